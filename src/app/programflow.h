@@ -1,0 +1,20 @@
+#pragma once
+// The contract with the host: the command line, start-up, Render and go, and Cancel.
+#include <string>
+#include <vector>
+#include "ui/mainmodel.h"
+
+namespace plectora {
+
+// args are the parameters after the program name. True when they are valid, and then
+// host holds them; on false host is left alone.
+bool getparams(const std::vector<std::string>& args, HostValues& host);
+
+// The start-up sequence, run once when the main window first becomes active.
+void initall(MainModel& m, const std::vector<std::string>& args);
+// Reads the pattern file into the pattern and shows what it carries.
+void loadpattern(MainModel& m);
+void rendergo(MainModel& m);
+void closeprog(MainModel& m);
+
+} // namespace plectora

@@ -1,0 +1,37 @@
+#pragma once
+// One step of the pattern and the sixteen steps of one bar.
+#include <array>
+#include <cstdint>
+
+namespace plectora {
+
+// Eight bytes with no gaps, as in memory and (little-endian) in the pattern file.
+struct __attribute__((packed)) TStepRec {
+    std::uint8_t hammer = 0;   // non-zero: a hammer-on (record 1 in the file: string material)
+    std::uint16_t note = 0;    // note code of the fret position
+    std::uint8_t level = 0;    // non-zero: the step plays
+    std::uint16_t setting = 0; // records 1 to 6: one global setting, in the file only
+    std::int8_t damp = 0;      // 0 (none) to 16 (most)
+    std::uint8_t spare = 0;
+
+    bool operator==(const TStepRec&) const = default;
+};
+static_assert(sizeof(TStepRec) == 8);
+
+constexpr int stepcount = 16;
+constexpr std::uint8_t levelon = 100;
+
+// Steps numbered 1 to 16, as the user sees them.
+class Pattern {
+public:
+    TStepRec& step(int k) { return steps_[static_cast<std::size_t>(k - 1)]; }
+    const TStepRec& step(int k) const { return steps_[static_cast<std::size_t>(k - 1)]; }
+    bool operator==(const Pattern&) const = default;
+
+private:
+    std::array<TStepRec, stepcount> steps_{};
+};
+
+inline bool stepplays(const TStepRec& s) { return s.level != 0; }
+
+} // namespace plectora

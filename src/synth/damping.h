@@ -1,0 +1,23 @@
+#pragma once
+// The damping multiplier of a step and the damping of one sample.
+#include <cstdint>
+
+namespace plectora {
+
+// A multiplier m held exactly as m x 2^41 (m has a 40-bit significand and lies in (0.25, 1]).
+using DampMultiplier = std::int64_t;
+constexpr int dampshift = 41;
+constexpr DampMultiplier undamped = DampMultiplier{1} << dampshift;
+
+// m = (20 - d) x 0.006 + 0.9 in extended precision, rounded to 40 bits (halves away from
+// zero); 1 for d = 0 and wherever it comes out above 1.
+DampMultiplier stepdamping(std::int8_t damp);
+
+// m x s rounded to nearest, halves to even, without branching on the data.
+inline std::int16_t dampsample(std::int32_t s, DampMultiplier m) {
+    const std::int64_t p = m * s;
+    const std::int64_t odd = (p >> dampshift) & 1;
+    return static_cast<std::int16_t>((p + (std::int64_t{1} << (dampshift - 1)) - 1 + odd) >> dampshift);
+}
+
+} // namespace plectora

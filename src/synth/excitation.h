@@ -1,0 +1,16 @@
+#pragma once
+// The pluck excitation: a burst of 600 random samples, smoothed by a one-pole low-pass.
+#include <cstdint>
+#include "synth/random.h"
+#include "synth/samplebuffer.h"
+
+namespace plectora {
+
+// n + 1 passes over a copy of source (none for a negative n), stored in destination;
+// source and destination may be the same buffer. The buffer is treated as a ring.
+void smoothbuffer(const SampleBuffer& source, std::int8_t n, SampleBuffer& destination);
+
+// 600 draws of Random(32767), odd draws negated, then four smoothing passes.
+SampleBuffer drawexcitation(Random& random);
+
+} // namespace plectora

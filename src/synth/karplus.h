@@ -1,0 +1,35 @@
+#pragma once
+// The Karplus-Strong string that renders the sixteen steps of a pattern.
+#include <cstddef>
+#include <cstdint>
+#include "pattern/steprec.h"
+#include "synth/damping.h"
+#include "synth/samplebuffer.h"
+#include "synth/steptiming.h"
+
+namespace plectora {
+
+// Where rendered samples go, a block at a time.
+class SampleSink {
+public:
+    virtual ~SampleSink() = default;
+    virtual void write(const std::int16_t* samples, std::size_t count) = 0;
+};
+
+// The string's state that outlives one render: the two period buffers and the multiplier.
+struct StringState {
+    SampleBuffer prevbuf{};
+    SampleBuffer curbuf{};
+    DampMultiplier dampfactor = undamped;
+};
+
+// Renders the steps between the boundaries into sink, re-plucking from pluckbuf at every
+// step that plays and is not a hammer-on. Note codes outside 39 to 74 are taken as the
+// nearest of the two. Returns the number of samples written.
+std::size_t Karplus(const StepBoundaries& boundaries, const Pattern& pattern, bool nylon,
+                    const SampleBuffer& pluckbuf, StringState& state, SampleSink& sink);
+
+// The number of samples Karplus would write, without rendering.
+std::size_t rendersamplecount(const StepBoundaries& boundaries, const Pattern& pattern);
+
+} // namespace plectora

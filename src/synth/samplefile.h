@@ -1,0 +1,27 @@
+#pragma once
+// The raw sample file: signed 16-bit little-endian mono samples, no header.
+#include <memory>
+#include <string>
+#include "fileio/atomicfile.h"
+#include "synth/karplus.h"
+
+namespace plectora {
+
+constexpr int samplerate = 44100;
+
+// Buffers samples in a reused block and writes each full block; written atomically.
+class RawSampleFile : public SampleSink {
+public:
+    explicit RawSampleFile(const std::string& path);
+    void write(const std::int16_t* samples, std::size_t count) override;
+    // Flushes, closes and moves the file into place; throws FileError.
+    void commit();
+
+private:
+    void flush();
+    AtomicFile file_;
+    std::unique_ptr<std::uint8_t[]> block_;
+    std::size_t used_ = 0;
+};
+
+} // namespace plectora

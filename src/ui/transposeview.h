@@ -1,0 +1,13 @@
+#pragma once
+// The Transpose dialog without a toolkit: the amount and what its field shows.
+#include <cstdint>
+#include <string>
+
+namespace plectora {
+
+struct TransposeDialogModel {
+    std::int8_t transposeby = 0;
+    std::string edittext = "0"; // read-only: always the amount that "Transpose" uses
+};
+
+} // namespace plectora
