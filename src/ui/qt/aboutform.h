@@ -1,0 +1,12 @@
+#pragma once
+// The About box.
+#include <QDialog>
+
+namespace plectora {
+
+class Tform2 : public QDialog {
+public:
+    explicit Tform2(QWidget* parent = nullptr);
+};
+
+} // namespace plectora
