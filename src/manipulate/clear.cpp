@@ -1,0 +1,17 @@
+// "Clear pattern": sixteen silent steps on the open low E string and no shuffle.
+#include <string>
+#include "manipulate/patterntools.h"
+#include "pattern/patternfile.h"
+
+namespace plectora {
+
+void clearClick(MainModel& m) {
+    defaultpattern(m.pattern);
+    m.view.pitchlabel.fill("-");
+    m.settings.shuffle = 0;
+    m.view.shuffletext = std::to_string(m.settings.shuffle);
+    m.colourblocks();
+    m.setactivestep(1);
+}
+
+} // namespace plectora

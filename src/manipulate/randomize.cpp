@@ -1,0 +1,43 @@
+// "Randomize all" and "Randomize order".
+#include "manipulate/patterntools.h"
+#include "manipulate/steplabel.h"
+#include "manipulate/stepshuffle.h"
+#include "pattern/notetable.h"
+
+namespace plectora {
+namespace {
+
+bool drawodd(Random& random) {
+    return random(128) % 2 == 1;
+}
+
+void showfromstepone(MainModel& m) {
+    m.colourblocks();
+    m.setactivestep(1);
+}
+
+} // namespace
+
+void RandomallClick(MainModel& m) {
+    m.random.reseed(m.seedclock());
+    for (int k = 1; k <= stepcount; ++k) {
+        TStepRec& step = m.pattern.step(k);
+        if (k > 1) step.hammer = drawodd(m.random) ? 1 : 0;
+        step.note = static_cast<std::uint16_t>(firstfret + m.random(fretpositioncount));
+        step.level = drawodd(m.random) ? levelon : 0;
+        m.view.label(k) = steplabel(step);
+    }
+    showfromstepone(m);
+}
+
+void mixupnotesClick(MainModel& m) {
+    m.random.reseed(m.seedclock());
+    StepShuffle work(m.pattern);
+    for (int k = 1; k <= stepcount; ++k) {
+        m.pattern.step(k) = pickstep(work, m.random, k);
+        m.view.label(k) = steplabel(m.pattern.step(k));
+    }
+    showfromstepone(m);
+}
+
+} // namespace plectora

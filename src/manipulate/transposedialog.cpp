@@ -1,0 +1,30 @@
+// The Transpose dialog's amount: set by the arrows, used by "Transpose".
+#include <algorithm>
+#include <string>
+#include "manipulate/patterntools.h"
+
+namespace plectora {
+namespace {
+
+constexpr int maxtranspose = 12;
+
+void showamount(TransposeDialogModel& d) { d.edittext = std::to_string(d.transposeby); }
+
+} // namespace
+
+void initTranspose(TransposeDialogModel& d) {
+    d.transposeby = 0;
+    showamount(d);
+}
+
+void changeit(TransposeDialogModel& d, int step) {
+    d.transposeby =
+        static_cast<std::int8_t>(std::clamp(d.transposeby + step, -maxtranspose, maxtranspose));
+    showamount(d);
+}
+
+void leave(TransposeDialogModel& d, MainModel& m) {
+    if (d.transposeby != 0) transposeit(m, d.transposeby);
+}
+
+} // namespace plectora
