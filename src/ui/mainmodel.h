@@ -14,6 +14,10 @@ namespace plectora {
 
 enum class MouseButton { left, right, middle };
 
+// What the pitch label of a step shows: its note name when it plays and its code names a
+// fret position, "-" otherwise.
+std::string pitchlabeltext(const TStepRec& step);
+
 // Values taken from the command line.
 struct HostValues {
     std::int32_t hostversion = 0;
