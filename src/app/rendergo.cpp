@@ -1,0 +1,52 @@
+#include "app/programflow.h"
+#include "editor/editing.h"
+#include "pattern/numberread.h"
+#include "pattern/patternfile.h"
+#include "synth/samplefile.h"
+#include "synth/steptiming.h"
+
+namespace plectora {
+
+namespace {
+
+std::uint16_t lowbits(std::int32_t value) { return static_cast<std::uint16_t>(value); }
+
+void rendersamplefile(MainModel& m) {
+    const StepBoundaries boundaries =
+        steptimes(m.settings.tempo, m.settings.shuffle, m.settings.loopmode);
+    RawSampleFile file(m.host.samplefile);
+    Karplus(boundaries, m.pattern, m.settings.nylon, m.pluckbuf, m.string, file);
+    file.commit();
+}
+
+// The settings go into a copy of the records, so the pattern in memory keeps step 1 a
+// plucked step should this save fail and the user render again.
+void savepattern(const MainModel& m) {
+    StoredSettings stored;
+    stored.material = m.settings.nylon ? 1 : 0;
+    stored.tempo = lowbits(readnumberlenient(m.view.speedtext));
+    stored.shuffle = lowbits(readnumberlenient(m.view.shuffletext));
+    stored.globaldamp = lowbits(m.view.globaldampbar);
+    stored.outputtype = m.settings.loopmode ? 0 : 1;
+    stored.version = currentfileversion;
+    stored.advancemode = lowbits(m.settings.advancemode);
+    writepatternfile(m.host.patternfile, m.pattern, stored);
+}
+
+} // namespace
+
+void rendergo(MainModel& m) {
+    // Both fields are validated, so the bar and the stored pattern use what they show.
+    SpeedChange(m);
+    changeshuffle(m);
+    rendersamplefile(m);
+    savepattern(m);
+    if (!m.settings.loopmode)
+        m.shell.showinformation(
+            "Decay selected- remember to set sample type to stream and pitch to fit 4 measures!");
+    m.shell.requestquit();
+}
+
+void closeprog(MainModel& m) { m.shell.requestquit(); }
+
+} // namespace plectora

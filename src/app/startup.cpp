@@ -1,0 +1,71 @@
+#include <exception>
+#include <string>
+
+#include "app/programflow.h"
+#include "editor/editing.h"
+#include "fileio/fileerror.h"
+#include "fileio/readfile.h"
+#include "pattern/patternfile.h"
+#include "synth/excitation.h"
+#include "ui/components.h"
+
+namespace plectora {
+
+namespace {
+
+void takehostvalues(MainModel& m, const std::vector<std::string>& args) {
+    if (!getparams(args, m.host)) {
+        m.shell.showmessage("Invalid parameters passed by Tu!");
+        m.shell.requestquit();
+    }
+}
+
+void showhosttempo(MainModel& m) {
+    if (m.host.hostversion >= 2)
+        dotemposync(m);
+    else
+        m.view.synctempoenabled = false;
+}
+
+void buildexcitation(MainModel& m) {
+    m.random.reseed(m.seedclock());
+    m.pluckbuf = drawexcitation(m.random);
+    m.string.prevbuf = {};
+    m.string.curbuf = {};
+}
+
+} // namespace
+
+void initall(MainModel& m, const std::vector<std::string>& args) {
+    if (m.started)
+        return;
+    m.started = true;
+    takehostvalues(m, args);
+    m.firstfret = *componentnumber("E0");
+    m.pitchbase = *componentnumber("pitchlabel1") - 1;
+    showhosttempo(m);
+    m.string.dampfactor = undamped;
+    m.settings.loopmode = true;
+    m.doendleds();
+    m.settings.nylon = true;
+    m.dostringleds();
+    m.view.hammerled = Lamp::dark;
+    buildexcitation(m);
+
+    // A failed load is still reported, but only after the editor has been made usable.
+    std::exception_ptr failure;
+    try {
+        if (isexistingfile(m.host.patternfile))
+            loadpattern(m);
+        else
+            defaultpattern(m.pattern);
+    } catch (const FileError&) {
+        failure = std::current_exception();
+    }
+    m.colourblocks();
+    m.setactivestep(1);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace plectora
