@@ -2,6 +2,7 @@
 // Writes a file so that a failure never leaves the previous content damaged.
 #include <cstddef>
 #include <string>
+#include "fileio/fileerror.h"
 
 namespace plectora {
 
@@ -9,7 +10,10 @@ namespace plectora {
 // rename only once it is complete and closed. Falls back to writing in place where the
 // target is a device, pipe or other special file, or where no temporary file can be made
 // but the target itself is writable. A symbolic link is followed and its target replaced.
-// Every failure throws FileError; the destructor removes an uncommitted temporary file.
+// An existing file that may not be written is never replaced. The new file keeps the old
+// file's mode, or gets 0666 less the umask.
+// Every failure throws FileError and removes the temporary file; so does the destructor of
+// an uncommitted file.
 class AtomicFile {
 public:
     explicit AtomicFile(const std::string& path);
@@ -24,11 +28,11 @@ public:
     int descriptor() const { return fd_; }
 
 private:
+    [[noreturn]] void fail(const FileError& error);
     void abandon() noexcept;
     std::string target_;
     std::string temporary_; // empty when writing in place
     int fd_ = -1;
-    bool committed_ = false;
 };
 
 } // namespace plectora

@@ -6,18 +6,24 @@
 namespace plectora {
 
 // The user's words for an operating-system error number ("File not found", "Disk full",
-// "I/O error 5", ...), without the full stop that the error box adds.
-std::string fileerrormessage(int oserror);
+// "I/O error 5", ...), without the full stop that the error box adds. The path tells a missing
+// file (its folder exists: "File not found") from a missing folder ("Invalid filename").
+std::string fileerrormessage(int oserror, const std::string& path);
 
 class FileError : public std::runtime_error {
 public:
-    explicit FileError(int oserror) : std::runtime_error(fileerrormessage(oserror)), oserror_(oserror) {}
+    // The failure of an operation on path, from the error number it set.
+    FileError(int oserror, const std::string& path)
+        : std::runtime_error(fileerrormessage(oserror, path)), oserror_(oserror) {}
     // A short read: the file ends before a whole record was read.
     static FileError readbeyondend();
+    // A short write: fewer bytes were written than requested.
+    static FileError shortwrite();
+    // The error number, 0 for a short read or write.
     int oserror() const { return oserror_; }
 
 private:
-    FileError(int oserror, const std::string& message) : std::runtime_error(message), oserror_(oserror) {}
+    explicit FileError(const std::string& message) : std::runtime_error(message), oserror_(0) {}
     int oserror_;
 };
 

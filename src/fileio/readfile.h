@@ -7,8 +7,26 @@
 
 namespace plectora {
 
+// An existing file opened for reading only; closed when it goes out of scope.
+class InputFile {
+public:
+    // Throws FileError when the file cannot be opened.
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Reads up to size bytes; fewer only at the end of the file. Throws FileError (a folder
+    // gives "File access denied").
+    std::size_t read(void* data, std::size_t size);
+
+private:
+    std::string path_;
+    int fd_;
+};
+
 // Up to maxbytes from the start of the file at path; throws FileError when it cannot be
-// opened or read (a folder gives "File access denied").
+// opened or read.
 std::vector<std::uint8_t> readfile(const std::string& path, std::size_t maxbytes);
 
 // True when path names an existing file that is not a folder.
