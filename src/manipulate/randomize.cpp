@@ -1,6 +1,5 @@
 // "Randomize all" and "Randomize order".
 #include "manipulate/patterntools.h"
-#include "manipulate/steplabel.h"
 #include "manipulate/stepshuffle.h"
 #include "pattern/notetable.h"
 
@@ -25,7 +24,7 @@ void RandomallClick(MainModel& m) {
         if (k > 1) step.hammer = drawodd(m.random) ? 1 : 0;
         step.note = static_cast<std::uint16_t>(firstfret + m.random(fretpositioncount));
         step.level = drawodd(m.random) ? levelon : 0;
-        m.view.label(k) = steplabel(step);
+        m.view.label(k) = pitchlabeltext(step);
     }
     showfromstepone(m);
 }
@@ -35,7 +34,7 @@ void mixupnotesClick(MainModel& m) {
     StepShuffle work(m.pattern);
     for (int k = 1; k <= stepcount; ++k) {
         m.pattern.step(k) = pickstep(work, m.random, k);
-        m.view.label(k) = steplabel(m.pattern.step(k));
+        m.view.label(k) = pitchlabeltext(m.pattern.step(k));
     }
     showfromstepone(m);
 }

@@ -1,6 +1,5 @@
 // Moving the whole pattern along the pitch order of the fretboard.
 #include <algorithm>
-#include <string>
 #include "manipulate/patterntools.h"
 #include "pattern/notetable.h"
 
@@ -55,9 +54,9 @@ void transposeit(MainModel& m, std::int16_t amount) {
         TStepRec& step = m.pattern.step(k);
         step.note = shiftnote(step.note, amount);
     }
+    // A step that does not play keeps its label: it may be showing something else than "-".
     for (int k = 1; k <= stepcount; ++k)
-        if (stepplays(m.pattern.step(k)))
-            m.view.label(k) = std::string(notename(m.pattern.step(k).note));
+        if (stepplays(m.pattern.step(k))) m.view.label(k) = pitchlabeltext(m.pattern.step(k));
     m.updatefretboard();
 }
 
