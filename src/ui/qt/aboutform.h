@@ -7,6 +7,9 @@ namespace plectora {
 class Tform2 : public QDialog {
 public:
     explicit Tform2(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace plectora

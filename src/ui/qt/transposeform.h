@@ -4,11 +4,23 @@
 #include "ui/mainmodel.h"
 #include "ui/transposeview.h"
 
+class QLineEdit;
+
 namespace plectora {
 
 class Ttransposeform : public QDialog {
 public:
     Ttransposeform(TransposeDialogModel& model, MainModel& main, QWidget* parent = nullptr);
+
+protected:
+    // Every opening starts again from 0.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showamount();
+
+    TransposeDialogModel& model_;
+    QLineEdit* transposeEdit_;
 };
 
 } // namespace plectora
