@@ -1,0 +1,31 @@
+#include "pattern/patternsettings.h"
+
+#include <algorithm>
+
+#include "pattern/fieldrules.h"
+
+namespace plectora {
+
+namespace {
+
+constexpr std::uint16_t mostglobaldamp = 16;
+// Off, each step and checked steps: the only modes that note entry knows.
+constexpr std::uint16_t lastadvancemode = 2;
+
+} // namespace
+
+PatternSettings applystoredsettings(const StoredSettings& stored) {
+    const ValidatedField tempo = validatetempo(std::to_string(stored.tempo));
+    const ValidatedField shuffle = validateshuffle(std::to_string(stored.shuffle));
+    return {tempo.text,
+            tempo.value,
+            shuffle.text,
+            shuffle.value,
+            std::min(stored.globaldamp, mostglobaldamp),
+            stored.outputtype == 0,
+            stored.material != 0,
+            stored.advancemode > lastadvancemode ? 0 : stored.advancemode,
+            fileversion(stored.version)};
+}
+
+} // namespace plectora
