@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "../ui/displaymodel.h"
+#include "manipulate/patterntools.h"
+
+namespace plectora {
+namespace {
+
+struct Click {
+    int step;
+    std::string shown;
+};
+
+TEST(TransposeDialog, ArrowsAddTheirStepWithinTwelveEachWay) {
+    const std::vector<Click> clicks = {
+        {5, "5"},   {5, "10"},  {5, "12"},   {5, "12"},   {1, "12"},  {-5, "7"},   {-5, "2"},
+        {-5, "-3"}, {-5, "-8"}, {-5, "-12"}, {-1, "-12"}, {1, "-11"}, {-1, "-12"}, {5, "-7"},
+    };
+    TransposeDialogModel dialog;
+    initTranspose(dialog);
+    for (const Click& c : clicks) {
+        changeit(dialog, c.step);
+        EXPECT_EQ(dialog.edittext, c.shown) << "after a step of " << c.step;
+        EXPECT_EQ(std::to_string(dialog.transposeby), c.shown);
+    }
+}
+
+TEST(TransposeDialog, OpeningStartsFromZeroWhateverWasSetBefore) {
+    TransposeDialogModel dialog;
+    changeit(dialog, 5);
+    changeit(dialog, 1);
+    changeit(dialog, 1);
+    initTranspose(dialog);
+    EXPECT_EQ(dialog.transposeby, 0);
+    EXPECT_EQ(dialog.edittext, "0");
+}
+
+struct Leave {
+    std::vector<int> steps;
+    std::uint16_t note; // of step 1, which starts on 45 (a0)
+};
+
+class TransposeButton : public testing::TestWithParam<Leave> {};
+
+TEST_P(TransposeButton, TransposesByTheAmountSet) {
+    DisplayModel d;
+    d.play(1, 45);
+    d.m.setactivestep(1);
+    TransposeDialogModel dialog;
+    initTranspose(dialog);
+    for (int step : GetParam().steps)
+        changeit(dialog, step);
+    leave(dialog, d.m);
+    EXPECT_EQ(d.m.pattern.step(1).note, GetParam().note);
+    EXPECT_EQ(d.m.view.label(1), pitchlabeltext(d.m.pattern.step(1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, TransposeButton,
+                         testing::Values(Leave{{}, 45}, Leave{{1, -1}, 45}, Leave{{1, 1, 1}, 48},
+                                         Leave{{-1}, 43}, Leave{{5, 5, 5}, 59}));
+
+} // namespace
+} // namespace plectora
