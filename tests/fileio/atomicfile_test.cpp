@@ -1,0 +1,227 @@
+#include "fileio/atomicfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "testsupport.h"
+
+namespace plectora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::failureof;
+using testing::readtext;
+using testing::ScratchFolder;
+using testing::writetext;
+
+void writefile(const std::string& path, const std::string& text) {
+    AtomicFile file(path);
+    file.write(text.data(), text.size());
+    file.commit();
+}
+
+mode_t modeof(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode;
+}
+
+TEST(AtomicFile, NewFileTakesTheUmask) {
+    ScratchFolder folder;
+    const std::string result = testing::inchild([&] {
+        ::umask(027);
+        writefile(folder.path("new"), "abc");
+        return std::to_string(modeof(folder.path("new")) & 0777) + " " + readtext(folder.path("new"));
+    });
+    EXPECT_EQ(result, std::to_string(0640) + " abc");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"new"});
+}
+
+TEST(AtomicFile, ReplacedFileKeepsItsMode) {
+    ScratchFolder folder;
+    writetext(folder.path("old"), "old content");
+    ::chmod(folder.path("old").c_str(), 0604);
+    writefile(folder.path("old"), "new");
+    EXPECT_EQ(readtext(folder.path("old")), "new");
+    EXPECT_EQ(modeof(folder.path("old")) & 07777, 0604u);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"old"});
+}
+
+TEST(AtomicFile, LinksAreFollowedAndKept) {
+    ScratchFolder folder;
+    fs::create_directory(folder.path("sub"));
+    writetext(folder.path("real"), "old content");
+    fs::create_symlink("../real", folder.path("sub/link"));
+    fs::create_symlink("sub/link", folder.path("chain"));
+    writefile(folder.path("chain"), "new");
+    EXPECT_EQ(readtext(folder.path("real")), "new");
+    EXPECT_TRUE(fs::is_symlink(folder.path("chain")));
+    EXPECT_TRUE(fs::is_symlink(folder.path("sub/link")));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"chain", "real", "sub"}));
+}
+
+TEST(AtomicFile, DanglingLinkGetsItsTargetMade) {
+    ScratchFolder folder;
+    fs::create_symlink("made", folder.path("link"));
+    writefile(folder.path("link"), "new");
+    EXPECT_EQ(readtext(folder.path("made")), "new");
+    EXPECT_TRUE(fs::is_symlink(folder.path("link")));
+}
+
+TEST(AtomicFile, PipeIsWrittenInPlace) {
+    ScratchFolder folder;
+    const std::string pipe = folder.path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A reader must be there before a writer may open the pipe.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    writefile(pipe, "through");
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 7);
+    ::close(reader);
+    EXPECT_EQ(std::string(buffer), "through");
+    EXPECT_TRUE(S_ISFIFO(modeof(pipe)));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"pipe"});
+}
+
+TEST(AtomicFile, DeviceStaysADevice) {
+    writefile("/dev/null", "gone");
+    EXPECT_TRUE(S_ISCHR(modeof("/dev/null")));
+}
+
+TEST(AtomicFile, FolderThatTakesNoNewFileIsWrittenInPlace) {
+    ScratchFolder folder;
+    fs::create_directory(folder.path("shut"));
+    const std::string target = folder.path("shut/open");
+    writetext(target, "old content");
+    ::chmod(target.c_str(), 0666);
+    ::chmod(folder.path("shut").c_str(), 0555);
+    const std::string result = testing::inchild([&] {
+        if (!testing::becomenobody())
+            return testing::unavailable;
+        return failureof([&] { writefile(target, "new"); });
+    });
+    ::chmod(folder.path("shut").c_str(), 0755);
+    ASSERT_EQ(result, "");
+    EXPECT_EQ(readtext(target), "new");
+}
+
+TEST(AtomicFile, UncommittedFileLeavesNoTrace) {
+    ScratchFolder folder;
+    writetext(folder.path("old"), "old content");
+    {
+        AtomicFile old(folder.path("old"));
+        old.write("new", 3);
+        AtomicFile fresh(folder.path("fresh"));
+        fresh.write("new", 3);
+    }
+    EXPECT_EQ(readtext(folder.path("old")), "old content");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"old"});
+}
+
+struct OpenFailure {
+    const char* what;
+    std::string path; // relative to the scratch folder unless absolute
+    std::size_t size;
+    const char* message;
+};
+
+void PrintTo(const OpenFailure& c, std::ostream* out) { *out << c.what; }
+
+class AtomicFileFailure : public ::testing::TestWithParam<OpenFailure> {};
+
+TEST_P(AtomicFileFailure, ReportsTheCause) {
+    ScratchFolder folder;
+    writetext(folder.path("plain"), "x");
+    const OpenFailure& c = GetParam();
+    const std::string path = c.path.front() == '/' ? c.path : folder.path(c.path);
+    const std::string data(c.size, 'n');
+    EXPECT_EQ(failureof([&] { writefile(path, data); }), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealFiles, AtomicFileFailure,
+    ::testing::Values(OpenFailure{"device_full_small", "/dev/full", 3, "Disk full"},
+                      OpenFailure{"device_full_large", "/dev/full", 1 << 20, "Disk full"},
+                      OpenFailure{"folder", "/tmp", 3, "File access denied"},
+                      OpenFailure{"missing_folder", "none/x", 3, "Invalid filename"},
+                      OpenFailure{"file_as_folder", "plain/x", 3, "Invalid filename"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A failure that must leave the old file as it was and no temporary file beside it. Each
+// restriction runs in a child process, which may drop its rights or mount over the folder.
+constexpr std::size_t contentsize = 40 * 1024;
+
+struct Restriction {
+    const char* what;
+    // Puts the old file into folder and forbids writing it; false when that cannot be done.
+    bool (*apply)(const std::string& folder, const std::string& old);
+    // Lifts what apply did to the file itself.
+    void (*lift)(const std::string& old);
+    const char* message;
+};
+
+void nothing(const std::string&) {}
+
+bool makeimmutable(const std::string&, const std::string& old) {
+    return testing::setimmutable(old, true);
+}
+
+void makemutable(const std::string& old) { testing::setimmutable(old, false); }
+
+bool protectfromnobody(const std::string&, const std::string& old) {
+    return ::chmod(old.c_str(), 0444) == 0 && testing::becomenobody();
+}
+
+bool mountreadonly(const std::string& folder, const std::string&) {
+    return testing::privatemounts() &&
+           ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
+               0;
+}
+
+// Room for the old content but not for a second copy beside it.
+bool mountsmalldisk(const std::string& folder, const std::string& old) {
+    if (!testing::privatemounts() ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+        return false;
+    writetext(old, std::string(contentsize, 'o'));
+    return true;
+}
+
+void PrintTo(const Restriction& r, std::ostream* out) { *out << r.what; }
+
+class KeepsOldFile : public ::testing::TestWithParam<Restriction> {};
+
+TEST_P(KeepsOldFile, WhenWritingFails) {
+    ScratchFolder folder;
+    const std::string box = folder.path();
+    const std::string old = folder.path("old");
+    writetext(old, std::string(contentsize, 'o'));
+    const Restriction& r = GetParam();
+    const std::string result = testing::inchild([&] {
+        if (!r.apply(box, old))
+            return testing::unavailable;
+        const std::string message = failureof([&] { writefile(old, std::string(contentsize, 'n')); });
+        r.lift(old);
+        const bool kept = readtext(old) == std::string(contentsize, 'o');
+        const bool alone = folder.names() == std::vector<std::string>{"old"};
+        return message + (kept ? "; old kept" : "; old damaged") +
+               (alone ? "; nothing left" : "; files left");
+    });
+    if (result == testing::unavailable)
+        GTEST_SKIP() << "needs root for " << r.what;
+    EXPECT_EQ(result, std::string(r.message) + "; old kept; nothing left");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Restrictions, KeepsOldFile,
+    ::testing::Values(
+        Restriction{"immutable_file", makeimmutable, makemutable, "File access denied"},
+        Restriction{"write_protected_file", protectfromnobody, nothing, "File access denied"},
+        Restriction{"read_only_mount", mountreadonly, nothing, "File access denied"},
+        Restriction{"full_disk", mountsmalldisk, nothing, "Disk full"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace
+} // namespace plectora

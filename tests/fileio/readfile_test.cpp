@@ -1,0 +1,113 @@
+#include "fileio/readfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "testsupport.h"
+
+namespace plectora {
+namespace {
+
+using testing::failureof;
+using testing::ScratchFolder;
+
+struct OpenFailure {
+    const char* what;
+    std::string (*path)(const ScratchFolder&);
+    const char* message;
+};
+
+class ReadFileFailure : public ::testing::TestWithParam<OpenFailure> {};
+
+TEST_P(ReadFileFailure, ReportsTheCause) {
+    ScratchFolder folder;
+    testing::writetext(folder.path("plain"), "x");
+    const std::string path = GetParam().path(folder);
+    EXPECT_EQ(failureof([&] { readfile(path, 128); }), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealFiles, ReadFileFailure,
+    ::testing::Values(
+        OpenFailure{"missing file", [](const ScratchFolder& f) { return f.path("none"); },
+                    "File not found"},
+        OpenFailure{"missing folder", [](const ScratchFolder& f) { return f.path("none/x"); },
+                    "Invalid filename"},
+        OpenFailure{"file as folder", [](const ScratchFolder& f) { return f.path("plain/x"); },
+                    "Invalid filename"},
+        OpenFailure{"name too long",
+                    [](const ScratchFolder& f) { return f.path(std::string(300, 'n')); },
+                    "Invalid filename"},
+        OpenFailure{"empty name", [](const ScratchFolder&) { return std::string(); },
+                    "Invalid filename"},
+        OpenFailure{"folder", [](const ScratchFolder& f) { return f.path(); },
+                    "File access denied"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST(ReadFile, TooManyOpenFiles) {
+    ScratchFolder folder;
+    testing::writetext(folder.path("plain"), "x");
+    const std::string message = testing::inchild([&] {
+        // The lowest free descriptor becomes the limit: every one below it is taken.
+        const int free = ::dup(0);
+        ::close(free);
+        const rlimit limit{static_cast<rlim_t>(free), static_cast<rlim_t>(free)};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return testing::unavailable;
+        return failureof([&] { readfile(folder.path("plain"), 1); });
+    });
+    EXPECT_EQ(message, "Too many open files");
+}
+
+TEST(ReadFile, UnreadableFileIsDenied) {
+    ScratchFolder folder;
+    testing::writetext(folder.path("secret"), "abc");
+    std::filesystem::permissions(folder.path("secret"), std::filesystem::perms::none);
+    const std::string message = testing::inchild([&] {
+        if (!testing::becomenobody())
+            return testing::unavailable;
+        return failureof([&] { readfile(folder.path("secret"), 8); });
+    });
+    if (message == testing::unavailable)
+        GTEST_SKIP() << "needs root to act as another user";
+    EXPECT_EQ(message, "File access denied");
+}
+
+TEST(ReadFile, ReadsUpToTheLimit) {
+    ScratchFolder folder;
+    testing::writetext(folder.path("five"), "abcde");
+    EXPECT_EQ(readfile(folder.path("five"), 3), (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+    EXPECT_EQ(readfile(folder.path("five"), 8).size(), 5u);
+}
+
+struct ExistingCase {
+    const char* what;
+    std::string (*path)(const ScratchFolder&);
+    bool exists;
+};
+
+class ExistingFile : public ::testing::TestWithParam<ExistingCase> {};
+
+TEST_P(ExistingFile, OnlyFilesThatAreNotFolders) {
+    ScratchFolder folder;
+    testing::writetext(folder.path("plain"), "x");
+    EXPECT_EQ(isexistingfile(GetParam().path(folder)), GetParam().exists);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ExistingFile,
+    ::testing::Values(
+        ExistingCase{"file", [](const ScratchFolder& f) { return f.path("plain"); }, true},
+        ExistingCase{"device", [](const ScratchFolder&) { return std::string("/dev/null"); },
+                     true},
+        ExistingCase{"folder", [](const ScratchFolder& f) { return f.path(); }, false},
+        ExistingCase{"missing", [](const ScratchFolder& f) { return f.path("none"); }, false},
+        ExistingCase{"empty", [](const ScratchFolder&) { return std::string(); }, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace
+} // namespace plectora
