@@ -1,42 +1,23 @@
 // The About box: the program's name, version and thanks, and "Ok".
 #include "ui/qt/aboutform.h"
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include "ui/qt/controls.h"
+#include "ui/qt/looks.h"
 
 namespace plectora {
 namespace {
 
-const QColor maroon(127, 48, 63);
-const QColor mauve(191, 156, 163);
-const QColor bigname(158, 89, 101);
+constexpr QRgb largename = qRgb(158, 89, 101);
 
 struct Text {
     const char* name;
     const char* text;
-    QRect place;
-    const char* family;
-    int pixels;
-    bool bold, italic;
-    QColor colour;
+    QPoint corner;
+    QFont font;
+    QRgb colour;
 };
-
-QLabel* addtext(QWidget* parent, const Text& t) {
-    auto* label = new QLabel(t.text, parent);
-    label->setObjectName(t.name);
-    label->setGeometry(t.place);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont font(t.family);
-    font.setPixelSize(t.pixels);
-    font.setBold(t.bold);
-    font.setItalic(t.italic);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, t.colour);
-    label->setPalette(palette);
-    return label;
-}
 
 } // namespace
 
@@ -46,35 +27,29 @@ Tform2::Tform2(QWidget* parent)
     setWindowTitle("About..");
     setFixedSize(417, 177);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, maroon);
+    palette.setColor(QPalette::Window, looks::maroon);
     setPalette(palette);
     setAutoFillBackground(true);
-    QFont font("MS Sans Serif");
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(looks::sansserif());
 
-    // The large name goes first so that every other text lies on top of it.
-    QLabel* name = addtext(this, {"Label5", "Plectora", {-16, 56, 461, 134}, "Arial", 120, false,
-                                  true, bigname});
-    name->setAutoFillBackground(true);
-
+    // The large name comes first so that every other text lies on top of it.
     const Text texts[] = {
-        {"Label1", "Plectora plucked string synth", {20, 8, 378, 32}, "Arial", 27, true, true,
-         mauve},
-        {"Label2", "Version 1.15 February 2002", {24, 40, 160, 16}, "Arial", 13, false, false,
-         mauve},
-        {"Label6", "Thanks to the author of Tu for making this plugin possible,", {24, 80, 296, 14},
-         "Arial", 11, false, false, Qt::white},
-        {"Label7", "and to everyone who downloaded and used this plugin-", {24, 96, 270, 14},
-         "Arial", 11, false, false, Qt::white},
-        {"Label8", "thanks for being interested in it.", {24, 112, 151, 14}, "Arial", 11, false,
-         false, Qt::white},
-        {"Label9", "For more information see the readme file.", {24, 128, 190, 13},
-         "MS Sans Serif", 11, false, false, Qt::white},
+        {"Label5", "Plectora", {-16, 56}, looks::arial(120, false, true), largename},
+        {"Label1", "Plectora plucked string synth", {20, 8}, looks::arial(27, true, true),
+         looks::mauve},
+        {"Label2", "Version 1.15 February 2002", {24, 40}, looks::arial(13), looks::mauve},
+        {"Label6", "Thanks to the author of Tu for making this plugin possible,", {24, 80},
+         looks::arial(11), looks::white},
+        {"Label7", "and to everyone who downloaded and used this plugin-", {24, 96},
+         looks::arial(11), looks::white},
+        {"Label8", "thanks for being interested in it.", {24, 112}, looks::arial(11),
+         looks::white},
+        {"Label9", "For more information see the readme file.", {24, 128}, looks::sansserif(),
+         looks::white},
     };
     for (const Text& t : texts)
-        addtext(this, t);
-    findChild<QLabel*>("Label1")->setToolTip("KArplus STrong plucked string synthesiser");
+        new CaptionLabel(this, t.name, t.corner, t.text, t.font, t.colour);
+    findChild<QWidget*>("Label1")->setToolTip("KArplus STrong plucked string synthesiser");
 
     auto* ok = new QPushButton("Ok", this);
     ok->setObjectName("Button1");

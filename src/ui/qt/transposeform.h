@@ -20,7 +20,7 @@ private:
     void showamount();
 
     TransposeDialogModel& model_;
-    QLineEdit* transposeEdit_;
+    QLineEdit* transposeEdit_ = nullptr;
 };
 
 } // namespace plectora
