@@ -10,6 +10,12 @@ namespace plectora {
 // source and destination may be the same buffer. The buffer is treated as a ring.
 void smoothbuffer(const SampleBuffer& source, std::int8_t n, SampleBuffer& destination);
 
+// A draw of Random(32767) as a raw burst sample: odd draws are negated.
+constexpr std::int16_t rawsample(std::uint32_t draw) {
+    const auto v = static_cast<std::int16_t>(draw);
+    return (v % 2 != 0) ? static_cast<std::int16_t>(-v) : v;
+}
+
 // 600 draws of Random(32767), odd draws negated, then four smoothing passes.
 SampleBuffer drawexcitation(Random& random);
 

@@ -1,0 +1,171 @@
+#include "synth/karplus.h"
+
+#include <algorithm>
+#include <array>
+#include "synth/stringwalk.h"
+
+namespace plectora {
+
+namespace {
+
+constexpr std::size_t blocksize = 4096;
+
+// The string between two wraps, writing into a fixed block that goes to the sink when full.
+class StringRenderer {
+public:
+    StringRenderer(bool nylon, StringState& state, SampleSink& sink, int period)
+        : nylon_(nylon), state_(state), sink_(sink), period_(period) {}
+
+    void startstep(const TStepRec& step, const SampleBuffer& pluckbuf) {
+        if (!stepplays(step)) {
+            return;
+        }
+        state_.dampfactor = stepdamping(step.damp);
+        period_ = stringwalk::stepperiod(step);
+        if (step.hammer == 0) {
+            state_.curbuf = pluckbuf;
+            state_.prevbuf = pluckbuf;
+        }
+    }
+
+    void run(std::int64_t count) {
+        while (count > 0) {
+            if (used_ == blocksize) {
+                flush();
+            }
+            std::int64_t n = 1;
+            if (position_ == 1) {
+                firstsample();
+            } else {
+                n = std::min({count, stringwalk::untilwrap(position_, period_),
+                              static_cast<std::int64_t>(blocksize - used_)});
+                if (nylon_) {
+                    span<true>(static_cast<int>(n));
+                } else {
+                    span<false>(static_cast<int>(n));
+                }
+            }
+            count -= n;
+            if (position_ > period_) {
+                wrap();
+            }
+        }
+    }
+
+    std::size_t finish() {
+        flush();
+        return written_;
+    }
+
+private:
+    std::int16_t damp(int sum) const { return dampsample(sum, state_.dampfactor); }
+
+    void emit(std::int16_t sample) {
+        if (used_ == blocksize) {
+            flush();
+        }
+        block_[used_++] = sample;
+    }
+
+    void flush() {
+        if (used_ > 0) {
+            sink_.write(block_.data(), used_);
+            written_ += used_;
+            used_ = 0;
+        }
+    }
+
+    // The render's very first sample has no neighbour before it: 0 stands in, and nylon has
+    // nothing to copy.
+    void firstsample() {
+        const std::int16_t sample = damp(sar1(state_.prevbuf[0]));
+        state_.curbuf[0] = sample;
+        block_[used_++] = sample;
+        position_ = 2;
+    }
+
+    // n samples from a position of 2 or more, none of them a wrap.
+    template <bool Nylon> void span(int n) {
+        const auto start = static_cast<std::size_t>(position_ - 1);
+        std::int16_t* cur = state_.curbuf.data() + start;
+        std::int16_t* prev = state_.prevbuf.data() + start;
+        std::int16_t* out = block_.data() + used_;
+        const DampMultiplier m = state_.dampfactor;
+        if constexpr (Nylon) {
+            // The older neighbour is replaced by the sample written just before; it stays in
+            // a register instead of going through the buffers.
+            std::int16_t last = cur[-1];
+            for (int j = 0; j < n; ++j) {
+                prev[j - 1] = last;
+                last = dampsample(sar1(prev[j]) + sar1(last), m);
+                cur[j] = last;
+                out[j] = last;
+            }
+        } else {
+            for (int j = 0; j < n; ++j) {
+                const std::int16_t sample = dampsample(sar1(prev[j]) + sar1(prev[j - 1]), m);
+                cur[j] = sample;
+                out[j] = sample;
+            }
+        }
+        used_ += static_cast<std::size_t>(n);
+        position_ += n;
+    }
+
+    // Position 1 of the next cycle, written on top of the counted samples.
+    void wrap() {
+        auto& cur = state_.curbuf;
+        const auto end = static_cast<std::size_t>(period_ - 1);
+        cur[0] = damp(sar1(state_.prevbuf[0]) + sar1(cur[end]));
+        emit(cur[0]);
+        position_ = 2;
+        state_.prevbuf = cur;
+    }
+
+    bool nylon_;
+    StringState& state_;
+    SampleSink& sink_;
+    int period_;
+    int position_ = 1;
+    std::array<std::int16_t, blocksize> block_;
+    std::size_t used_ = 0;
+    std::size_t written_ = 0;
+};
+
+} // namespace
+
+std::size_t Karplus(const StepBoundaries& boundaries, const Pattern& pattern, bool nylon,
+                    const SampleBuffer& pluckbuf, StringState& state, SampleSink& sink) {
+    StringRenderer string(nylon, state, sink, stringwalk::initialperiod(pattern));
+    for (int k = 1; k <= stepcount; ++k) {
+        string.startstep(pattern.step(k), pluckbuf);
+        string.run(stringwalk::countedsamples(boundaries, k));
+    }
+    return string.finish();
+}
+
+std::size_t rendersamplecount(const StepBoundaries& boundaries, const Pattern& pattern) {
+    std::int64_t total = 0;
+    int position = 1;
+    int period = stringwalk::initialperiod(pattern);
+    for (int k = 1; k <= stepcount; ++k) {
+        const TStepRec& step = pattern.step(k);
+        if (stepplays(step)) {
+            period = stringwalk::stepperiod(step);
+        }
+        const std::int64_t counted = stringwalk::countedsamples(boundaries, k);
+        total += counted;
+        const std::int64_t first = stringwalk::untilwrap(position, period);
+        if (counted < first) {
+            position += static_cast<int>(counted);
+            continue;
+        }
+        // After the first wrap the string wraps again every period - 1 counted samples.
+        const std::int64_t rest = counted - first;
+        total += 1 + rest / (period - 1);
+        position = 2 + static_cast<int>(rest % (period - 1));
+    }
+    return static_cast<std::size_t>(total);
+}
+
+} // namespace plectora

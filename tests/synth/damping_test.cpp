@@ -1,0 +1,100 @@
+#include "synth/damping.h"
+
+#include <gtest/gtest.h>
+
+namespace plectora {
+namespace {
+
+struct DampCase {
+    std::int8_t damp;
+    DampMultiplier fortybits; // m x 2^40 where that is whole, else 0
+    DampMultiplier expected;  // m x 2^41
+};
+
+class StepDampingTest : public testing::TestWithParam<DampCase> {};
+
+TEST_P(StepDampingTest, MultiplierIsExact) {
+    const DampCase c = GetParam();
+    EXPECT_EQ(stepdamping(c.damp), c.expected);
+    if (c.fortybits != 0) {
+        EXPECT_EQ(c.expected, 2 * c.fortybits);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditorSettings, StepDampingTest,
+    testing::Values(DampCase{0, 1099511627776, undamped}, DampCase{1, 1099511627776, undamped},
+                    DampCase{2, 1099511627776, undamped}, DampCase{3, 1099511627776, undamped},
+                    DampCase{4, 1095113581265, 2190227162530},
+                    DampCase{5, 1088516511498, 2177033022996},
+                    DampCase{6, 1081919441732, 2163838883464},
+                    DampCase{7, 1075322371965, 2150644743930},
+                    DampCase{8, 1068725302198, 2137450604396},
+                    DampCase{9, 1062128232432, 2124256464864},
+                    DampCase{10, 1055531162665, 2111062325330},
+                    DampCase{11, 1048934092898, 2097868185796},
+                    DampCase{12, 1042337023132, 2084674046264},
+                    DampCase{13, 1035739953365, 2071479906730},
+                    DampCase{14, 1029142883598, 2058285767196},
+                    DampCase{15, 1022545813832, 2045091627664},
+                    DampCase{16, 1015948744065, 2031897488130}));
+
+// Bytes only a damaged file holds: negative ones clamp at 1, large ones fall below 0.5.
+INSTANTIATE_TEST_SUITE_P(DamagedBytes, StepDampingTest,
+                         testing::Values(DampCase{-1, 0, undamped}, DampCase{-128, 0, undamped},
+                                         DampCase{17, 0, 2018703348596},
+                                         DampCase{100, 0, 923589767332},
+                                         DampCase{127, 0, 567347999932}));
+
+// m x s / 2^41 to nearest, halves to even, worked out by division and remainder.
+std::int16_t referencedamp(std::int32_t s, DampMultiplier m) {
+    const std::int64_t p = m * s;
+    const std::int64_t one = std::int64_t{1} << dampshift;
+    std::int64_t q = p / one;
+    std::int64_t r = p % one;
+    if (r < 0) {
+        r += one;
+        --q;
+    }
+    if (2 * r > one || (2 * r == one && q % 2 != 0)) {
+        ++q;
+    }
+    return static_cast<std::int16_t>(q);
+}
+
+void expectreference(DampMultiplier m) {
+    for (std::int32_t s = -32768; s <= 32767; ++s) {
+        ASSERT_EQ(dampsample(s, m), referencedamp(s, m)) << "m " << m << " s " << s;
+    }
+}
+
+TEST(DampSample, AgreesWithDivisionForEverySample) {
+    for (int d = -128; d <= 127; ++d) {
+        expectreference(stepdamping(static_cast<std::int8_t>(d)));
+    }
+    // 1/2 and 3/4 give exact halves, which the damp bytes never do.
+    for (const DampMultiplier m : {undamped / 2, undamped / 2 + undamped / 4, undamped - 1}) {
+        expectreference(m);
+    }
+}
+
+struct SampleCase {
+    std::int8_t damp;
+    std::int32_t sample;
+    std::int16_t expected;
+};
+
+class DampedValueTest : public testing::TestWithParam<SampleCase> {};
+
+TEST_P(DampedValueTest, RoundsToNearest) {
+    const SampleCase c = GetParam();
+    EXPECT_EQ(dampsample(c.sample, stepdamping(c.damp)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worked, DampedValueTest,
+                         testing::Values(SampleCase{16, 100, 92}, SampleCase{16, -100, -92},
+                                         SampleCase{16, -6, -6}, SampleCase{0, -32768, -32768},
+                                         SampleCase{0, 32766, 32766}, SampleCase{16, 32766, 30276}));
+
+} // namespace
+} // namespace plectora
