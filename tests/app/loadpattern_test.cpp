@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "pattern/patternsettings.h"
+#include "program.h"
+
+namespace plectora {
+namespace {
+
+struct StoredWords {
+    std::uint8_t material = 1;
+    std::uint16_t tempo = 120, shuffle = 0, globaldamp = 0, outputtype = 0, version = 1;
+    std::uint16_t advancemode = 0;
+};
+
+struct LoadCase {
+    const char* what;
+    StoredWords words;
+    const char* speedtext;
+    const char* shuffletext;
+    int globaldampbar;
+    bool loopmode;
+    bool nylon;
+    std::int32_t advancemode;
+    Lamp advledall, advledmark;
+};
+
+class LoadSettings : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadSettings, AppliesWhatTheFileCarries) {
+    const LoadCase& c = GetParam();
+    Pattern records;
+    defaultpattern(records);
+    records.step(1).hammer = c.words.material;
+    records.step(1).setting = c.words.tempo;
+    records.step(2).setting = c.words.shuffle;
+    records.step(3).setting = c.words.globaldamp;
+    records.step(4).setting = c.words.outputtype;
+    records.step(5).setting = c.words.version;
+    records.step(6).setting = c.words.advancemode;
+    for (int k = 1; k <= 16; ++k)
+        records.step(k).damp = 3;
+    Program p;
+    writepattern(p.patternfile, records);
+    p.starthost();
+
+    EXPECT_TRUE(p.shell.events.empty());
+    EXPECT_EQ(p.m.view.speedtext, c.speedtext);
+    EXPECT_EQ(p.m.settings.tempo, std::stoi(c.speedtext));
+    EXPECT_EQ(p.m.view.shuffletext, c.shuffletext);
+    EXPECT_EQ(p.m.settings.shuffle, std::stoi(c.shuffletext));
+    EXPECT_EQ(p.m.view.globaldampbar, c.globaldampbar);
+    EXPECT_EQ(p.m.settings.loopmode, c.loopmode);
+    EXPECT_EQ(p.m.view.loopled, c.loopmode ? Lamp::lit : Lamp::dark);
+    EXPECT_EQ(p.m.settings.nylon, c.nylon);
+    EXPECT_EQ(p.m.view.nylonled, c.nylon ? Lamp::lit : Lamp::dark);
+    EXPECT_EQ(p.m.settings.advancemode, c.advancemode);
+    EXPECT_EQ(p.m.view.advledall, c.advledall);
+    EXPECT_EQ(p.m.view.advledmark, c.advledmark);
+    EXPECT_EQ(p.m.pattern.step(16).damp, 3) << "moving the bar changed the steps";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, LoadSettings,
+    testing::Values(
+        LoadCase{"current", {}, "120", "0", 0, true, true, 0, Lamp::dark, Lamp::dark},
+        LoadCase{"slowtempo", {.tempo = 20}, "30", "0", 0, true, true, 0, Lamp::dark, Lamp::dark},
+        LoadCase{"fasttempo", {.tempo = 400}, "303", "0", 0, true, true, 0, Lamp::dark, Lamp::dark},
+        LoadCase{"bigshuffle", {.shuffle = 70}, "120", "50", 0, true, true, 0, Lamp::dark,
+                 Lamp::dark},
+        LoadCase{"negativeshuffle", {.shuffle = 65535}, "120", "0", 0, true, true, 0, Lamp::dark,
+                 Lamp::dark},
+        LoadCase{"damptoofar", {.globaldamp = 20}, "120", "0", 16, true, true, 0, Lamp::dark,
+                 Lamp::dark},
+        LoadCase{"decay", {.outputtype = 7}, "120", "0", 0, false, true, 0, Lamp::dark,
+                 Lamp::dark},
+        LoadCase{"steel", {.material = 0}, "120", "0", 0, true, false, 0, Lamp::dark, Lamp::dark},
+        LoadCase{"oddmaterial", {.material = 2}, "120", "0", 0, true, true, 0, Lamp::dark,
+                 Lamp::dark},
+        LoadCase{"eachstep", {.advancemode = 1}, "120", "0", 0, true, true, 1, Lamp::lit,
+                 Lamp::dark},
+        LoadCase{"checkedsteps", {.advancemode = 2}, "120", "0", 0, true, true, 2, Lamp::dark,
+                 Lamp::lit},
+        LoadCase{"unknownadvance", {.advancemode = 3}, "120", "0", 0, true, true, 0, Lamp::dark,
+                 Lamp::dark}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct VersionCase {
+    std::uint16_t version;
+    std::uint16_t storedcode; // of the playing step 2
+    std::uint16_t loadedcode;
+    std::vector<ShellRecord> events;
+};
+
+class LoadVersion : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(LoadVersion, ConvertsOldFilesAndTellsOfOtherVersionsOnce) {
+    const VersionCase& c = GetParam();
+    Pattern records = currentrecords();
+    records.step(5).setting = c.version;
+    records.step(2) = {0, c.storedcode, levelon, 0, 0, 0};
+    Program p;
+    writepattern(p.patternfile, records);
+    p.starthost();
+    EXPECT_EQ(p.shell.events, c.events);
+    EXPECT_EQ(p.m.pattern.step(2).note, c.loadedcode);
+    EXPECT_EQ(p.m.view.label(2), "E2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, LoadVersion,
+                         testing::Values(VersionCase{0, 37, 39, {message(oldversionmessage)}},
+                                         VersionCase{1, 39, 39, {}},
+                                         VersionCase{2, 39, 39, {message(newerversionmessage)}}));
+
+TEST(LoadPattern, PlayingStepWithoutFretPositionShowsADash) {
+    Pattern records = currentrecords();
+    records.step(7) = {0, 80, levelon, 0, 0, 0};
+    Program p;
+    writepattern(p.patternfile, records);
+    p.starthost();
+    EXPECT_EQ(p.m.view.label(7), "-");
+    EXPECT_EQ(p.m.view.block(7), BlockFill::black);
+}
+
+} // namespace
+} // namespace plectora

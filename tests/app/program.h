@@ -1,0 +1,88 @@
+#pragma once
+// A program run as the host starts it, in a temporary folder that is removed afterwards.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include "../ui/fakeshell.h"
+#include "app/programflow.h"
+#include "pattern/patternfile.h"
+#include "synth/steptiming.h"
+#include "ui/shell.h"
+
+namespace plectora {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string name = (std::filesystem::temp_directory_path() / "plectora-XXXXXX").string();
+        path_ = ::mkdtemp(name.data()) != nullptr ? name : std::string();
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    bool empty() const { return std::filesystem::is_empty(path_); }
+
+private:
+    std::string path_;
+};
+
+inline std::vector<std::uint8_t> filebytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writebytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A pattern file that holds the records exactly as given, setting words included.
+inline void writepattern(const std::string& path, const Pattern& records) {
+    const PatternBytes bytes = encodepattern(records);
+    writebytes(path, {bytes.begin(), bytes.end()});
+}
+
+// The records of a current file that holds the default pattern at tempo 120.
+inline Pattern currentrecords() {
+    Pattern p;
+    defaultpattern(p);
+    p.step(1).setting = 120;
+    p.step(5).setting = currentfileversion;
+    return p;
+}
+
+constexpr std::uint64_t fixedseed() { return 12345; }
+
+struct Program {
+    TempFolder dir;
+    FakeShell shell;
+    MainModel m{shell};
+    std::string samplefile = dir.file("bar.raw");
+    std::string patternfile = dir.file("bar.pat");
+
+    Program() { m.seedclock = fixedseed; }
+
+    void start(const std::vector<std::string>& args) {
+        runhandler(shell, [&] { initall(m, args); });
+    }
+    void starthost(const std::string& version = "1") { start({version, "0", samplefile, patternfile}); }
+    void render() {
+        runhandler(shell, [&] { rendergo(m); });
+    }
+    // The size the sample file has once the current settings are rendered.
+    std::size_t samplebytes() const {
+        const auto b = steptimes(m.settings.tempo, m.settings.shuffle, m.settings.loopmode);
+        return 2 * rendersamplecount(b, m.pattern);
+    }
+};
+
+inline ShellRecord quit() { return {ShellEvent::quit, ""}; }
+inline ShellRecord error(const std::string& text) { return {ShellEvent::error, text}; }
+inline ShellRecord message(const std::string& text) { return {ShellEvent::message, text}; }
+
+} // namespace plectora

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "editor/editing.h"
+#include "program.h"
+
+namespace plectora {
+namespace {
+
+const std::string decayreminder =
+    "Decay selected- remember to set sample type to stream and pitch to fit 4 measures!";
+
+// Two playing steps and every setting away from its default.
+void edit(Program& p) {
+    p.m.pattern.step(1) = {0, 48, levelon, 0, 4, 0};
+    p.m.pattern.step(7) = {1, 60, levelon, 0, 12, 9};
+    p.m.view.speedtext = "140";
+    p.m.view.shuffletext = "30";
+    p.m.view.globaldampbar = 11;
+    p.m.settings.advancemode = 1;
+    changestringtype(p.m);
+}
+
+TEST(RenderGo, WritesBothFilesThenQuits) {
+    Program p;
+    p.starthost();
+    edit(p);
+    p.render();
+    EXPECT_EQ(p.shell.events, std::vector{quit()});
+    EXPECT_EQ(p.m.settings.tempo, 140);
+    EXPECT_EQ(filebytes(p.samplefile).size(), p.samplebytes());
+
+    const auto bytes = filebytes(p.patternfile);
+    ASSERT_EQ(bytes.size(), patternfilesize);
+    PatternBytes saved;
+    std::copy(bytes.begin(), bytes.end(), saved.begin());
+    const Pattern stored = decodepattern(saved);
+    const StoredSettings s = storedsettings(stored);
+    EXPECT_EQ(s.material, 0);
+    EXPECT_EQ(s.tempo, 140);
+    EXPECT_EQ(s.shuffle, 30);
+    EXPECT_EQ(s.globaldamp, 11);
+    EXPECT_EQ(s.outputtype, 0);
+    EXPECT_EQ(s.version, 1);
+    EXPECT_EQ(s.advancemode, 1);
+    EXPECT_EQ(stored.step(7), (TStepRec{1, 60, levelon, 0, 12, 9}));
+    EXPECT_EQ(p.m.pattern.step(1).hammer, 0);
+}
+
+TEST(RenderGo, NylonIsStoredInStepOneOfTheFileOnly) {
+    Program p;
+    p.starthost();
+    p.render();
+    EXPECT_EQ(filebytes(p.patternfile).at(0), 1);
+    EXPECT_EQ(p.m.pattern.step(1).hammer, 0);
+}
+
+TEST(RenderGo, DecayReminderComesOnceBothFilesAreComplete) {
+    Program p;
+    p.starthost();
+    edit(p);
+    changeendtype(p.m);
+    std::size_t samplesize = 0, patternsize = 0;
+    p.shell.oninformation = [&] {
+        samplesize = filebytes(p.samplefile).size();
+        patternsize = filebytes(p.patternfile).size();
+    };
+    p.render();
+    EXPECT_EQ(p.shell.events,
+              (std::vector{ShellRecord{ShellEvent::information, decayreminder}, quit()}));
+    EXPECT_EQ(samplesize, p.samplebytes());
+    EXPECT_EQ(patternsize, patternfilesize);
+    EXPECT_EQ(filebytes(p.patternfile).at(3 * 8 + 4), 1) << "output type decay";
+}
+
+TEST(RenderGo, ValidatesBothFieldsFirst) {
+    Program p;
+    p.start({"2", "0", p.samplefile, p.patternfile});
+    ASSERT_EQ(p.m.view.speedtext, "0");
+    p.m.view.shuffletext = "75";
+    p.render();
+    EXPECT_EQ(p.m.view.speedtext, "30");
+    EXPECT_EQ(p.m.view.shuffletext, "50");
+    EXPECT_EQ(p.m.settings.tempo, 30);
+    EXPECT_EQ(p.m.settings.shuffle, 50);
+    EXPECT_EQ(filebytes(p.samplefile).size(), p.samplebytes());
+    const auto bytes = filebytes(p.patternfile);
+    EXPECT_EQ(bytes.at(4), 30);
+    EXPECT_EQ(bytes.at(8 + 4), 50);
+}
+
+TEST(RenderGo, SavedPatternComesBackAtTheNextLaunch) {
+    Program first;
+    first.starthost();
+    edit(first);
+    changeendtype(first.m);
+    first.render();
+
+    Program next;
+    writebytes(next.patternfile, filebytes(first.patternfile));
+    next.starthost();
+    EXPECT_EQ(next.m.view.speedtext, "140");
+    EXPECT_EQ(next.m.view.shuffletext, "30");
+    EXPECT_EQ(next.m.view.globaldampbar, 11);
+    EXPECT_FALSE(next.m.settings.nylon);
+    EXPECT_FALSE(next.m.settings.loopmode);
+    EXPECT_EQ(next.m.settings.advancemode, 1);
+    EXPECT_EQ(next.m.pattern.step(7), (TStepRec{1, 60, levelon, 0, 12, 9}));
+    EXPECT_EQ(next.m.pattern.step(1).note, 48);
+    EXPECT_EQ(next.m.pattern.step(1).hammer, 0);
+}
+
+TEST(RenderGo, UnknownAdvanceModeIsStoredAsOff) {
+    Pattern records = currentrecords();
+    records.step(6).setting = 3;
+    Program p;
+    writepattern(p.patternfile, records);
+    p.starthost();
+    p.render();
+    EXPECT_EQ(filebytes(p.patternfile).at(5 * 8 + 4), 0);
+}
+
+TEST(RenderGo, WithoutPatternPathWritesTheSampleFileAndStaysOpen) {
+    Program p;
+    p.start({"1", "0", p.samplefile});
+    ASSERT_TRUE(p.shell.events.empty());
+    p.render();
+    EXPECT_EQ(p.shell.events, std::vector{error("Invalid filename.")});
+    EXPECT_EQ(filebytes(p.samplefile).size(), p.samplebytes());
+}
+
+struct FailureCase {
+    const char* what;
+    const char* samplefile; // relative names lie in the test's folder
+    const char* patternfile;
+    const char* error;
+    bool samplewritten;
+};
+
+class RenderFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(RenderFailure, IsReportedAndTheProgramStaysOpen) {
+    const FailureCase& c = GetParam();
+    Program p;
+    auto place = [&](const std::string& name) { return name[0] == '/' ? name : p.dir.file(name); };
+    p.start({"1", "0", place(c.samplefile), place(c.patternfile)});
+    p.shell.events.clear(); // /dev/full reads as a version 1.0 file of zeros
+    changeendtype(p.m);
+    p.render();
+    EXPECT_EQ(p.shell.events, std::vector{error(c.error)});
+    if (c.samplewritten) {
+        EXPECT_EQ(filebytes(place(c.samplefile)).size(), p.samplebytes());
+    }
+    EXPECT_FALSE(std::filesystem::exists(p.dir.file("bar.pat")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RenderFailure,
+    testing::Values(
+        FailureCase{"samplefolder", "missing/bar.raw", "bar.pat", "Invalid filename.", false},
+        FailureCase{"samplefull", "/dev/full", "bar.pat", "Disk full.", false},
+        FailureCase{"samplefolderitself", ".", "bar.pat", "File access denied.", false},
+        FailureCase{"patternfolder", "bar.raw", "missing/bar.pat", "Invalid filename.", true},
+        FailureCase{"patternfull", "bar.raw", "/dev/full", "Disk full.", true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(RenderGo, CanRenderAgainAfterAFailure) {
+    Program p;
+    p.start({"1", "0", p.samplefile, "/dev/full"});
+    p.shell.events.clear();
+    p.render();
+    p.m.host.patternfile = p.patternfile;
+    p.render();
+    EXPECT_EQ(p.shell.events, (std::vector{error("Disk full."), quit()}));
+    EXPECT_EQ(filebytes(p.samplefile).size(), p.samplebytes());
+    EXPECT_EQ(filebytes(p.patternfile).size(), patternfilesize);
+}
+
+TEST(CloseProg, QuitsAndWritesNothing) {
+    Program p;
+    writepattern(p.patternfile, currentrecords());
+    const auto before = filebytes(p.patternfile);
+    p.starthost();
+    edit(p);
+    closeprog(p.m);
+    EXPECT_EQ(p.shell.events, std::vector{quit()});
+    EXPECT_EQ(filebytes(p.patternfile), before);
+    EXPECT_FALSE(std::filesystem::exists(p.samplefile));
+}
+
+} // namespace
+} // namespace plectora

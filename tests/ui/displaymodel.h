@@ -1,0 +1,35 @@
+#pragma once
+// A main window model with the numbering bases start-up takes from the component order.
+#include <algorithm>
+#include "fakeshell.h"
+#include "pattern/patternfile.h"
+#include "ui/mainmodel.h"
+
+namespace plectora {
+
+struct DisplayModel {
+    FakeShell shell;
+    MainModel m{shell};
+
+    DisplayModel() {
+        m.firstfret = 39;
+        m.pitchbase = 125;
+        defaultpattern(m.pattern);
+    }
+
+    void play(int step, std::uint16_t code, std::uint8_t hammer = 0) {
+        TStepRec& s = m.pattern.step(step);
+        s.level = levelon;
+        s.note = code;
+        s.hammer = hammer;
+    }
+    int filledcount() const {
+        return static_cast<int>(std::count(m.view.fretfilled.begin(), m.view.fretfilled.end(), true));
+    }
+    bool filled(std::uint16_t code) const { return m.view.fretfilled.at(code - 39u); }
+    int cursorcount() const {
+        return static_cast<int>(std::count(m.view.cursorshown.begin(), m.view.cursorshown.end(), true));
+    }
+};
+
+} // namespace plectora
