@@ -1,0 +1,24 @@
+#pragma once
+// One bar as Render and go renders it right after start-up has loaded a pattern file.
+#include "pattern/patternfile.h"
+#include "pattern/patternsettings.h"
+#include "synth/karplus.h"
+#include "synth/samplebuffer.h"
+#include <cstddef>
+
+namespace plectora {
+
+struct LoadedBar {
+    Pattern pattern;
+    PatternSettings settings;
+};
+
+// The settings validated as start-up does, and step 1's hammer-on flag cleared as placing
+// the cursor on step 1 does (in the file that byte is the string material).
+LoadedBar loadbar(const Pattern& pattern, const StoredSettings& stored);
+
+// The step boundaries of the settings, rendered on a string at rest. Returns the number of
+// samples written.
+std::size_t renderbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, SampleSink& sink);
+
+} // namespace plectora

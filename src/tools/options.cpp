@@ -1,0 +1,75 @@
+#include "tools/options.h"
+
+#include <charconv>
+
+namespace plectora {
+
+const char* const renderusage =
+    "Usage: plectora-render [options] PATTERN_FILE OUTPUT_FILE\n"
+    "Renders a pattern file as Render and go would. An OUTPUT_FILE ending in .wav, .flac or\n"
+    ".aiff is written as 16-bit mono 44100 Hz audio; any other name gets raw signed 16-bit\n"
+    "little-endian samples.\n"
+    "\n"
+    "  --seed N          seed the noise burst with N (default: from the clock)\n"
+    "  --excitation FILE use the 600 samples of FILE (1200 bytes, raw) as the burst\n"
+    "  --tempo N         tempo, 30 to 303 beats per minute\n"
+    "  --shuffle N       shuffle, 0 to 50\n"
+    "  --loop, --decay   output type: one bar, or the bar and three bars ringing out\n"
+    "  --steel, --nylon  string material\n"
+    "  -h, --help        show this text\n";
+
+namespace {
+
+std::uint64_t parseseed(const std::string& text) {
+    std::uint64_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc{} || stop != end)
+        throw UsageError("--seed " + text + ": not an unsigned 64-bit number");
+    return seed;
+}
+
+} // namespace
+
+RenderOptions parseoptions(const std::vector<std::string>& args) {
+    RenderOptions options;
+    std::vector<std::string> files;
+    bool optionsended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsended || arg.size() < 2 || arg[0] != '-') {
+            files.push_back(arg);
+            continue;
+        }
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+            return options;
+        } else if (arg == "--") {
+            optionsended = true;
+        } else if (arg == "--seed") {
+            options.seed = parseseed(value());
+        } else if (arg == "--excitation") {
+            options.excitation = value();
+        } else if (arg == "--tempo") {
+            options.tempo = value();
+        } else if (arg == "--shuffle") {
+            options.shuffle = value();
+        } else if (arg == "--loop" || arg == "--decay") {
+            options.loopmode = arg == "--loop";
+        } else if (arg == "--steel" || arg == "--nylon") {
+            options.nylon = arg == "--nylon";
+        } else {
+            throw UsageError("unknown option " + arg + " (see --help)");
+        }
+    }
+    if (files.size() != 2) throw UsageError("expected PATTERN_FILE OUTPUT_FILE (see --help)");
+    options.patternfile = files[0];
+    options.outputfile = files[1];
+    return options;
+}
+
+} // namespace plectora
