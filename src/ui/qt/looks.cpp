@@ -1,0 +1,38 @@
+#include "ui/qt/looks.h"
+
+#include "ui/shell.h"
+#include <QApplication>
+
+namespace plectora::looks {
+
+namespace {
+
+QFont pixelfont(const QString& family, int pixels, bool bold, bool italic) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+} // namespace
+
+QFont arial(int pixels, bool bold, bool italic) {
+    return pixelfont("Arial", pixels, bold, italic);
+}
+
+QFont sansserif() {
+    return pixelfont("MS Sans Serif", 11, false, false);
+}
+
+void prepareapplication() {
+    // Only the application name: a display name would be appended to every window title.
+    QApplication::setApplicationName(
+        QString::fromUtf8(applicationtitle.data(), static_cast<int>(applicationtitle.size())));
+    QApplication::setStyle("Fusion");
+    // Liberation Sans has Arial's metrics; it also stands in for the old bitmap sans serif.
+    QFont::insertSubstitution("Arial", "Liberation Sans");
+    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+}
+
+} // namespace plectora::looks

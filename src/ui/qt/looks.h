@@ -1,0 +1,24 @@
+#pragma once
+// The colours and fonts the windows share, and the application-wide settings they rely on.
+#include <QColor>
+#include <QFont>
+
+namespace plectora::looks {
+
+constexpr QRgb maroon = qRgb(127, 48, 63);
+constexpr QRgb lightgreen = qRgb(127, 191, 127);
+constexpr QRgb mauve = qRgb(191, 156, 163);
+constexpr QRgb grey = qRgb(128, 128, 128);
+constexpr QRgb black = qRgb(0, 0, 0);
+constexpr QRgb white = qRgb(255, 255, 255);
+
+// "Arial" at a height in pixels.
+QFont arial(int pixels, bool bold = false, bool italic = false);
+// The window's default font, "MS Sans Serif" 11 pixels high.
+QFont sansserif();
+
+// Pins the style and the font substitutes so that every desktop shows the same window.
+// Call once, right after the QApplication is made.
+void prepareapplication();
+
+} // namespace plectora::looks

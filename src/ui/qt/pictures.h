@@ -1,0 +1,23 @@
+#pragma once
+// The main window's pictures, drawn in code at their fixed sizes.
+#include <QPixmap>
+
+namespace plectora {
+
+struct Pictures {
+    QPixmap smallreleased;  // 28 x 25, a green oval push-button
+    QPixmap smallpressed;   // 28 x 24
+    QPixmap renderreleased; // 113 x 24, "render & go"
+    QPixmap renderpressed;  // 113 x 24
+    QPixmap lamplit;        // 11 x 10, a red light
+    QPixmap lampdark;       // 11 x 10
+    QPixmap stepcursor;     // 20 x 8, a black triangle pointing down on light green
+    QPixmap fretboard;      // 633 x 235, the neck with the nut at the left, high E at the top
+    QPixmap stepstrip;      // 335 x 26, light green with thin dark lines between the steps
+};
+
+Pictures drawpictures();
+
+QPixmap drawfretboard();
+
+} // namespace plectora
