@@ -12,12 +12,10 @@ std::string parameter(const std::vector<std::string>& args, std::size_t position
 } // namespace
 
 bool getparams(const std::vector<std::string>& args, HostValues& host) {
-    if (args.size() < 3)
-        return false;
+    if (args.size() < 3) return false;
     const NumberRead version = readnumber(args[0]);
     const NumberRead second = readnumber(args[1]);
-    if (!version.ok || !second.ok)
-        return false;
+    if (!version.ok || !second.ok) return false;
     host.hostversion = version.value;
     host.second = second.value;
     host.samplefile = args[2];

@@ -10,8 +10,7 @@ void loadpattern(MainModel& m) {
     const StoredSettings stored = readpatternfile(m.host.patternfile, m.pattern);
     const PatternSettings loaded = applystoredsettings(stored);
     for (int k = 1; k <= stepcount; ++k)
-        if (stepplays(m.pattern.step(k)))
-            m.view.label(k) = pitchlabeltext(m.pattern.step(k));
+        if (stepplays(m.pattern.step(k))) m.view.label(k) = pitchlabeltext(m.pattern.step(k));
     m.settings.nylon = loaded.nylon;
     m.dostringleds();
     m.view.speedtext = std::to_string(stored.tempo);
@@ -21,10 +20,8 @@ void loadpattern(MainModel& m) {
     m.view.globaldampbar = loaded.globaldamp;
     m.settings.loopmode = loaded.loopmode;
     m.doendleds();
-    if (loaded.version == FileVersion::old10)
-        m.shell.showmessage(oldversionmessage);
-    if (loaded.version == FileVersion::newer)
-        m.shell.showmessage(newerversionmessage);
+    if (loaded.version == FileVersion::old10) m.shell.showmessage(oldversionmessage);
+    if (loaded.version == FileVersion::newer) m.shell.showmessage(newerversionmessage);
     m.settings.advancemode = loaded.advancemode;
     m.doadvleds();
 }

@@ -9,7 +9,9 @@ namespace plectora {
 
 namespace {
 
-std::uint16_t lowbits(std::int32_t value) { return static_cast<std::uint16_t>(value); }
+std::uint16_t lowbits(std::int32_t value) {
+    return static_cast<std::uint16_t>(value);
+}
 
 void rendersamplefile(MainModel& m) {
     const StepBoundaries boundaries =
@@ -47,6 +49,8 @@ void rendergo(MainModel& m) {
     m.shell.requestquit();
 }
 
-void closeprog(MainModel& m) { m.shell.requestquit(); }
+void closeprog(MainModel& m) {
+    m.shell.requestquit();
+}
 
 } // namespace plectora

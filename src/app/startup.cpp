@@ -37,8 +37,7 @@ void buildexcitation(MainModel& m) {
 } // namespace
 
 void initall(MainModel& m, const std::vector<std::string>& args) {
-    if (m.started)
-        return;
+    if (m.started) return;
     m.started = true;
     takehostvalues(m, args);
     m.firstfret = *componentnumber("E0");
@@ -64,8 +63,7 @@ void initall(MainModel& m, const std::vector<std::string>& args) {
     }
     m.colourblocks();
     m.setactivestep(1);
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) std::rethrow_exception(failure);
 }
 
 } // namespace plectora

@@ -6,9 +6,13 @@ namespace plectora {
 
 namespace {
 
-bool isstep(int step) { return step >= 1 && step <= stepcount; }
+bool isstep(int step) {
+    return step >= 1 && step <= stepcount;
+}
 
-Lamp lampfor(bool lit) { return lit ? Lamp::lit : Lamp::dark; }
+Lamp lampfor(bool lit) {
+    return lit ? Lamp::lit : Lamp::dark;
+}
 
 // The fret position a step sounds, if it plays one.
 const FretPosition* soundedposition(const TStepRec& step) {
@@ -51,23 +55,19 @@ void MainModel::setactivestep(std::int16_t step) {
     if (isstep(settings.currentstep))
         view.cursorshown[static_cast<std::size_t>(settings.currentstep - 1)] = false;
     settings.currentstep = step;
-    if (isstep(step))
-        view.cursorshown[static_cast<std::size_t>(step - 1)] = true;
+    if (isstep(step)) view.cursorshown[static_cast<std::size_t>(step - 1)] = true;
     updatehammer();
     updatefretboard();
 }
 
 void MainModel::updatehammer() {
-    if (!isstep(settings.currentstep))
-        return;
-    if (settings.currentstep == 1)
-        current().hammer = 0;
+    if (!isstep(settings.currentstep)) return;
+    if (settings.currentstep == 1) current().hammer = 0;
     view.hammerled = lampfor(current().hammer != 0);
 }
 
 void MainModel::doadvleds() {
-    if (settings.advancemode < 0 || settings.advancemode > 2)
-        return;
+    if (settings.advancemode < 0 || settings.advancemode > 2) return;
     view.advledall = lampfor(settings.advancemode == 1);
     view.advledmark = lampfor(settings.advancemode == 2);
 }

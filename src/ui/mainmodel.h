@@ -1,14 +1,14 @@
 #pragma once
 // The main window without a toolkit: the program-wide state, the view state and the
 // display routines that bring the view in line with the pattern and the settings.
-#include <cstdint>
-#include <string>
 #include "pattern/steprec.h"
 #include "synth/karplus.h"
 #include "synth/random.h"
 #include "synth/samplebuffer.h"
 #include "ui/mainview.h"
 #include "ui/shell.h"
+#include <cstdint>
+#include <string>
 
 namespace plectora {
 
@@ -48,7 +48,7 @@ public:
     StringState string;
     Random random;
     std::uint64_t (*seedclock)() = clockseed; // tests put a fixed seed here
-    int firstfret = 0; // from the component order at start-up
+    int firstfret = 0;                        // from the component order at start-up
     int pitchbase = 0;
     bool started = false; // start-up has run
     MainView view;

@@ -20,8 +20,7 @@ struct LoadCase {
     int globaldampbar;
     bool loopmode;
     bool nylon;
-    std::int32_t advancemode;
-    Lamp advledall, advledmark;
+    std::int32_t advancemode; // 0 to 2, with the lamps to match
 };
 
 class LoadSettings : public testing::TestWithParam<LoadCase> {};
@@ -54,34 +53,25 @@ TEST_P(LoadSettings, AppliesWhatTheFileCarries) {
     EXPECT_EQ(p.m.settings.nylon, c.nylon);
     EXPECT_EQ(p.m.view.nylonled, c.nylon ? Lamp::lit : Lamp::dark);
     EXPECT_EQ(p.m.settings.advancemode, c.advancemode);
-    EXPECT_EQ(p.m.view.advledall, c.advledall);
-    EXPECT_EQ(p.m.view.advledmark, c.advledmark);
+    EXPECT_EQ(p.m.view.advledall, c.advancemode == 1 ? Lamp::lit : Lamp::dark);
+    EXPECT_EQ(p.m.view.advledmark, c.advancemode == 2 ? Lamp::lit : Lamp::dark);
     EXPECT_EQ(p.m.pattern.step(16).damp, 3) << "moving the bar changed the steps";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Words, LoadSettings,
-    testing::Values(
-        LoadCase{"current", {}, "120", "0", 0, true, true, 0, Lamp::dark, Lamp::dark},
-        LoadCase{"slowtempo", {.tempo = 20}, "30", "0", 0, true, true, 0, Lamp::dark, Lamp::dark},
-        LoadCase{"fasttempo", {.tempo = 400}, "303", "0", 0, true, true, 0, Lamp::dark, Lamp::dark},
-        LoadCase{"bigshuffle", {.shuffle = 70}, "120", "50", 0, true, true, 0, Lamp::dark,
-                 Lamp::dark},
-        LoadCase{"negativeshuffle", {.shuffle = 65535}, "120", "0", 0, true, true, 0, Lamp::dark,
-                 Lamp::dark},
-        LoadCase{"damptoofar", {.globaldamp = 20}, "120", "0", 16, true, true, 0, Lamp::dark,
-                 Lamp::dark},
-        LoadCase{"decay", {.outputtype = 7}, "120", "0", 0, false, true, 0, Lamp::dark,
-                 Lamp::dark},
-        LoadCase{"steel", {.material = 0}, "120", "0", 0, true, false, 0, Lamp::dark, Lamp::dark},
-        LoadCase{"oddmaterial", {.material = 2}, "120", "0", 0, true, true, 0, Lamp::dark,
-                 Lamp::dark},
-        LoadCase{"eachstep", {.advancemode = 1}, "120", "0", 0, true, true, 1, Lamp::lit,
-                 Lamp::dark},
-        LoadCase{"checkedsteps", {.advancemode = 2}, "120", "0", 0, true, true, 2, Lamp::dark,
-                 Lamp::lit},
-        LoadCase{"unknownadvance", {.advancemode = 3}, "120", "0", 0, true, true, 0, Lamp::dark,
-                 Lamp::dark}),
+    testing::Values(LoadCase{"current", {}, "120", "0", 0, true, true, 0},
+                    LoadCase{"slowtempo", {.tempo = 20}, "30", "0", 0, true, true, 0},
+                    LoadCase{"fasttempo", {.tempo = 400}, "303", "0", 0, true, true, 0},
+                    LoadCase{"bigshuffle", {.shuffle = 70}, "120", "50", 0, true, true, 0},
+                    LoadCase{"negativeshuffle", {.shuffle = 65535}, "120", "0", 0, true, true, 0},
+                    LoadCase{"damptoofar", {.globaldamp = 20}, "120", "0", 16, true, true, 0},
+                    LoadCase{"decay", {.outputtype = 7}, "120", "0", 0, false, true, 0},
+                    LoadCase{"steel", {.material = 0}, "120", "0", 0, true, false, 0},
+                    LoadCase{"oddmaterial", {.material = 2}, "120", "0", 0, true, true, 0},
+                    LoadCase{"eachstep", {.advancemode = 1}, "120", "0", 0, true, true, 1},
+                    LoadCase{"checkedsteps", {.advancemode = 2}, "120", "0", 0, true, true, 2},
+                    LoadCase{"unknownadvance", {.advancemode = 3}, "120", "0", 0, true, true, 0}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct VersionCase {

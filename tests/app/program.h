@@ -1,16 +1,16 @@
 #pragma once
 // A program run as the host starts it, in a temporary folder that is removed afterwards.
+#include "../ui/fakeshell.h"
+#include "app/programflow.h"
+#include "pattern/patternfile.h"
+#include "synth/steptiming.h"
+#include "ui/shell.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-#include "../ui/fakeshell.h"
-#include "app/programflow.h"
-#include "pattern/patternfile.h"
-#include "synth/steptiming.h"
-#include "ui/shell.h"
 
 namespace plectora {
 
@@ -38,7 +38,8 @@ inline std::vector<std::uint8_t> filebytes(const std::string& path) {
 
 inline void writebytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // A pattern file that holds the records exactly as given, setting words included.
@@ -56,7 +57,9 @@ inline Pattern currentrecords() {
     return p;
 }
 
-constexpr std::uint64_t fixedseed() { return 12345; }
+constexpr std::uint64_t fixedseed() {
+    return 12345;
+}
 
 struct Program {
     TempFolder dir;
@@ -70,7 +73,9 @@ struct Program {
     void start(const std::vector<std::string>& args) {
         runhandler(shell, [&] { initall(m, args); });
     }
-    void starthost(const std::string& version = "1") { start({version, "0", samplefile, patternfile}); }
+    void starthost(const std::string& version = "1") {
+        start({version, "0", samplefile, patternfile});
+    }
     void render() {
         runhandler(shell, [&] { rendergo(m); });
     }
@@ -81,8 +86,14 @@ struct Program {
     }
 };
 
-inline ShellRecord quit() { return {ShellEvent::quit, ""}; }
-inline ShellRecord error(const std::string& text) { return {ShellEvent::error, text}; }
-inline ShellRecord message(const std::string& text) { return {ShellEvent::message, text}; }
+inline ShellRecord quit() {
+    return {ShellEvent::quit, ""};
+}
+inline ShellRecord error(const std::string& text) {
+    return {ShellEvent::error, text};
+}
+inline ShellRecord message(const std::string& text) {
+    return {ShellEvent::message, text};
+}
 
 } // namespace plectora

@@ -33,18 +33,14 @@ TEST_P(NumberField, ClampsAndStoresTheValueInItsStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, NumberField,
-    testing::Values(FieldCase{Field::tempo, "25", "30", 30},
-                    FieldCase{Field::tempo, "500", "303", 303},
-                    FieldCase{Field::tempo, "abc", "30", 30}, FieldCase{Field::tempo, "", "30", 30},
-                    FieldCase{Field::tempo, "150bpm", "150bpm", 150},
-                    FieldCase{Field::tempo, " 99", " 99", 99},
-                    FieldCase{Field::tempo, "-200x", "-200x", 200},
-                    FieldCase{Field::shuffle, "-5", "0", 0},
-                    FieldCase{Field::shuffle, "75", "50", 50},
-                    FieldCase{Field::shuffle, "25", "25", 25},
-                    FieldCase{Field::shuffle, "65537", "65537", 1},
-                    FieldCase{Field::shuffle, "40000", "0", 0},
-                    FieldCase{Field::shuffle, "70000", "50", 50}));
+    testing::Values(
+        FieldCase{Field::tempo, "25", "30", 30}, FieldCase{Field::tempo, "500", "303", 303},
+        FieldCase{Field::tempo, "abc", "30", 30}, FieldCase{Field::tempo, "", "30", 30},
+        FieldCase{Field::tempo, "150bpm", "150bpm", 150}, FieldCase{Field::tempo, " 99", " 99", 99},
+        FieldCase{Field::tempo, "-200x", "-200x", 200}, FieldCase{Field::shuffle, "-5", "0", 0},
+        FieldCase{Field::shuffle, "75", "50", 50}, FieldCase{Field::shuffle, "25", "25", 25},
+        FieldCase{Field::shuffle, "65537", "65537", 1}, FieldCase{Field::shuffle, "40000", "0", 0},
+        FieldCase{Field::shuffle, "70000", "50", 50}));
 
 struct SyncCase {
     std::int32_t hosttempo;

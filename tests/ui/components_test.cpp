@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
 #include "pattern/notetable.h"
 #include "ui/components.h"
+#include <set>
+#include <string>
 
 namespace plectora {
 namespace {
@@ -19,15 +19,13 @@ TEST_P(ComponentNumber, IsItsPlaceInTheOrder) {
     EXPECT_EQ(componentnumber(GetParam().name), GetParam().number);
 }
 
-INSTANTIATE_TEST_SUITE_P(Landmarks, ComponentNumber,
-                         testing::Values(NumberCase{"uphammer", 0}, NumberCase{"fretboard", 38},
-                                         NumberCase{"E0", 39}, NumberCase{"he5", 74},
-                                         NumberCase{"Speed", 75}, NumberCase{"step2block", 94},
-                                         NumberCase{"step1block", 108}, NumberCase{"curs10", 118},
-                                         NumberCase{"pitchlabel1", 126},
-                                         NumberCase{"pitchlabel16", 141},
-                                         NumberCase{"Shuffle", 142},
-                                         NumberCase{"AboutPlectora1", 157}));
+INSTANTIATE_TEST_SUITE_P(
+    Landmarks, ComponentNumber,
+    testing::Values(NumberCase{"uphammer", 0}, NumberCase{"fretboard", 38}, NumberCase{"E0", 39},
+                    NumberCase{"he5", 74}, NumberCase{"Speed", 75}, NumberCase{"step2block", 94},
+                    NumberCase{"step1block", 108}, NumberCase{"curs10", 118},
+                    NumberCase{"pitchlabel1", 126}, NumberCase{"pitchlabel16", 141},
+                    NumberCase{"Shuffle", 142}, NumberCase{"AboutPlectora1", 157}));
 
 TEST(ComponentOrder, UnknownNameHasNoNumber) {
     EXPECT_FALSE(componentnumber("step17block"));

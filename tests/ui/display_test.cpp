@@ -25,12 +25,13 @@ TEST_P(ColourBlocks, FillFollowsLevelAndHammer) {
     EXPECT_EQ(d.m.pattern.step(c.step).hammer, c.hammer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, ColourBlocks,
-    testing::Values(BlockCase{1, 100, 1, BlockFill::black}, BlockCase{5, 100, 1, BlockFill::grey},
-                    BlockCase{5, 0, 1, BlockFill::lightgreen}, BlockCase{9, 50, 0, BlockFill::black},
-                    BlockCase{16, 100, 0, BlockFill::black},
-                    BlockCase{16, 100, 255, BlockFill::grey}));
+INSTANTIATE_TEST_SUITE_P(Steps, ColourBlocks,
+                         testing::Values(BlockCase{1, 100, 1, BlockFill::black},
+                                         BlockCase{5, 100, 1, BlockFill::grey},
+                                         BlockCase{5, 0, 1, BlockFill::lightgreen},
+                                         BlockCase{9, 50, 0, BlockFill::black},
+                                         BlockCase{16, 100, 0, BlockFill::black},
+                                         BlockCase{16, 100, 255, BlockFill::grey}));
 
 TEST(ColourBlocks, RecoloursEveryBlock) {
     DisplayModel d;

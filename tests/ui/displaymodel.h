@@ -1,9 +1,9 @@
 #pragma once
 // A main window model with the numbering bases start-up takes from the component order.
-#include <algorithm>
 #include "fakeshell.h"
 #include "pattern/patternfile.h"
 #include "ui/mainmodel.h"
+#include <algorithm>
 
 namespace plectora {
 
@@ -24,11 +24,13 @@ struct DisplayModel {
         s.hammer = hammer;
     }
     int filledcount() const {
-        return static_cast<int>(std::count(m.view.fretfilled.begin(), m.view.fretfilled.end(), true));
+        return static_cast<int>(
+            std::count(m.view.fretfilled.begin(), m.view.fretfilled.end(), true));
     }
     bool filled(std::uint16_t code) const { return m.view.fretfilled.at(code - 39u); }
     int cursorcount() const {
-        return static_cast<int>(std::count(m.view.cursorshown.begin(), m.view.cursorshown.end(), true));
+        return static_cast<int>(
+            std::count(m.view.cursorshown.begin(), m.view.cursorshown.end(), true));
     }
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 // A shell that records every box and the quit request, in the order they came.
+#include "ui/shell.h"
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
-#include "ui/shell.h"
 
 namespace plectora {
 
@@ -30,8 +30,7 @@ public:
     void showmessage(const std::string& text) override { add(ShellEvent::message, text); }
     void showinformation(const std::string& text) override {
         add(ShellEvent::information, text);
-        if (oninformation)
-            oninformation();
+        if (oninformation) oninformation();
     }
     void showerror(const std::string& text) override { add(ShellEvent::error, text); }
     void requestquit() override { add(ShellEvent::quit, ""); }
