@@ -50,6 +50,7 @@ TEST(Startup, WithoutPatternFileShowsTheDefaults) {
 TEST(Startup, DrawsTheExcitationFromTheClockSeed) {
     Program p;
     p.m.string.curbuf.fill(7);
+    p.m.string.prevbuf.fill(7);
     p.starthost();
     Random expected(fixedseed());
     EXPECT_EQ(p.m.pluckbuf, drawexcitation(expected));
