@@ -24,11 +24,9 @@ std::string followlinks(const std::string& path) {
     fs::path current = path;
     for (int i = 0; i < maxlinks; ++i) {
         std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(current, error)))
-            return current.string();
+        if (!fs::is_symlink(fs::symlink_status(current, error))) return current.string();
         const fs::path link = fs::read_symlink(current, error);
-        if (error)
-            return current.string(); // opening it reports the cause
+        if (error) return current.string(); // opening it reports the cause
         current = link.is_absolute() ? link : current.parent_path() / link;
     }
     throw FileError(ELOOP, path);
@@ -48,8 +46,7 @@ mode_t currentumask() {
 int maketemporary(const std::string& target, const struct stat* old, std::string& name) {
     name = folderof(target) + "/.plectora-XXXXXX";
     const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
         // Only root may give a file away; anyone else keeps the new file as their own.
         [[maybe_unused]] const int owned = ::fchown(fd, old->st_uid, old->st_gid);
@@ -66,14 +63,15 @@ int maketemporary(const std::string& target, const struct stat* old, std::string
 
 int openinplace(const std::string& target) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw FileError(errno, target);
+    if (fd < 0) throw FileError(errno, target);
     return fd;
 }
 
 } // namespace
 
 AtomicFile::AtomicFile(const std::string& path) : target_(followlinks(path)) {
+    // Names no file: without this the temporary file would go to the working folder.
+    if (target_.empty()) throw FileError(ENOENT, target_);
     struct stat old {};
     const bool exists = ::lstat(target_.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
@@ -83,8 +81,7 @@ AtomicFile::AtomicFile(const std::string& path) : target_(followlinks(path)) {
     if (exists) {
         // Renaming over a file needs no right to write it: ask for that right first.
         const int probe = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-        if (probe < 0)
-            throw FileError(errno, target_);
+        if (probe < 0) throw FileError(errno, target_);
         ::close(probe);
     }
     std::string temporary;
@@ -95,26 +92,24 @@ AtomicFile::AtomicFile(const std::string& path) : target_(followlinks(path)) {
         temporary_ = temporary;
 }
 
-AtomicFile::~AtomicFile() { abandon(); }
+AtomicFile::~AtomicFile() {
+    abandon();
+}
 
 void AtomicFile::write(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     while (size > 0) {
         const ssize_t n = ::write(fd_, bytes, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail(FileError(errno, target_));
-        if (n == 0)
-            fail(FileError::shortwrite());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(FileError(errno, target_));
+        if (n == 0) fail(FileError::shortwrite());
         bytes += n;
         size -= static_cast<std::size_t>(n);
     }
 }
 
 void AtomicFile::commit() {
-    if (::close(std::exchange(fd_, -1)) != 0)
-        fail(FileError(errno, target_));
+    if (::close(std::exchange(fd_, -1)) != 0) fail(FileError(errno, target_));
     if (!temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0)
         fail(FileError(errno, target_));
     temporary_.clear();
@@ -126,10 +121,8 @@ void AtomicFile::fail(const FileError& error) {
 }
 
 void AtomicFile::abandon() noexcept {
-    if (fd_ >= 0)
-        ::close(std::exchange(fd_, -1));
-    if (!temporary_.empty())
-        ::unlink(temporary_.c_str());
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Writes a file so that a failure never leaves the previous content damaged.
+#include "fileio/fileerror.h"
 #include <cstddef>
 #include <string>
-#include "fileio/fileerror.h"
 
 namespace plectora {
 

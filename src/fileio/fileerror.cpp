@@ -41,8 +41,12 @@ std::string fileerrormessage(int oserror, const std::string& path) {
     }
 }
 
-FileError FileError::readbeyondend() { return FileError("Read beyond end of file"); }
+FileError FileError::readbeyondend() {
+    return FileError("Read beyond end of file");
+}
 
-FileError FileError::shortwrite() { return FileError("Disk full"); }
+FileError FileError::shortwrite() {
+    return FileError("Disk full");
+}
 
 } // namespace plectora

@@ -11,23 +11,21 @@ namespace plectora {
 
 InputFile::InputFile(const std::string& path)
     : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0)
-        throw FileError(errno, path_);
+    if (fd_ < 0) throw FileError(errno, path_);
 }
 
-InputFile::~InputFile() { ::close(fd_); }
+InputFile::~InputFile() {
+    ::close(fd_);
+}
 
 std::size_t InputFile::read(void* data, std::size_t size) {
     auto* bytes = static_cast<std::uint8_t*>(data);
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::read(fd_, bytes + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw FileError(errno, path_);
-        if (n == 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw FileError(errno, path_);
+        if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
     return done;

@@ -27,20 +27,16 @@ ValidatedField settle(std::string text) {
 
 ValidatedField validatetempo(std::string_view text) {
     const std::int32_t typed = readnumberlenient(text);
-    if (typed < slowesttempo)
-        return settle(std::to_string(slowesttempo));
-    if (typed > fastesttempo)
-        return settle(std::to_string(fastesttempo));
+    if (typed < slowesttempo) return settle(std::to_string(slowesttempo));
+    if (typed > fastesttempo) return settle(std::to_string(fastesttempo));
     return settle(std::string(text));
 }
 
 ValidatedField validateshuffle(std::string_view text) {
     // Tested after wrapping, as the setting holds it.
     const std::int16_t typed = low16(readnumberlenient(text));
-    if (typed < leastshuffle)
-        return settle(std::to_string(leastshuffle));
-    if (typed > mostshuffle)
-        return settle(std::to_string(mostshuffle));
+    if (typed < leastshuffle) return settle(std::to_string(leastshuffle));
+    if (typed > mostshuffle) return settle(std::to_string(mostshuffle));
     return settle(std::string(text));
 }
 

@@ -6,13 +6,15 @@
 
 namespace plectora {
 
-constexpr std::uint16_t firstfret = 39;           // E0, the open low E string
+constexpr std::uint16_t firstfret = 39;            // E0, the open low E string
 constexpr std::uint16_t lastfret = firstfret + 35; // he5, high E fret 5
 constexpr int fretpositioncount = 36;
 
 struct Rect {
     int left, top, width, height;
-    bool contains(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
+    bool contains(int x, int y) const {
+        return x >= left && x < left + width && y >= top && y < top + height;
+    }
 };
 
 struct FretPosition {

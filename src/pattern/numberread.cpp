@@ -24,8 +24,7 @@ int digitvalue(char c, int base) {
 
 NumberRead readnumber(std::string_view text) {
     std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos)
-        return {false, 0};
+    if (i == std::string_view::npos) return {false, 0};
     int base = 10;
     bool negative = false;
     if (text[i] == '$') {
@@ -40,21 +39,20 @@ NumberRead readnumber(std::string_view text) {
     std::size_t digits = 0;
     for (; i < text.size(); ++i, ++digits) {
         const int digit = digitvalue(text[i], base);
-        if (digit < 0)
-            break;
+        if (digit < 0) break;
         if (magnitude < beyond32bits)
-            magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+            magnitude =
+                magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
     }
     const bool complete = digits > 0 && i == text.size();
     if (base == 16) {
-        if (magnitude >= beyond32bits)
-            return {false, saturated};
+        if (magnitude >= beyond32bits) return {false, saturated};
         return {complete, static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude))};
     }
     const std::uint64_t limit = negative ? std::uint64_t{saturated} + 1 : std::uint64_t{saturated};
     if (complete && magnitude <= limit)
         return {true, static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
-                                                          : static_cast<std::int64_t>(magnitude))};
+                                                         : static_cast<std::int64_t>(magnitude))};
     return {false, magnitude <= std::uint64_t{saturated} ? static_cast<std::int32_t>(magnitude)
                                                          : saturated};
 }

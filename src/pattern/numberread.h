@@ -6,7 +6,7 @@
 namespace plectora {
 
 struct NumberRead {
-    bool ok;       // the whole text is one number that fits
+    bool ok;            // the whole text is one number that fits
     std::int32_t value; // on error: the value that callers ignoring the error take
 };
 
@@ -16,6 +16,8 @@ struct NumberRead {
 NumberRead readnumber(std::string_view text);
 
 // readnumber(text).value: for callers that ignore the error.
-inline std::int32_t readnumberlenient(std::string_view text) { return readnumber(text).value; }
+inline std::int32_t readnumberlenient(std::string_view text) {
+    return readnumber(text).value;
+}
 
 } // namespace plectora

@@ -59,8 +59,8 @@ Pattern decodepattern(const PatternBytes& bytes) {
 }
 
 StoredSettings storedsettings(const Pattern& pattern) {
-    return {pattern.step(1).hammer,   pattern.step(1).setting, pattern.step(2).setting,
-            pattern.step(3).setting,  pattern.step(4).setting, pattern.step(5).setting,
+    return {pattern.step(1).hammer,  pattern.step(1).setting, pattern.step(2).setting,
+            pattern.step(3).setting, pattern.step(4).setting, pattern.step(5).setting,
             pattern.step(6).setting};
 }
 
@@ -88,8 +88,7 @@ void defaultpattern(Pattern& pattern) {
 }
 
 FileVersion fileversion(std::uint16_t version) {
-    if (version < currentfileversion)
-        return FileVersion::old10;
+    if (version < currentfileversion) return FileVersion::old10;
     return version == currentfileversion ? FileVersion::current : FileVersion::newer;
 }
 
@@ -100,8 +99,7 @@ StoredSettings readpatternfile(const std::string& path, Pattern& pattern) {
         RecordBytes record = encoderecord(pattern.step(k));
         const std::size_t got = file.read(record.data(), record.size());
         pattern.step(k) = decoderecord(record.data());
-        if (got < record.size())
-            throw FileError::readbeyondend();
+        if (got < record.size()) throw FileError::readbeyondend();
     }
     if (fileversion(pattern.step(5).setting) == FileVersion::old10)
         for (int k = 1; k <= stepcount; ++k)

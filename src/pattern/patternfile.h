@@ -1,9 +1,9 @@
 #pragma once
 // The 128-byte pattern file: sixteen step records, settings packed into records 1 to 6.
+#include "pattern/steprec.h"
 #include <array>
 #include <cstdint>
 #include <string>
-#include "pattern/steprec.h"
 
 namespace plectora {
 
@@ -17,13 +17,15 @@ Pattern decodepattern(const PatternBytes& bytes);
 
 // The settings as the file carries them, before any validation.
 struct StoredSettings {
-    std::uint8_t material = 1;      // record 1 hammer: non-zero nylon
-    std::uint16_t tempo = 0;        // record 1
-    std::uint16_t shuffle = 0;      // record 2
-    std::uint16_t globaldamp = 0;   // record 3
-    std::uint16_t outputtype = 0;   // record 4: 0 loop, else decay
+    std::uint8_t material = 1;                  // record 1 hammer: non-zero nylon
+    std::uint16_t tempo = 0;                    // record 1
+    std::uint16_t shuffle = 0;                  // record 2
+    std::uint16_t globaldamp = 0;               // record 3
+    std::uint16_t outputtype = 0;               // record 4: 0 loop, else decay
     std::uint16_t version = currentfileversion; // record 5
-    std::uint16_t advancemode = 0;  // record 6
+    std::uint16_t advancemode = 0;              // record 6
+
+    bool operator==(const StoredSettings&) const = default;
 };
 
 StoredSettings storedsettings(const Pattern& pattern);
@@ -44,6 +46,7 @@ FileVersion fileversion(std::uint16_t version);
 StoredSettings readpatternfile(const std::string& path, Pattern& pattern);
 
 // Writes the 128 bytes of pattern, packed with settings, atomically; throws FileError.
-void writepatternfile(const std::string& path, const Pattern& pattern, const StoredSettings& settings);
+void writepatternfile(const std::string& path, const Pattern& pattern,
+                      const StoredSettings& settings);
 
 } // namespace plectora

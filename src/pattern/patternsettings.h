@@ -1,17 +1,17 @@
 #pragma once
 // What the settings carried by a pattern file become once loaded and validated.
+#include "pattern/patternfile.h"
 #include <cstdint>
 #include <string>
-#include "pattern/patternfile.h"
 
 namespace plectora {
 
 struct PatternSettings {
-    std::string speedtext;   // the tempo field's text after validation
+    std::string speedtext; // the tempo field's text after validation
     std::int16_t tempo;
     std::string shuffletext; // the shuffle field's text after validation
     std::int16_t shuffle;
-    int globaldamp;          // limited to 0 to 16
+    int globaldamp; // limited to 0 to 16
     bool loopmode;
     bool nylon;
     std::int32_t advancemode; // a value above 2 is taken as off (0)

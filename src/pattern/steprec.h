@@ -32,6 +32,8 @@ private:
     std::array<TStepRec, stepcount> steps_{};
 };
 
-inline bool stepplays(const TStepRec& s) { return s.level != 0; }
+inline bool stepplays(const TStepRec& s) {
+    return s.level != 0;
+}
 
 } // namespace plectora

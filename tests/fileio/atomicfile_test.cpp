@@ -31,7 +31,8 @@ TEST(AtomicFile, NewFileTakesTheUmask) {
     const std::string result = testing::inchild([&] {
         ::umask(027);
         writefile(folder.path("new"), "abc");
-        return std::to_string(modeof(folder.path("new")) & 0777) + " " + readtext(folder.path("new"));
+        return std::to_string(modeof(folder.path("new")) & 0777) + " " +
+               readtext(folder.path("new"));
     });
     EXPECT_EQ(result, std::to_string(0640) + " abc");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"new"});
@@ -97,8 +98,7 @@ TEST(AtomicFile, FolderThatTakesNoNewFileIsWrittenInPlace) {
     ::chmod(target.c_str(), 0666);
     ::chmod(folder.path("shut").c_str(), 0555);
     const std::string result = testing::inchild([&] {
-        if (!testing::becomenobody())
-            return testing::unavailable;
+        if (!testing::becomenobody()) return testing::unavailable;
         return failureof([&] { writefile(target, "new"); });
     });
     ::chmod(folder.path("shut").c_str(), 0755);
@@ -126,7 +126,9 @@ struct OpenFailure {
     const char* message;
 };
 
-void PrintTo(const OpenFailure& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const OpenFailure& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class AtomicFileFailure : public ::testing::TestWithParam<OpenFailure> {};
 
@@ -167,7 +169,9 @@ bool makeimmutable(const std::string&, const std::string& old) {
     return testing::setimmutable(old, true);
 }
 
-void makemutable(const std::string& old) { testing::setimmutable(old, false); }
+void makemutable(const std::string& old) {
+    testing::setimmutable(old, false);
+}
 
 bool protectfromnobody(const std::string&, const std::string& old) {
     return ::chmod(old.c_str(), 0444) == 0 && testing::becomenobody();
@@ -189,7 +193,9 @@ bool mountsmalldisk(const std::string& folder, const std::string& old) {
     return true;
 }
 
-void PrintTo(const Restriction& r, std::ostream* out) { *out << r.what; }
+void PrintTo(const Restriction& r, std::ostream* out) {
+    *out << r.what;
+}
 
 class KeepsOldFile : public ::testing::TestWithParam<Restriction> {};
 
@@ -200,17 +206,16 @@ TEST_P(KeepsOldFile, WhenWritingFails) {
     writetext(old, std::string(contentsize, 'o'));
     const Restriction& r = GetParam();
     const std::string result = testing::inchild([&] {
-        if (!r.apply(box, old))
-            return testing::unavailable;
-        const std::string message = failureof([&] { writefile(old, std::string(contentsize, 'n')); });
+        if (!r.apply(box, old)) return testing::unavailable;
+        const std::string message =
+            failureof([&] { writefile(old, std::string(contentsize, 'n')); });
         r.lift(old);
         const bool kept = readtext(old) == std::string(contentsize, 'o');
         const bool alone = folder.names() == std::vector<std::string>{"old"};
         return message + (kept ? "; old kept" : "; old damaged") +
                (alone ? "; nothing left" : "; files left");
     });
-    if (result == testing::unavailable)
-        GTEST_SKIP() << "needs root for " << r.what;
+    if (result == testing::unavailable) GTEST_SKIP() << "needs root for " << r.what;
     EXPECT_EQ(result, std::string(r.message) + "; old kept; nothing left");
 }
 

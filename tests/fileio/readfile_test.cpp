@@ -56,8 +56,7 @@ TEST(ReadFile, TooManyOpenFiles) {
         const int free = ::dup(0);
         ::close(free);
         const rlimit limit{static_cast<rlim_t>(free), static_cast<rlim_t>(free)};
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-            return testing::unavailable;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return testing::unavailable;
         return failureof([&] { readfile(folder.path("plain"), 1); });
     });
     EXPECT_EQ(message, "Too many open files");
@@ -68,12 +67,10 @@ TEST(ReadFile, UnreadableFileIsDenied) {
     testing::writetext(folder.path("secret"), "abc");
     std::filesystem::permissions(folder.path("secret"), std::filesystem::perms::none);
     const std::string message = testing::inchild([&] {
-        if (!testing::becomenobody())
-            return testing::unavailable;
+        if (!testing::becomenobody()) return testing::unavailable;
         return failureof([&] { readfile(folder.path("secret"), 8); });
     });
-    if (message == testing::unavailable)
-        GTEST_SKIP() << "needs root to act as another user";
+    if (message == testing::unavailable) GTEST_SKIP() << "needs root to act as another user";
     EXPECT_EQ(message, "File access denied");
 }
 
@@ -102,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, ExistingFile,
     ::testing::Values(
         ExistingCase{"file", [](const ScratchFolder& f) { return f.path("plain"); }, true},
-        ExistingCase{"device", [](const ScratchFolder&) { return std::string("/dev/null"); },
-                     true},
+        ExistingCase{"device", [](const ScratchFolder&) { return std::string("/dev/null"); }, true},
         ExistingCase{"folder", [](const ScratchFolder& f) { return f.path(); }, false},
         ExistingCase{"missing", [](const ScratchFolder& f) { return f.path("none"); }, false},
         ExistingCase{"empty", [](const ScratchFolder&) { return std::string(); }, false}),

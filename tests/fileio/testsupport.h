@@ -75,8 +75,7 @@ inline const std::string unavailable = "(unavailable)";
 // returns the text that body returned.
 inline std::string inchild(const std::function<std::string()>& body) {
     int channel[2];
-    if (::pipe(channel) != 0)
-        return unavailable;
+    if (::pipe(channel) != 0) return unavailable;
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
@@ -104,8 +103,7 @@ inline std::string inchild(const std::function<std::string()>& body) {
 // Already unprivileged: nothing to do.
 inline bool becomenobody() {
     constexpr uid_t nobody = 65534;
-    if (::geteuid() != 0)
-        return true;
+    if (::geteuid() != 0) return true;
     return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
 }
 
@@ -122,8 +120,7 @@ inline bool setimmutable(const std::string& path, bool on) {
     bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
     done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
+    if (fd >= 0) ::close(fd);
     return done;
 }
 
