@@ -15,12 +15,7 @@ struct StoredWords {
 struct LoadCase {
     const char* what;
     StoredWords words;
-    const char* speedtext;
-    const char* shuffletext;
-    int globaldampbar;
-    bool loopmode;
-    bool nylon;
-    std::int32_t advancemode; // 0 to 2, with the lamps to match
+    ShownSettings shown;
 };
 
 class LoadSettings : public testing::TestWithParam<LoadCase> {};
@@ -43,35 +38,30 @@ TEST_P(LoadSettings, AppliesWhatTheFileCarries) {
     p.starthost();
 
     EXPECT_TRUE(p.shell.events.empty());
-    EXPECT_EQ(p.m.view.speedtext, c.speedtext);
-    EXPECT_EQ(p.m.settings.tempo, std::stoi(c.speedtext));
-    EXPECT_EQ(p.m.view.shuffletext, c.shuffletext);
-    EXPECT_EQ(p.m.settings.shuffle, std::stoi(c.shuffletext));
-    EXPECT_EQ(p.m.view.globaldampbar, c.globaldampbar);
-    EXPECT_EQ(p.m.settings.loopmode, c.loopmode);
-    EXPECT_EQ(p.m.view.loopled, c.loopmode ? Lamp::lit : Lamp::dark);
-    EXPECT_EQ(p.m.settings.nylon, c.nylon);
-    EXPECT_EQ(p.m.view.nylonled, c.nylon ? Lamp::lit : Lamp::dark);
-    EXPECT_EQ(p.m.settings.advancemode, c.advancemode);
-    EXPECT_EQ(p.m.view.advledall, c.advancemode == 1 ? Lamp::lit : Lamp::dark);
-    EXPECT_EQ(p.m.view.advledmark, c.advancemode == 2 ? Lamp::lit : Lamp::dark);
+    EXPECT_EQ(shownsettings(p.m), c.shown);
+    EXPECT_EQ(p.m.settings.tempo, std::stoi(c.shown.speedtext));
+    EXPECT_EQ(p.m.settings.shuffle, std::stoi(c.shown.shuffletext));
+    EXPECT_EQ(p.m.view.loopled, c.shown.loopmode ? Lamp::lit : Lamp::dark);
+    EXPECT_EQ(p.m.view.nylonled, c.shown.nylon ? Lamp::lit : Lamp::dark);
+    EXPECT_EQ(p.m.view.advledall, c.shown.advancemode == 1 ? Lamp::lit : Lamp::dark);
+    EXPECT_EQ(p.m.view.advledmark, c.shown.advancemode == 2 ? Lamp::lit : Lamp::dark);
     EXPECT_EQ(p.m.pattern.step(16).damp, 3) << "moving the bar changed the steps";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Words, LoadSettings,
-    testing::Values(LoadCase{"current", {}, "120", "0", 0, true, true, 0},
-                    LoadCase{"slowtempo", {.tempo = 20}, "30", "0", 0, true, true, 0},
-                    LoadCase{"fasttempo", {.tempo = 400}, "303", "0", 0, true, true, 0},
-                    LoadCase{"bigshuffle", {.shuffle = 70}, "120", "50", 0, true, true, 0},
-                    LoadCase{"negativeshuffle", {.shuffle = 65535}, "120", "0", 0, true, true, 0},
-                    LoadCase{"damptoofar", {.globaldamp = 20}, "120", "0", 16, true, true, 0},
-                    LoadCase{"decay", {.outputtype = 7}, "120", "0", 0, false, true, 0},
-                    LoadCase{"steel", {.material = 0}, "120", "0", 0, true, false, 0},
-                    LoadCase{"oddmaterial", {.material = 2}, "120", "0", 0, true, true, 0},
-                    LoadCase{"eachstep", {.advancemode = 1}, "120", "0", 0, true, true, 1},
-                    LoadCase{"checkedsteps", {.advancemode = 2}, "120", "0", 0, true, true, 2},
-                    LoadCase{"unknownadvance", {.advancemode = 3}, "120", "0", 0, true, true, 0}),
+    testing::Values(LoadCase{"current", {}, {"120", "0", 0, true, true, 0}},
+                    LoadCase{"slowtempo", {.tempo = 20}, {"30", "0", 0, true, true, 0}},
+                    LoadCase{"fasttempo", {.tempo = 400}, {"303", "0", 0, true, true, 0}},
+                    LoadCase{"bigshuffle", {.shuffle = 70}, {"120", "50", 0, true, true, 0}},
+                    LoadCase{"negativeshuffle", {.shuffle = 65535}, {"120", "0", 0, true, true, 0}},
+                    LoadCase{"damptoofar", {.globaldamp = 20}, {"120", "0", 16, true, true, 0}},
+                    LoadCase{"decay", {.outputtype = 7}, {"120", "0", 0, false, true, 0}},
+                    LoadCase{"steel", {.material = 0}, {"120", "0", 0, true, false, 0}},
+                    LoadCase{"oddmaterial", {.material = 2}, {"120", "0", 0, true, true, 0}},
+                    LoadCase{"eachstep", {.advancemode = 1}, {"120", "0", 0, true, true, 1}},
+                    LoadCase{"checkedsteps", {.advancemode = 2}, {"120", "0", 0, true, true, 2}},
+                    LoadCase{"unknownadvance", {.advancemode = 3}, {"120", "0", 0, true, true, 0}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct VersionCase {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,28 @@ struct Program {
         return 2 * rendersamplecount(b, m.pattern);
     }
 };
+
+// The settings as the window shows them.
+struct ShownSettings {
+    std::string speedtext;
+    std::string shuffletext;
+    int globaldampbar;
+    bool loopmode;
+    bool nylon;
+    std::int32_t advancemode;
+    bool operator==(const ShownSettings&) const = default;
+};
+
+inline ShownSettings shownsettings(const MainModel& m) {
+    return {m.view.speedtext,    m.view.shuffletext, m.view.globaldampbar,
+            m.settings.loopmode, m.settings.nylon,   m.settings.advancemode};
+}
+
+inline void PrintTo(const ShownSettings& s, std::ostream* os) {
+    *os << "tempo \"" << s.speedtext << "\" shuffle \"" << s.shuffletext << "\" damp "
+        << s.globaldampbar << (s.loopmode ? " loop" : " decay") << (s.nylon ? " nylon" : " steel")
+        << " advance " << s.advancemode;
+}
 
 inline ShellRecord quit() {
     return {ShellEvent::quit, ""};

@@ -98,12 +98,7 @@ TEST(RenderGo, SavedPatternComesBackAtTheNextLaunch) {
     Program next;
     writebytes(next.patternfile, filebytes(first.patternfile));
     next.starthost();
-    EXPECT_EQ(next.m.view.speedtext, "140");
-    EXPECT_EQ(next.m.view.shuffletext, "30");
-    EXPECT_EQ(next.m.view.globaldampbar, 11);
-    EXPECT_FALSE(next.m.settings.nylon);
-    EXPECT_FALSE(next.m.settings.loopmode);
-    EXPECT_EQ(next.m.settings.advancemode, 1);
+    EXPECT_EQ(shownsettings(next.m), (ShownSettings{"140", "30", 11, false, false, 1}));
     EXPECT_EQ(next.m.pattern.step(7), (TStepRec{1, 60, levelon, 0, 12, 9}));
     EXPECT_EQ(next.m.pattern.step(1).note, 48);
     EXPECT_EQ(next.m.pattern.step(1).hammer, 0);

@@ -29,12 +29,7 @@ TEST(Startup, WithoutPatternFileShowsTheDefaults) {
         EXPECT_EQ(p.m.view.label(k), "-") << k;
         EXPECT_EQ(p.m.view.block(k), BlockFill::lightgreen) << k;
     }
-    EXPECT_EQ(p.m.view.speedtext, "120");
-    EXPECT_EQ(p.m.view.shuffletext, "0");
-    EXPECT_EQ(p.m.view.globaldampbar, 0);
-    EXPECT_TRUE(p.m.settings.loopmode);
-    EXPECT_TRUE(p.m.settings.nylon);
-    EXPECT_EQ(p.m.settings.advancemode, 0);
+    EXPECT_EQ(shownsettings(p.m), (ShownSettings{"120", "0", 0, true, true, 0}));
     EXPECT_EQ(p.m.view.loopled, Lamp::lit);
     EXPECT_EQ(p.m.view.decayled, Lamp::dark);
     EXPECT_EQ(p.m.view.nylonled, Lamp::lit);
@@ -98,12 +93,8 @@ TEST(Startup, LoadedPatternIsShownWithTheCursorOnStepOne) {
     EXPECT_EQ(p.m.view.label(9), "A2");
     EXPECT_EQ(p.m.view.label(4), "-");
     EXPECT_EQ(p.m.pattern.step(3).damp, 5);
-    EXPECT_FALSE(p.m.settings.nylon);
-    EXPECT_FALSE(p.m.settings.loopmode);
-    EXPECT_EQ(p.m.settings.advancemode, 2);
+    EXPECT_EQ(shownsettings(p.m), (ShownSettings{"90", "20", 7, false, false, 2}));
     EXPECT_EQ(p.m.view.advledmark, Lamp::lit);
-    EXPECT_EQ(p.m.view.globaldampbar, 7);
-    EXPECT_EQ(p.m.view.shuffletext, "20");
     EXPECT_EQ(p.m.settings.currentstep, 1);
 }
 
@@ -121,9 +112,7 @@ TEST(Startup, FailedLoadIsReportedOnceAndLeavesAUsableEditor) {
     EXPECT_EQ(p.m.view.block(3), BlockFill::grey);
     EXPECT_EQ(p.m.pattern.step(1).hammer, 0);
     // none of the settings the file carries was applied
-    EXPECT_EQ(p.m.view.speedtext, "120");
-    EXPECT_TRUE(p.m.settings.nylon);
-    EXPECT_TRUE(p.m.settings.loopmode);
+    EXPECT_EQ(shownsettings(p.m), (ShownSettings{"120", "0", 0, true, true, 0}));
 }
 
 TEST(Startup, AFolderIsNoPatternFile) {
