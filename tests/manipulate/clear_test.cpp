@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "../ui/displaymodel.h"
 #include "manipulate/patterntools.h"
+#include "operations.h"
 
 namespace plectora {
 namespace {
@@ -40,9 +41,7 @@ TEST(Clear, SilencesEveryStepOnTheOpenLowEAndResetsOnlyTheShuffle) {
 }
 
 // Every whole-pattern operation ends with the blocks redrawn and the cursor on step 1.
-using Operation = void (*)(MainModel&);
-
-class EndsOnStepOne : public testing::TestWithParam<Operation> {};
+class EndsOnStepOne : public testing::TestWithParam<NamedOperation> {};
 
 std::uint64_t fixedclock() {
     return 1;
@@ -57,7 +56,7 @@ TEST_P(EndsOnStepOne, WithStepOneNotAHammerOnAndTheBlocksInLine) {
     m.setactivestep(7);
     m.view.dampenpopup.visible = true;
 
-    GetParam()(m);
+    GetParam().run(m);
 
     EXPECT_EQ(m.settings.currentstep, 1);
     EXPECT_EQ(m.pattern.step(1).hammer, 0);
@@ -70,7 +69,10 @@ TEST_P(EndsOnStepOne, WithStepOneNotAHammerOnAndTheBlocksInLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WholePatternOperations, EndsOnStepOne,
-                         testing::Values(&RandomallClick, &mixupnotesClick, &clearClick));
+                         testing::Values(NamedOperation{"RandomizeAll", &RandomallClick},
+                                         NamedOperation{"RandomizeOrder", &mixupnotesClick},
+                                         NamedOperation{"ClearPattern", &clearClick}),
+                         OperationName());
 
 } // namespace
 } // namespace plectora

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include "../ui/displaymodel.h"
 #include "manipulate/patterntools.h"
+#include "operations.h"
 #include "manipulate/stepshuffle.h"
 #include "pattern/notetable.h"
 
@@ -134,9 +135,7 @@ TEST(Pickstep, ASearchPastStepSixteenWrapsToStepOne) {
 
 // Each randomize operation reseeds from the clock, so the same clock reading gives the
 // same result whatever the generator held before.
-using Operation = void (*)(MainModel&);
-
-class Reseeding : public testing::TestWithParam<Operation> {};
+class Reseeding : public testing::TestWithParam<NamedOperation> {};
 
 std::uint64_t fixedclock() {
     return 2002;
@@ -151,14 +150,16 @@ TEST_P(Reseeding, TheSameClockReadingGivesTheSameResult) {
         d.m.seedclock = fixedclock;
         d.m.random.reseed(i); // a different state before the operation
         d.m.random(100);
-        GetParam()(d.m);
+        GetParam().run(d.m);
         results[i] = d.m.pattern;
     }
     EXPECT_EQ(results[0], results[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomizeOperations, Reseeding,
-                         testing::Values(&RandomallClick, &mixupnotesClick));
+                         testing::Values(NamedOperation{"RandomizeAll", &RandomallClick},
+                                         NamedOperation{"RandomizeOrder", &mixupnotesClick}),
+                         OperationName());
 
 } // namespace
 } // namespace plectora

@@ -39,6 +39,10 @@ struct Move {
     std::uint16_t expected;
 };
 
+void PrintTo(const Move& c, std::ostream* os) {
+    *os << c.code << " by " << c.amount << " gives " << c.expected;
+}
+
 class ShiftnoteCase : public testing::TestWithParam<Move> {};
 
 TEST_P(ShiftnoteCase, GivesTheExpectedCode) {

@@ -41,6 +41,13 @@ struct Leave {
     std::uint16_t note; // of step 1, which starts on 45 (a0)
 };
 
+void PrintTo(const Leave& c, std::ostream* os) {
+    *os << "arrows";
+    for (int step : c.steps)
+        *os << " " << step;
+    *os << " take a0 to " << c.note;
+}
+
 class TransposeButton : public testing::TestWithParam<Leave> {};
 
 TEST_P(TransposeButton, TransposesByTheAmountSet) {

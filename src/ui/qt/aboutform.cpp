@@ -60,7 +60,7 @@ Tform2::Tform2(QWidget* parent)
 
 void Tform2::showEvent(QShowEvent* event) {
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+        move(s->geometry().center() - rect().center());
     QDialog::showEvent(event);
 }
 

@@ -85,7 +85,7 @@ void Ttransposeform::showEvent(QShowEvent* event) {
     initTranspose(model_);
     showamount();
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+        move(s->geometry().center() - rect().center());
     QDialog::showEvent(event);
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// Whole-pattern operations as test parameters, named after their menu entries.
+#include <ostream>
+#include <string>
+#include "ui/mainmodel.h"
+
+namespace plectora {
+
+struct NamedOperation {
+    const char* name;
+    void (*run)(MainModel&);
+};
+
+inline void PrintTo(const NamedOperation& op, std::ostream* os) { *os << op.name; }
+
+struct OperationName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return info.param.name;
+    }
+};
+
+} // namespace plectora
