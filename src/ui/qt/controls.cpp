@@ -55,11 +55,6 @@ void MouseControl::mousePressEvent(QMouseEvent* event) {
     if (onpress) onpress(*button);
 }
 
-// The second press of a double click is a press like the first.
-void MouseControl::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
-}
-
 void MouseControl::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     const std::optional<MouseButton> button = mousebutton(event->button());

@@ -23,8 +23,8 @@ public:
     std::function<void()> onmove; // needs setMouseTracking(true) to come without a button
 
 protected:
+    // A double click's second press comes as a press too (QWidget's own double-click event).
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

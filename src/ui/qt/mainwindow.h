@@ -24,6 +24,7 @@ public:
 
     // Brings every control in line with the view model.
     void drawview();
+    const Pictures& pictures() const { return pictures_; }
 
     // Runs once, as soon as the window has been painted and start-up has run.
     std::function<void()> onready;

@@ -1,17 +1,17 @@
 // The Transpose dialog and the About box, driven with real clicks and keys.
-#include <gtest/gtest.h>
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-#include <memory>
-#include <string>
-#include <vector>
 #include "../displaymodel.h"
 #include "ui/qt/aboutform.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/looks.h"
 #include "ui/qt/transposeform.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace plectora {
 namespace {
@@ -45,7 +45,9 @@ void click(QWidget& window, const char* name, Qt::MouseButton button = Qt::LeftB
     QTest::mouseClick(widget, button, {}, widget->rect().center());
 }
 
-QRgb pixel(QWidget& window, QPoint at) { return window.grab().toImage().pixel(at); }
+QRgb pixel(QWidget& window, QPoint at) {
+    return window.grab().toImage().pixel(at);
+}
 
 // Step 1 plays a0 (A2) and is under the cursor.
 struct TransposeFormFixture : testing::Test {
@@ -74,13 +76,13 @@ struct ArrowClick {
 
 TEST_F(TransposeFormFixture, ArrowClicksShowTheAmountWithinTwelveEachWay) {
     const std::vector<ArrowClick> clicks = {
-        {"upfive", Qt::LeftButton, "5"},      {"upfive", Qt::LeftButton, "10"},
-        {"upfive", Qt::LeftButton, "12"},     {"upfive", Qt::LeftButton, "12"},
-        {"upone", Qt::LeftButton, "12"},      {"downfive", Qt::LeftButton, "7"},
-        {"downfive", Qt::LeftButton, "2"},    {"downfive", Qt::LeftButton, "-3"},
-        {"downfive", Qt::LeftButton, "-8"},   {"downfive", Qt::LeftButton, "-12"},
-        {"downone", Qt::LeftButton, "-12"},   {"upone", Qt::LeftButton, "-11"},
-        {"downone", Qt::RightButton, "-11"},  {"downone", Qt::MiddleButton, "-11"},
+        {"upfive", Qt::LeftButton, "5"},     {"upfive", Qt::LeftButton, "10"},
+        {"upfive", Qt::LeftButton, "12"},    {"upfive", Qt::LeftButton, "12"},
+        {"upone", Qt::LeftButton, "12"},     {"downfive", Qt::LeftButton, "7"},
+        {"downfive", Qt::LeftButton, "2"},   {"downfive", Qt::LeftButton, "-3"},
+        {"downfive", Qt::LeftButton, "-8"},  {"downfive", Qt::LeftButton, "-12"},
+        {"downone", Qt::LeftButton, "-12"},  {"upone", Qt::LeftButton, "-11"},
+        {"downone", Qt::RightButton, "-11"}, {"downone", Qt::MiddleButton, "-11"},
         {"downone", Qt::LeftButton, "-12"},
     };
     EXPECT_EQ(shown(), "0");
@@ -137,8 +139,10 @@ TEST_F(TransposeFormFixture, LooksAsLaidOut) {
     EXPECT_TRUE(field->isReadOnly());
     EXPECT_TRUE(form.findChild<QPushButton*>("Button1")->isDefault());
     const std::vector<std::pair<const char*, const char*>> tooltips = {
-        {"downfive", "Five frets lower"},  {"downone", "One fret lower"},
-        {"upone", "One fret higher"},      {"upfive", "Five frets higher"},
+        {"downfive", "Five frets lower"},
+        {"downone", "One fret lower"},
+        {"upone", "One fret higher"},
+        {"upfive", "Five frets higher"},
         {"transposeEdit", "Cannot transpose more than 12 frets"},
     };
     for (const auto& [name, tip] : tooltips)

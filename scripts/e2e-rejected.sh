@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# A command line the program rejects: one message box, answered with Return, exit code 0,
+# and no file written.
+# Usage: scripts/e2e-rejected.sh [PATH/TO/plectora]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:-build/plectora}")
+source scripts/lib/xvfb.sh
+
+fail() {
+    echo "e2e-rejected: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+trap 'xvfb_stop; rm -rf "$work"' EXIT
+xvfb_start
+(cd "$work" && exec "$program" 2x 0 s p) &
+pid=$!
+
+box=$(x_window '^Plectora V1\.1$') || true
+[ -n "$box" ] || fail "no message box"
+xdotool key Return
+rc=0
+x_waitexit "$pid" 20 || rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+[ -z "$(ls -A "$work")" ] || fail "files were written: $(ls -A "$work")"
+echo "e2e-rejected: passed"
