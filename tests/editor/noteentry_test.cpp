@@ -1,5 +1,6 @@
 // Note entry on the fretboard, the three auto-advance modes and the mode button.
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 #include "editor/editing.h"
@@ -23,6 +24,8 @@ struct ButtonCase {
     BlockFill fill;
     Lamp lamp;
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class NoteEntryButton : public testing::TestWithParam<ButtonCase> {};
 
@@ -66,6 +69,8 @@ struct AdvanceCase {
     std::uint8_t startlevel;
     bool message;
 };
+
+void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoAdvance : public testing::TestWithParam<AdvanceCase> {};
 
@@ -167,6 +172,8 @@ struct ModeCase {
     Lamp all;
     Lamp mark;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.before; }
 
 class AdvanceButton : public testing::TestWithParam<ModeCase> {};
 

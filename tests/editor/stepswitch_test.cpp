@@ -1,5 +1,6 @@
 // Step blocks, the hammer-on button, the damping pop-up and the global damping bar.
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include "editor/editing.h"
 #include "startedmodel.h"
@@ -18,6 +19,8 @@ struct SwitchCase {
     BlockFill fill;
     std::uint8_t level;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class StepSwitch : public testing::TestWithParam<SwitchCase> {};
 
@@ -78,6 +81,8 @@ struct PopupCase {
     int top;
 };
 
+void PrintTo(const PopupCase& c, std::ostream* os) { *os << "step " << c.step; }
+
 class DampenPopup : public testing::TestWithParam<PopupCase> {};
 
 TEST_P(DampenPopup, RightPressOpensItUnderTheBlock) {
@@ -107,6 +112,8 @@ struct HideCase {
     void (*act)(MainModel&);
     bool stillshown;
 };
+
+void PrintTo(const HideCase& c, std::ostream* os) { *os << c.name; }
 
 class PopupHiding : public testing::TestWithParam<HideCase> {};
 
@@ -179,6 +186,8 @@ struct HammerCase {
     Lamp lamp;
     BlockFill fill;
 };
+
+void PrintTo(const HammerCase& c, std::ostream* os) { *os << c.name; }
 
 class HammerButton : public testing::TestWithParam<HammerCase> {};
 
