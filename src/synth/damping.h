@@ -17,7 +17,16 @@ DampMultiplier stepdamping(std::int8_t damp);
 inline std::int16_t dampsample(std::int32_t s, DampMultiplier m) {
     const std::int64_t p = m * s;
     const std::int64_t odd = (p >> dampshift) & 1;
-    return static_cast<std::int16_t>((p + (std::int64_t{1} << (dampshift - 1)) - 1 + odd) >> dampshift);
+    return static_cast<std::int16_t>((p + (std::int64_t{1} << (dampshift - 1)) - 1 + odd) >>
+                                     dampshift);
+}
+
+// Whether m x s can lie exactly halfway between two whole numbers for a 16-bit s: a half needs
+// exactly 40 trailing zero bits in the product, and s brings at most 15 of them. Where it
+// cannot, rounding halves up gives the same result as dampsample.
+constexpr bool canmakehalves(DampMultiplier m) {
+    constexpr DampMultiplier low25 = (DampMultiplier{1} << 25) - 1;
+    return m != undamped && (m & low25) == 0;
 }
 
 } // namespace plectora

@@ -1,8 +1,8 @@
 #pragma once
 // The pluck excitation: a burst of 600 random samples, smoothed by a one-pole low-pass.
-#include <cstdint>
 #include "synth/random.h"
 #include "synth/samplebuffer.h"
+#include <cstdint>
 
 namespace plectora {
 

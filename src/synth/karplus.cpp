@@ -1,8 +1,8 @@
 #include "synth/karplus.h"
 
+#include "synth/stringwalk.h"
 #include <algorithm>
 #include <array>
-#include "synth/stringwalk.h"
 
 namespace plectora {
 
@@ -39,11 +39,7 @@ public:
             } else {
                 n = std::min({count, stringwalk::untilwrap(position_, period_),
                               static_cast<std::int64_t>(blocksize - used_)});
-                if (nylon_) {
-                    span<true>(static_cast<int>(n));
-                } else {
-                    span<false>(static_cast<int>(n));
-                }
+                span(static_cast<int>(n));
             }
             count -= n;
             if (position_ > period_) {
@@ -85,31 +81,48 @@ private:
     }
 
     // n samples from a position of 2 or more, none of them a wrap.
-    template <bool Nylon> void span(int n) {
+    void span(int n) {
         const auto start = static_cast<std::size_t>(position_ - 1);
         std::int16_t* cur = state_.curbuf.data() + start;
         std::int16_t* prev = state_.prevbuf.data() + start;
         std::int16_t* out = block_.data() + used_;
         const DampMultiplier m = state_.dampfactor;
-        if constexpr (Nylon) {
-            // The older neighbour is replaced by the sample written just before; it stays in
-            // a register instead of going through the buffers.
-            std::int16_t last = cur[-1];
-            for (int j = 0; j < n; ++j) {
-                prev[j - 1] = last;
-                last = dampsample(sar1(prev[j]) + sar1(last), m);
-                cur[j] = last;
-                out[j] = last;
-            }
-        } else {
+        if (!nylon_) {
             for (int j = 0; j < n; ++j) {
                 const std::int16_t sample = dampsample(sar1(prev[j]) + sar1(prev[j - 1]), m);
                 cur[j] = sample;
                 out[j] = sample;
             }
+        } else if (canmakehalves(m)) {
+            // The older neighbour is replaced by the sample written just before.
+            for (int j = 0; j < n; ++j) {
+                prev[j - 1] = cur[j - 1];
+                const std::int16_t sample = dampsample(sar1(prev[j]) + sar1(prev[j - 1]), m);
+                cur[j] = sample;
+                out[j] = sample;
+            }
+        } else {
+            nylonspan(n, cur, prev, out, m);
         }
         used_ += static_cast<std::size_t>(n);
         position_ += n;
+    }
+
+    // Nylon makes each sample wait for the one before. Rounding halves up (dampsample's result,
+    // as m makes no halves) and splitting m x (a + h) into m x a, ready early, and m x h leaves
+    // one multiplication, one addition and one shift between a sample's half and the next's.
+    static void nylonspan(int n, std::int16_t* cur, std::int16_t* prev, std::int16_t* out,
+                          DampMultiplier m) {
+        constexpr std::int64_t rounding = std::int64_t{1} << (dampshift - 1);
+        std::int64_t half = sar1(cur[-1]);
+        for (int j = 0; j < n; ++j) {
+            prev[j - 1] = cur[j - 1];
+            const std::int64_t scaled = m * half + (m * sar1(prev[j]) + rounding);
+            const auto sample = static_cast<std::int16_t>(scaled >> dampshift);
+            half = scaled >> (dampshift + 1);
+            cur[j] = sample;
+            out[j] = sample;
+        }
     }
 
     // Position 1 of the next cycle, written on top of the counted samples.

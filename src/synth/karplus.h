@@ -1,11 +1,11 @@
 #pragma once
 // The Karplus-Strong string that renders the sixteen steps of a pattern.
-#include <cstddef>
-#include <cstdint>
 #include "pattern/steprec.h"
 #include "synth/damping.h"
 #include "synth/samplebuffer.h"
 #include "synth/steptiming.h"
+#include <cstddef>
+#include <cstdint>
 
 namespace plectora {
 

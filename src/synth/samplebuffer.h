@@ -10,6 +10,8 @@ constexpr int buflen = 600;
 using SampleBuffer = std::array<std::int16_t, buflen>;
 
 // Halving rounded towards minus infinity.
-constexpr std::int16_t sar1(std::int16_t x) { return static_cast<std::int16_t>(x >> 1); }
+constexpr std::int16_t sar1(std::int16_t x) {
+    return static_cast<std::int16_t>(x >> 1);
+}
 
 } // namespace plectora

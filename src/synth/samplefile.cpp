@@ -1,6 +1,8 @@
 #include "synth/samplefile.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace plectora {
 
@@ -20,10 +22,14 @@ void RawSampleFile::write(const std::int16_t* samples, std::size_t count) {
         }
         const std::size_t n = std::min(count, (blockbytes - used_) / 2);
         std::uint8_t* out = block_.get() + used_;
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto bits = static_cast<std::uint16_t>(samples[i]);
-            out[2 * i] = static_cast<std::uint8_t>(bits & 0xff);
-            out[2 * i + 1] = static_cast<std::uint8_t>(bits >> 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out, samples, 2 * n);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto bits = static_cast<std::uint16_t>(samples[i]);
+                out[2 * i] = static_cast<std::uint8_t>(bits & 0xff);
+                out[2 * i + 1] = static_cast<std::uint8_t>(bits >> 8);
+            }
         }
         used_ += 2 * n;
         samples += n;

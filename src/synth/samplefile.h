@@ -1,9 +1,9 @@
 #pragma once
 // The raw sample file: signed 16-bit little-endian mono samples, no header.
-#include <memory>
-#include <string>
 #include "fileio/atomicfile.h"
 #include "synth/karplus.h"
+#include <memory>
+#include <string>
 
 namespace plectora {
 

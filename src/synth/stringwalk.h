@@ -1,18 +1,22 @@
 #pragma once
 // How the string's position and period move through the steps, shared by the renderer and
 // the sample count so that both agree on every wrap.
-#include <algorithm>
-#include <cstdint>
 #include "pattern/notetable.h"
 #include "pattern/steprec.h"
 #include "synth/steptiming.h"
+#include <algorithm>
+#include <cstdint>
 
 namespace plectora::stringwalk {
 
 // Until the first step that plays, the period is step 1's code itself, not a string length.
-inline int initialperiod(const Pattern& pattern) { return clampcode(pattern.step(1).note); }
+inline int initialperiod(const Pattern& pattern) {
+    return clampcode(pattern.step(1).note);
+}
 
-inline int stepperiod(const TStepRec& step) { return stringlength(step.note); }
+inline int stepperiod(const TStepRec& step) {
+    return stringlength(step.note);
+}
 
 // Step k's counted samples; a boundary that runs backwards counts none.
 inline std::int64_t countedsamples(const StepBoundaries& boundaries, int k) {

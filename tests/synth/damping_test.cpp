@@ -23,21 +23,16 @@ TEST_P(StepDampingTest, MultiplierIsExact) {
 
 INSTANTIATE_TEST_SUITE_P(
     EditorSettings, StepDampingTest,
-    testing::Values(DampCase{0, 1099511627776, undamped}, DampCase{1, 1099511627776, undamped},
-                    DampCase{2, 1099511627776, undamped}, DampCase{3, 1099511627776, undamped},
-                    DampCase{4, 1095113581265, 2190227162530},
-                    DampCase{5, 1088516511498, 2177033022996},
-                    DampCase{6, 1081919441732, 2163838883464},
-                    DampCase{7, 1075322371965, 2150644743930},
-                    DampCase{8, 1068725302198, 2137450604396},
-                    DampCase{9, 1062128232432, 2124256464864},
-                    DampCase{10, 1055531162665, 2111062325330},
-                    DampCase{11, 1048934092898, 2097868185796},
-                    DampCase{12, 1042337023132, 2084674046264},
-                    DampCase{13, 1035739953365, 2071479906730},
-                    DampCase{14, 1029142883598, 2058285767196},
-                    DampCase{15, 1022545813832, 2045091627664},
-                    DampCase{16, 1015948744065, 2031897488130}));
+    testing::Values(
+        DampCase{0, 1099511627776, undamped}, DampCase{1, 1099511627776, undamped},
+        DampCase{2, 1099511627776, undamped}, DampCase{3, 1099511627776, undamped},
+        DampCase{4, 1095113581265, 2190227162530}, DampCase{5, 1088516511498, 2177033022996},
+        DampCase{6, 1081919441732, 2163838883464}, DampCase{7, 1075322371965, 2150644743930},
+        DampCase{8, 1068725302198, 2137450604396}, DampCase{9, 1062128232432, 2124256464864},
+        DampCase{10, 1055531162665, 2111062325330}, DampCase{11, 1048934092898, 2097868185796},
+        DampCase{12, 1042337023132, 2084674046264}, DampCase{13, 1035739953365, 2071479906730},
+        DampCase{14, 1029142883598, 2058285767196}, DampCase{15, 1022545813832, 2045091627664},
+        DampCase{16, 1015948744065, 2031897488130}));
 
 // Bytes only a damaged file holds: negative ones clamp at 1, large ones fall below 0.5.
 INSTANTIATE_TEST_SUITE_P(DamagedBytes, StepDampingTest,
@@ -78,6 +73,21 @@ TEST(DampSample, AgreesWithDivisionForEverySample) {
     }
 }
 
+TEST(DampSample, HalvesComeOnlyFromMultipliersThatCanMakeThem) {
+    // 45 is the one damp byte whose multiplier, 0.75, makes exact halves.
+    EXPECT_TRUE(canmakehalves(stepdamping(45)));
+    for (int d = -128; d <= 127; ++d) {
+        const DampMultiplier m = stepdamping(static_cast<std::int8_t>(d));
+        if (canmakehalves(m)) {
+            continue;
+        }
+        for (std::int32_t s = -32768; s <= 32767; ++s) {
+            const std::int64_t halfup = (m * s + (std::int64_t{1} << (dampshift - 1))) >> dampshift;
+            ASSERT_EQ(dampsample(s, m), halfup) << "damp " << d << " s " << s;
+        }
+    }
+}
+
 struct SampleCase {
     std::int8_t damp;
     std::int32_t sample;
@@ -94,7 +104,8 @@ TEST_P(DampedValueTest, RoundsToNearest) {
 INSTANTIATE_TEST_SUITE_P(Worked, DampedValueTest,
                          testing::Values(SampleCase{16, 100, 92}, SampleCase{16, -100, -92},
                                          SampleCase{16, -6, -6}, SampleCase{0, -32768, -32768},
-                                         SampleCase{0, 32766, 32766}, SampleCase{16, 32766, 30276}));
+                                         SampleCase{0, 32766, 32766},
+                                         SampleCase{16, 32766, 30276}));
 
 } // namespace
 } // namespace plectora

@@ -15,13 +15,16 @@ struct RawCase {
 
 class RawSampleTest : public testing::TestWithParam<RawCase> {};
 
-TEST_P(RawSampleTest, OddDrawsAreNegated) { EXPECT_EQ(rawsample(GetParam().draw), GetParam().sample); }
+TEST_P(RawSampleTest, OddDrawsAreNegated) {
+    EXPECT_EQ(rawsample(GetParam().draw), GetParam().sample);
+}
 
 INSTANTIATE_TEST_SUITE_P(Draws, RawSampleTest,
                          testing::Values(RawCase{0, 0}, RawCase{1, -1}, RawCase{2, 2},
                                          RawCase{32765, -32765}, RawCase{32766, 32766}));
 
-SampleBuffer filled(std::int16_t value, std::initializer_list<std::pair<int, std::int16_t>> at = {}) {
+SampleBuffer filled(std::int16_t value,
+                    std::initializer_list<std::pair<int, std::int16_t>> at = {}) {
     SampleBuffer buffer;
     buffer.fill(value);
     for (const auto& [position, sample] : at) {
@@ -35,6 +38,10 @@ struct PassCase {
     SampleBuffer before;
     SampleBuffer after; // after one pass
 };
+
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SmoothPassTest : public testing::TestWithParam<PassCase> {};
 
@@ -54,8 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
                              filled(-1, {{1, 3}, {2, -3}, {3, 0}, {4, -3}, {5, -2}})},
                     // Position 1 takes position 600 as it was before the pass.
                     PassCase{"RingStartsFromTheEnd", filled(0, {{600, 1000}}),
-                             filled(0, {{1, 500}, {2, 250}, {3, 125}, {4, 62}, {5, 31},
-                                        {6, 15}, {7, 7}, {8, 3}, {9, 1}, {600, 500}})}),
+                             filled(0, {{1, 500},
+                                        {2, 250},
+                                        {3, 125},
+                                        {4, 62},
+                                        {5, 31},
+                                        {6, 15},
+                                        {7, 7},
+                                        {8, 3},
+                                        {9, 1},
+                                        {600, 500}})}),
     [](const testing::TestParamInfo<PassCase>& info) { return info.param.name; });
 
 TEST(SmoothBuffer, MakesOneMorePassThanAsked) {

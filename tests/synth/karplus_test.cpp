@@ -1,9 +1,9 @@
 #include "synth/karplus.h"
 
+#include "rendercase.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "rendercase.h"
 
 namespace plectora {
 namespace {
@@ -24,6 +24,10 @@ struct VectorCase {
     std::vector<std::pair<int, std::int16_t>> nonzero; // by sample number from 1; the rest 0
 };
 
+void PrintTo(const VectorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KarplusVectorTest : public testing::TestWithParam<VectorCase> {};
 
 TEST_P(KarplusVectorTest, WritesHandWorkedSamples) {
@@ -43,31 +47,68 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The first sample has 0 as its neighbour; sample 101 is the wrap, from position 1
         // of the plucked period and position 100 of the new one.
-        VectorCase{"SteelCycleAndWrap", false, burst, {{102, he5}}, 103,
-                   {{1, 500}, {2, 700}, {3, 200}, {100, -150}, {101, 425}, {102, 562},
-                    {103, 450}}},
+        VectorCase{"SteelCycleAndWrap",
+                   false,
+                   burst,
+                   {{102, he5}},
+                   103,
+                   {{1, 500}, {2, 700}, {3, 200}, {100, -150}, {101, 425}, {102, 562}, {103, 450}}},
         // Each average uses the sample written just before; the wrap reads position 1 as
         // that copy left it.
-        VectorCase{"NylonCycleAndWrap", true, burst, {{102, he5}}, 103,
-                   {{1, 500}, {2, 450}, {3, 225}, {4, 112}, {5, 56}, {6, 28}, {7, 14},
-                    {8, 7}, {9, 3}, {10, 1}, {100, -150}, {101, 175}, {102, 312},
+        VectorCase{"NylonCycleAndWrap",
+                   true,
+                   burst,
+                   {{102, he5}},
+                   103,
+                   {{1, 500},
+                    {2, 450},
+                    {3, 225},
+                    {4, 112},
+                    {5, 56},
+                    {6, 28},
+                    {7, 14},
+                    {8, 7},
+                    {9, 3},
+                    {10, 1},
+                    {100, -150},
+                    {101, 175},
+                    {102, 312},
                     {103, 268}}},
         // From period 535 at position 400 to 100: one more sample at 400, then the wrap
         // reads position 100; the new damping covers both and the next cycle.
-        VectorCase{"HammerOnBelowThePosition", false,
+        VectorCase{"HammerOnBelowThePosition",
+                   false,
                    sparse({{1, 1000}, {2, 400}, {100, -300}, {400, 800}}),
-                   {{399, E0}, {2, he5, true, true, 16}}, 402,
-                   {{1, 500}, {2, 700}, {3, 200}, {100, -150}, {101, -150}, {400, 370},
-                    {401, 393}, {402, 505}}},
+                   {{399, E0}, {2, he5, true, true, 16}},
+                   402,
+                   {{1, 500},
+                    {2, 700},
+                    {3, 200},
+                    {100, -150},
+                    {101, -150},
+                    {400, 370},
+                    {401, 393},
+                    {402, 505}}},
         // The pluck at position 4 leaves positions 2 and 3 raw for the next cycle.
-        VectorCase{"PluckKeepsThePosition", false, burst, {{3, he5}, {98, he5}}, 102,
+        VectorCase{"PluckKeepsThePosition",
+                   false,
+                   burst,
+                   {{3, he5}, {98, he5}},
+                   102,
                    {{1, 500}, {2, 700}, {3, 200}, {100, -150}, {101, 425}, {102, 412}}},
         // A hammer-on on a silent string sounds nothing until a real pluck.
-        VectorCase{"HammerOnFirstIsSilent", false, sparse({{6, 64}, {7, 32}, {8, -16}}),
-                   {{1, he5, false}, {5, he5, true, true}, {2, he5}}, 8, {{7, 48}, {8, 8}}},
+        VectorCase{"HammerOnFirstIsSilent",
+                   false,
+                   sparse({{6, 64}, {7, 32}, {8, -16}}),
+                   {{1, he5, false}, {5, he5, true, true}, {2, he5}},
+                   8,
+                   {{7, 48}, {8, 8}}},
         // A silent step keeps the damping of the step before it, whatever its own record.
-        VectorCase{"SilentStepRingsOn", false, sparse({{1, 1000}, {2, 400}, {5, -300}}),
-                   {{3, he5, true, false, 16}, {3, E0, false, true, 0}}, 6,
+        VectorCase{"SilentStepRingsOn",
+                   false,
+                   sparse({{1, 1000}, {2, 400}, {5, -300}}),
+                   {{3, he5, true, false, 16}, {3, E0, false, true, 0}},
+                   6,
                    {{1, 462}, {2, 647}, {3, 185}, {5, -139}, {6, -139}}}),
     [](const testing::TestParamInfo<VectorCase>& info) { return std::string(info.param.name); });
 
@@ -92,7 +133,8 @@ TEST_P(KarplusConstantTest, ConstantStringSettles) {
 
 INSTANTIATE_TEST_SUITE_P(SteelString, KarplusConstantTest,
                          testing::Values(ConstantCase{1000, 0, 1000}, ConstantCase{7, 3, 6},
-                                         ConstantCase{-6, 16, -6}, ConstantCase{-32768, 0, -32768}));
+                                         ConstantCase{-6, 16, -6},
+                                         ConstantCase{-32768, 0, -32768}));
 
 TEST(Karplus, LeadingSilenceWrapsAtStepOnesCode) {
     // Period 39 until step 2 plucks: 5512 counted samples give 145 wraps, ending at position 3.
@@ -102,8 +144,7 @@ TEST(Karplus, LeadingSilenceWrapsAtStepOnesCode) {
     }
     pattern.step(2) = TStepRec{0, he5, levelon, 0, 0, 0};
     const SampleBuffer pluckbuf = sparse({{2, 400}, {3, -64}});
-    const auto samples =
-        testing_support::render(steptimes(120, 0, true), pattern, false, pluckbuf);
+    const auto samples = testing_support::render(steptimes(120, 0, true), pattern, false, pluckbuf);
     const std::size_t silent = 5512 + 145;
     ASSERT_GT(samples.size(), silent);
     EXPECT_EQ(std::vector<std::int16_t>(samples.begin(), samples.begin() + silent),

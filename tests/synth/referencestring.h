@@ -1,10 +1,10 @@
 #pragma once
 // The string written out sample by sample with positions 1 to 600, no blocks and no shortcuts:
 // what the renderer must agree with on every input.
-#include <array>
-#include <vector>
 #include "pattern/notetable.h"
 #include "synth/karplus.h"
+#include <array>
+#include <vector>
 
 namespace plectora::testing_support {
 

@@ -1,11 +1,11 @@
 #include "synth/karplus.h"
 
-#include <algorithm>
-#include <gtest/gtest.h>
-#include <string>
 #include "referencestring.h"
 #include "rendercase.h"
 #include "synth/excitation.h"
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace plectora {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 Pattern allsteps(std::uint16_t code, bool plays) {
     Pattern pattern;
     for (int k = 1; k <= stepcount; ++k) {
-        pattern.step(k) = TStepRec{0, code, static_cast<std::uint8_t>(plays ? levelon : 0), 0, 0, 0};
+        pattern.step(k) =
+            TStepRec{0, code, static_cast<std::uint8_t>(plays ? levelon : 0), 0, 0, 0};
     }
     return pattern;
 }
@@ -47,6 +48,10 @@ struct CountCase {
     std::size_t samples; // 0: only that the count and the render agree
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RenderBarTest : public testing::TestWithParam<CountCase> {};
 
 TEST_P(RenderBarTest, MatchesTheReferenceAndTheCount) {
@@ -61,6 +66,15 @@ TEST_P(RenderBarTest, MatchesTheReferenceAndTheCount) {
             EXPECT_EQ(samples.size(), c.samples);
         }
     }
+}
+
+Pattern withevery(const Pattern& pattern, std::uint16_t code, std::int8_t damp) {
+    Pattern result = pattern;
+    for (int k = 1; k <= stepcount; ++k) {
+        result.step(k).note = code;
+        result.step(k).damp = damp;
+    }
+    return result;
 }
 
 Pattern damaged() {
@@ -83,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"MixedShuffled", mixed(), 96, 50, true, 0},
                     CountCase{"MixedSlowDecay", mixed(), 30, 17, false, 0},
                     CountCase{"MixedFast", mixed(), 303, 33, true, 0},
-                    CountCase{"Damaged", damaged(), 57, 30, false, 0}),
+                    CountCase{"Damaged", damaged(), 57, 30, false, 0},
+                    CountCase{"HalvingDamp", withevery(mixed(), 44, 45), 183, 10, true, 0}),
     [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 TEST(Karplus, SilentPatternWritesZeros) {
@@ -104,15 +119,6 @@ struct DamagedCase {
 
 class DamagedRecordTest : public testing::TestWithParam<DamagedCase> {};
 
-Pattern withevery(const Pattern& pattern, std::uint16_t code, std::int8_t damp) {
-    Pattern result = pattern;
-    for (int k = 1; k <= stepcount; ++k) {
-        result.step(k).note = code;
-        result.step(k).damp = damp;
-    }
-    return result;
-}
-
 TEST_P(DamagedRecordTest, RendersLikeTheNearestValidRecord) {
     const DamagedCase c = GetParam();
     const StepBoundaries boundaries = steptimes(120, 50, false);
@@ -130,8 +136,7 @@ TEST_P(DamagedRecordTest, RendersLikeTheNearestValidRecord) {
 INSTANTIATE_TEST_SUITE_P(Codes, DamagedRecordTest,
                          testing::Values(DamagedCase{0, 4, 39, 4}, DamagedCase{1, 4, 39, 4},
                                          DamagedCase{38, 4, 39, 4}, DamagedCase{75, 4, 74, 4},
-                                         DamagedCase{65535, 4, 74, 4},
-                                         DamagedCase{50, -128, 50, 0},
+                                         DamagedCase{65535, 4, 74, 4}, DamagedCase{50, -128, 50, 0},
                                          // No valid twin: it only has to stay in bounds.
                                          DamagedCase{50, 127, 50, 127}));
 

@@ -1,11 +1,11 @@
 #pragma once
 // Small patterns for renderer tests: each step given by its counted samples and its record.
+#include "synth/karplus.h"
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
 #include <vector>
-#include <gtest/gtest.h>
-#include "synth/karplus.h"
 
 namespace plectora::testing_support {
 
@@ -38,8 +38,12 @@ inline std::pair<StepBoundaries, Pattern> layout(const std::vector<StepSpec>& st
         std::int64_t counted = 0;
         if (static_cast<std::size_t>(k) <= steps.size()) {
             const StepSpec& spec = steps[static_cast<std::size_t>(k - 1)];
-            record = TStepRec{static_cast<std::uint8_t>(spec.hammer ? 1 : 0), spec.code,
-                              static_cast<std::uint8_t>(spec.plays ? levelon : 0), 0, spec.damp, 0};
+            record = TStepRec{static_cast<std::uint8_t>(spec.hammer ? 1 : 0),
+                              spec.code,
+                              static_cast<std::uint8_t>(spec.plays ? levelon : 0),
+                              0,
+                              spec.damp,
+                              0};
             counted = spec.counted;
         }
         boundaries[static_cast<std::size_t>(k)] =

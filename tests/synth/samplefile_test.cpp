@@ -1,9 +1,9 @@
 #include "synth/samplefile.h"
 
+#include "../fileio/testsupport.h"
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <vector>
-#include "../fileio/testsupport.h"
 
 namespace plectora {
 namespace {
@@ -44,7 +44,8 @@ TEST(RawSampleFile, WritesSignedLittleEndianPairs) {
     const std::vector<std::int16_t> samples{1, -2, 0x1234, -32768, 32767};
     file.write(samples.data(), samples.size());
     file.commit();
-    EXPECT_EQ(readtext(folder.path("out.raw")), std::string("\x01\x00\xfe\xff\x34\x12\x00\x80\xff\x7f", 10));
+    EXPECT_EQ(readtext(folder.path("out.raw")),
+              std::string("\x01\x00\xfe\xff\x34\x12\x00\x80\xff\x7f", 10));
 }
 
 TEST(RawSampleFile, KeepsOrderAcrossBlocks) {

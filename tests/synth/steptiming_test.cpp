@@ -24,19 +24,14 @@ TEST_P(StepLengthTest, RoundsQuarterAndSixteenBeatsHalfToEven) {
 }
 
 // 40, 56, 72, 120, 168, 200, 216 and 280 are the tempos whose quarter beat is an exact half.
-INSTANTIATE_TEST_SUITE_P(Tempos, StepLengthTest,
-                         testing::Values(LengthCase{30, 22050, 1411200},
-                                         LengthCase{40, 16538, 1058400},
-                                         LengthCase{56, 11812, 756000},
-                                         LengthCase{60, 11025, 705600},
-                                         LengthCase{72, 9188, 588000},
-                                         LengthCase{96, 6891, 441000},
-                                         LengthCase{120, 5512, 352800},
-                                         LengthCase{168, 3938, 252000},
-                                         LengthCase{200, 3308, 211680},
-                                         LengthCase{216, 3062, 196000},
-                                         LengthCase{280, 2362, 151200},
-                                         LengthCase{303, 2183, 139723}));
+INSTANTIATE_TEST_SUITE_P(
+    Tempos, StepLengthTest,
+    testing::Values(LengthCase{30, 22050, 1411200}, LengthCase{40, 16538, 1058400},
+                    LengthCase{56, 11812, 756000}, LengthCase{60, 11025, 705600},
+                    LengthCase{72, 9188, 588000}, LengthCase{96, 6891, 441000},
+                    LengthCase{120, 5512, 352800}, LengthCase{168, 3938, 252000},
+                    LengthCase{200, 3308, 211680}, LengthCase{216, 3062, 196000},
+                    LengthCase{280, 2362, 151200}, LengthCase{303, 2183, 139723}));
 
 // The pairs where the extended-precision product falls just below an exact half.
 constexpr std::array<std::pair<int, int>, 22> lowpairs{{
@@ -63,7 +58,8 @@ TEST(ShuffleOffset, MatchesExactRoundingExceptTheLowPairs) {
             const bool low = std::find(lowpairs.begin(), lowpairs.end(),
                                        std::pair{tempo, shuffle}) != lowpairs.end();
             const std::int32_t exact = exactoffset(step, shuffle);
-            EXPECT_EQ(shuffleoffset(step, static_cast<std::int16_t>(shuffle)), exact - (low ? 1 : 0))
+            EXPECT_EQ(shuffleoffset(step, static_cast<std::int16_t>(shuffle)),
+                      exact - (low ? 1 : 0))
                 << "tempo " << tempo << " shuffle " << shuffle;
             if (low) {
                 EXPECT_EQ(std::int64_t{step} * shuffle % 100, 50) << "not a half: " << tempo;
@@ -72,7 +68,9 @@ TEST(ShuffleOffset, MatchesExactRoundingExceptTheLowPairs) {
     }
 }
 
-TEST(ShuffleOffset, TempoNinetySixAtFullShuffleRoundsDown) { EXPECT_EQ(shuffleoffset(6891, 50), 3445); }
+TEST(ShuffleOffset, TempoNinetySixAtFullShuffleRoundsDown) {
+    EXPECT_EQ(shuffleoffset(6891, 50), 3445);
+}
 
 struct BoundaryCase {
     const char* name;
@@ -80,6 +78,10 @@ struct BoundaryCase {
     bool loopmode;
     StepBoundaries expected;
 };
+
+void PrintTo(const BoundaryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StepTimesTest : public testing::TestWithParam<BoundaryCase> {};
 
@@ -90,22 +92,31 @@ TEST_P(StepTimesTest, TempoOneTwenty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Worked, StepTimesTest,
-    testing::Values(
-        BoundaryCase{"Loop", 0, true,
-                     {0, 5512, 11024, 16536, 22048, 27560, 33072, 38584, 44096, 49608, 55120,
-                      60632, 66144, 71656, 77168, 82680, 88192}},
-        BoundaryCase{"Decay", 0, false,
-                     {0, 5512, 11024, 16536, 22048, 27560, 33072, 38584, 44096, 49608, 55120,
-                      60632, 66144, 71656, 77168, 82680, 352800}},
-        BoundaryCase{"ShuffledLoop", 50, true,
-                     {2756, 5512, 13780, 16536, 24804, 27560, 35828, 38584, 46852, 49608,
-                      57876, 60632, 68900, 71656, 79924, 82680, 88192}},
-        BoundaryCase{"ShuffledDecay", 50, false,
-                     {2756, 5512, 13780, 16536, 24804, 27560, 35828, 38584, 46852, 49608,
-                      57876, 60632, 68900, 71656, 79924, 82680, 352800}},
-        BoundaryCase{"QuarterShuffle", 25, true,
-                     {1378, 5512, 12402, 16536, 23426, 27560, 34450, 38584, 45474, 49608,
-                      56498, 60632, 67522, 71656, 78546, 82680, 88192}}),
+    testing::Values(BoundaryCase{"Loop",
+                                 0,
+                                 true,
+                                 {0, 5512, 11024, 16536, 22048, 27560, 33072, 38584, 44096, 49608,
+                                  55120, 60632, 66144, 71656, 77168, 82680, 88192}},
+                    BoundaryCase{"Decay",
+                                 0,
+                                 false,
+                                 {0, 5512, 11024, 16536, 22048, 27560, 33072, 38584, 44096, 49608,
+                                  55120, 60632, 66144, 71656, 77168, 82680, 352800}},
+                    BoundaryCase{"ShuffledLoop",
+                                 50,
+                                 true,
+                                 {2756, 5512, 13780, 16536, 24804, 27560, 35828, 38584, 46852,
+                                  49608, 57876, 60632, 68900, 71656, 79924, 82680, 88192}},
+                    BoundaryCase{"ShuffledDecay",
+                                 50,
+                                 false,
+                                 {2756, 5512, 13780, 16536, 24804, 27560, 35828, 38584, 46852,
+                                  49608, 57876, 60632, 68900, 71656, 79924, 82680, 352800}},
+                    BoundaryCase{"QuarterShuffle",
+                                 25,
+                                 true,
+                                 {1378, 5512, 12402, 16536, 23426, 27560, 34450, 38584, 45474,
+                                  49608, 56498, 60632, 67522, 71656, 78546, 82680, 88192}}),
     [](const testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
 
 } // namespace
