@@ -1,8 +1,8 @@
 // Step cursor, note entry on the fretboard and the auto advance that follows it.
-#include <string>
-#include <string_view>
 #include "editor/editing.h"
 #include "pattern/notetable.h"
+#include <string>
+#include <string_view>
 
 namespace plectora {
 namespace {
@@ -10,7 +10,9 @@ namespace {
 constexpr std::string_view checkedstepsmessage = "The checked steps auto advance mode requires "
                                                  "at least 1 note to be selected in the note grid.";
 
-int followingstep(int step) { return step == stepcount ? 1 : step + 1; }
+int followingstep(int step) {
+    return step == stepcount ? 1 : step + 1;
+}
 
 void shownotename(MainModel& m, std::uint16_t code) {
     m.view.label(m.settings.currentstep) = std::string(notename(code));
@@ -33,21 +35,21 @@ void advancetocheckedstep(MainModel& m) {
         movetofollowingstep(m);
         ++moves;
     } while (!stepplays(m.current()) && moves < stepcount);
-    if (!stepplays(m.current()))
-        m.shell.showmessage(std::string(checkedstepsmessage));
+    if (!stepplays(m.current())) m.shell.showmessage(std::string(checkedstepsmessage));
 }
 
 } // namespace
 
-void gotostep(MainModel& m, int step) { m.setactivestep(static_cast<std::int16_t>(step)); }
+void gotostep(MainModel& m, int step) {
+    m.setactivestep(static_cast<std::int16_t>(step));
+}
 
 void dofret(MainModel& m, std::uint16_t code, MouseButton button) {
     TStepRec& step = m.current();
     step.note = code;
     step.hammer = button == MouseButton::right ? 1 : 0;
     m.updatehammer();
-    if (stepplays(step))
-        shownotename(m, code);
+    if (stepplays(step)) shownotename(m, code);
     auto& filled = m.view.fretfilled;
     const auto pressed = static_cast<std::size_t>(code - m.firstfret);
     if (!filled[pressed]) {
@@ -77,8 +79,7 @@ void nextstep(MainModel& m, std::uint16_t code, MouseButton /*button*/) {
 
 void doadvance(MainModel& m) {
     auto& mode = m.settings.advancemode;
-    if (mode >= 0 && mode <= 2)
-        mode = (mode + 1) % 3;
+    if (mode >= 0 && mode <= 2) mode = (mode + 1) % 3;
     m.doadvleds();
 }
 

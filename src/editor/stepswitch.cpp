@@ -1,6 +1,6 @@
 // Switching steps on and off from their blocks, and the hammer-on button.
-#include <array>
 #include "editor/editing.h"
+#include <array>
 
 namespace plectora {
 namespace {

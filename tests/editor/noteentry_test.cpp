@@ -1,10 +1,10 @@
 // Note entry on the fretboard, the three auto-advance modes and the mode button.
+#include "editor/editing.h"
+#include "startedmodel.h"
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
-#include "editor/editing.h"
-#include "startedmodel.h"
 
 namespace plectora {
 namespace {
@@ -25,7 +25,9 @@ struct ButtonCase {
     Lamp lamp;
 };
 
-void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NoteEntryButton : public testing::TestWithParam<ButtonCase> {};
 
@@ -70,7 +72,9 @@ struct AdvanceCase {
     bool message;
 };
 
-void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AdvanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AutoAdvance : public testing::TestWithParam<AdvanceCase> {};
 
@@ -91,8 +95,7 @@ TEST_P(AutoAdvance, MovesTheCursorByMode) {
     for (int k = 1; k <= stepcount; ++k)
         EXPECT_EQ(m.view.cursorshown[static_cast<std::size_t>(k - 1)], k == c.cursor) << k;
     std::vector<ShellRecord> expected;
-    if (c.message)
-        expected.push_back({ShellEvent::message, std::string(checkedstepsmessage)});
+    if (c.message) expected.push_back({ShellEvent::message, std::string(checkedstepsmessage)});
     EXPECT_EQ(s.shell.events, expected);
 }
 
@@ -173,7 +176,9 @@ struct ModeCase {
     Lamp mark;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.before; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << "mode " << c.before;
+}
 
 class AdvanceButton : public testing::TestWithParam<ModeCase> {};
 

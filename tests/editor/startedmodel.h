@@ -1,8 +1,8 @@
 #pragma once
 // A main window model as start-up leaves it: blocks coloured, the cursor on step 1.
-#include <initializer_list>
 #include "../ui/displaymodel.h"
 #include "editor/editing.h"
+#include <initializer_list>
 
 namespace plectora {
 

@@ -1,9 +1,9 @@
 // Step blocks, the hammer-on button, the damping pop-up and the global damping bar.
+#include "editor/editing.h"
+#include "startedmodel.h"
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
-#include "editor/editing.h"
-#include "startedmodel.h"
 
 namespace plectora {
 namespace {
@@ -20,7 +20,9 @@ struct SwitchCase {
     std::uint8_t level;
 };
 
-void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StepSwitch : public testing::TestWithParam<SwitchCase> {};
 
@@ -31,8 +33,7 @@ TEST_P(StepSwitch, TogglesByTheBlockFill) {
     TStepRec& step = m.pattern.step(c.step);
     step.note = d4;
     step.hammer = c.hammer;
-    if (c.on)
-        s.switchon({c.step});
+    if (c.on) s.switchon({c.step});
     stepstate(m, c.step, c.button);
 
     EXPECT_EQ(m.settings.currentstep, c.step);
@@ -81,7 +82,9 @@ struct PopupCase {
     int top;
 };
 
-void PrintTo(const PopupCase& c, std::ostream* os) { *os << "step " << c.step; }
+void PrintTo(const PopupCase& c, std::ostream* os) {
+    *os << "step " << c.step;
+}
 
 class DampenPopup : public testing::TestWithParam<PopupCase> {};
 
@@ -113,7 +116,9 @@ struct HideCase {
     bool stillshown;
 };
 
-void PrintTo(const HideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HideCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PopupHiding : public testing::TestWithParam<HideCase> {};
 
@@ -187,15 +192,16 @@ struct HammerCase {
     BlockFill fill;
 };
 
-void PrintTo(const HammerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HammerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HammerButton : public testing::TestWithParam<HammerCase> {};
 
 TEST_P(HammerButton, FlipsTheCurrentStep) {
     const HammerCase& c = GetParam();
     StartedModel s;
-    if (c.on)
-        s.switchon({c.step});
+    if (c.on) s.switchon({c.step});
     gotostep(s.m, c.step);
     s.m.pattern.step(c.step).hammer = c.before;
     changehammer(s.m);
