@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t blocksize = 4096;
 
-// The string between two wraps, writing into a fixed block that goes to the sink when full.
+// The string through one render, writing into a fixed block that goes to the sink when full.
 class StringRenderer {
 public:
     StringRenderer(bool nylon, StringState& state, SampleSink& sink, int period)
