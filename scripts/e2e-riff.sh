@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# A short riff entered in the real program with pointer and key events under a private X
+# server: five plucked notes with each-step auto advance, one of them a hammer-on, one step
+# damped in the pop-up, tempo 96, shuffle 25, steel, decay; then Render and go, the decay
+# reminder answered with Return. The stored pattern must hold exactly the riff, and the sample
+# file the length that plectora-render gives for that pattern.
+# Usage: scripts/e2e-riff.sh [PATH/TO/plectora]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:-build/plectora}")
+renderer="$(dirname "$program")/plectora-render"
+source scripts/lib/xvfb.sh
+
+fail() {
+    echo "e2e-riff: $*" >&2
+    exit 1
+}
+
+[ -x "$renderer" ] || fail "no plectora-render beside $program"
+
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
+
+# The 128 bytes the riff must leave: hammer, note, level, setting, damp, spare per step.
+# Records 1 to 6 carry steel, tempo 96, shuffle 25, global damping 0, decay, version 1 and
+# auto advance "each step".
+python3 - "$work/expected.pat" <<'PY'
+import struct, sys
+steps = [(0, 45, 100, 96, 0), (0, 47, 100, 25, 6), (1, 48, 100, 0, 0),
+         (0, 53, 100, 1, 0), (0, 45, 100, 1, 0), (0, 39, 0, 1, 0)]
+steps += [(0, 39, 0, 0, 0)] * 10
+with open(sys.argv[1], "wb") as f:
+    for hammer, note, level, setting, damp in steps:
+        f.write(struct.pack("<BHBHbB", hammer, note, level, setting, damp, 0))
+PY
+
+xvfb_start
+"$program" 1 0 "$work/sample.raw" "$work/pattern.pat" &
+pid=$!
+
+wid=$(x_window 'Plectora V1\.15') || true
+[ -n "$wid" ] || fail "the main window did not appear"
+x_geometry "$wid"
+left=$X
+top=$((Y + HEIGHT - 361))
+x_waitpixel $((left + 560)) $((top + 90)) 127,48,63 || fail "the window was not painted"
+
+# Client-area coordinates from here on.
+click() { xdotool mousemove $((left + $1)) $((top + $2)) click "${3:-1}"; }
+waitpixel() { x_waitpixel $((left + $1)) $((top + $2)) "$3" || fail "$4"; }
+blockx() { # centre of step block $1 (the step bar lies at 112, 8)
+    local lefts=(11 32 53 74 95 116 137 158 178 199 220 241 262 283 304 326)
+    echo $((112 + ${lefts[$1 - 1]} + 8))
+}
+black=0,0,0
+grey=128,128,128
+maroon=127,48,63
+
+click 484 36 # auto advance: each step
+
+# Fret centres: a0 52,260; a2 228,260; a3 328,260; d2 228,240 (the fretboard panel lies at 0, 128).
+entry() { # step, x, y, button, block colour afterwards
+    click "$2" "$3" "$4"
+    waitpixel "$(blockx "$1")" 56 "$5" "step $1 was not entered"
+}
+entry 1 52 260 1 "$black"
+entry 2 228 260 1 "$black"
+entry 3 328 260 3 "$grey"
+entry 4 228 240 1 "$black"
+entry 5 52 260 1 "$black"
+
+# Damp step 2 in its pop-up, which opens under the block at 152, 70.
+click "$(blockx 2)" 56 3
+waitpixel 155 78 "$maroon" "the damping pop-up did not open"
+click 166 79
+xdotool key Home Right Right Right Right Right Right
+
+# Tempo and shuffle take effect when the focus leaves their fields.
+click 644 37
+xdotool key ctrl+a type --delay 20 96
+click 700 37
+xdotool key ctrl+a type --delay 20 25
+xdotool key Tab
+
+click 645 196 # steel
+click 645 268 # decay
+click 680 332 # render and go
+
+box=$(x_window '^Information$' 20) || true
+[ -n "$box" ] || fail "the decay reminder did not appear"
+# Both files are complete while the reminder is up.
+if ! cmp -s "$work/expected.pat" "$work/pattern.pat"; then
+    fail "the stored pattern is not the riff (byte, expected, stored in octal):" \
+        "$(cmp -l "$work/expected.pat" "$work/pattern.pat" 2>&1 | head -5)"
+fi
+"$renderer" "$work/pattern.pat" "$work/rendered.raw" || fail "plectora-render failed"
+size=$(stat -c %s "$work/sample.raw")
+expected=$(stat -c %s "$work/rendered.raw")
+[ "$size" -eq "$expected" ] ||
+    fail "the sample file has $size bytes, plectora-render gives $expected"
+# Four bars at tempo 96 count 441000 samples less the shuffle offset of 1723; the string's
+# wraps add 1114 more.
+[ "$size" -eq $((2 * 440391)) ] || fail "the sample file has $size bytes, not $((2 * 440391))"
+
+xdotool key Return
+rc=0
+x_waitexit "$pid" 20 || rc=$?
+pid=
+[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+echo "e2e-riff: passed"
