@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace plectora {
 
@@ -35,10 +35,8 @@ constexpr std::array<StringLook, 6> strings = {{{48.5, 1.1, false},
                                                 {156.5, 3.0, true}}};
 
 void paintshadow(QPainter& p) {
-    for (int spread = 4; spread >= 1; --spread) {
-        const QRectF r(spread, necktop + 3 - spread / 2.0, width, neckbottom - necktop + spread);
-        p.fillRect(r.translated(0, 2), QColor(30, 6, 12, 34));
-    }
+    p.fillRect(QRectF(3, necktop + 3, width, neckbottom - necktop + 2), QColor(30, 6, 12, 90));
+    p.fillRect(QRectF(1, necktop + 1, width, neckbottom - necktop + 6), QColor(30, 6, 12, 40));
 }
 
 void paintheadstock(QPainter& p) {
@@ -63,12 +61,12 @@ void paintfingerboard(QPainter& p) {
     p.fillRect(board, wood);
 
     for (int i = 0; i < 46; ++i) {
-        const double y = necktop + 2 + std::fmod(i * 37.3, neckbottom - necktop - 4);
-        const double start = neckleft + std::fmod(i * 131.7, 420.0);
-        const double length = 60 + std::fmod(i * 53.1, 160.0);
+        const int y = static_cast<int>(necktop) + 2 + (i * 37) % 132;
+        const int start = static_cast<int>(neckleft) + (i * 131) % 420;
+        const int length = 60 + (i * 53) % 160;
         const int alpha = 18 + (i * 7) % 20;
-        p.setPen(QPen(i % 3 == 0 ? QColor(120, 78, 52, alpha) : QColor(24, 12, 8, alpha), 1.0));
-        p.drawLine(QPointF(start, y), QPointF(std::min(start + length, double(width)), y + 0.6));
+        p.fillRect(start, y, std::min(length, width - start), 1,
+                   i % 3 == 0 ? QColor(120, 78, 52, alpha) : QColor(24, 12, 8, alpha));
     }
 
     p.setPen(QPen(QColor(232, 216, 180), 1.5));
@@ -99,15 +97,25 @@ void paintnut(QPainter& p) {
     p.fillRect(QRectF(nut.right() - 1, nut.top(), 1, nut.height()), QColor(60, 40, 26));
 }
 
+// Each wire is three columns, shaded as a rounded bar lit from the left, and a shadow.
 void paintwires(QPainter& p) {
-    for (double x : wires) {
-        QLinearGradient metal(x - 2, 0, x + 2, 0);
-        metal.setColorAt(0.0, QColor(96, 96, 100));
-        metal.setColorAt(0.45, QColor(240, 240, 244));
-        metal.setColorAt(1.0, QColor(110, 110, 116));
-        p.fillRect(QRectF(x - 2, necktop, 4, neckbottom - necktop), metal);
-        p.fillRect(QRectF(x + 2, necktop, 1.5, neckbottom - necktop), QColor(20, 10, 6, 90));
-    }
+    const QColor shades[] = {QColor(120, 120, 126), QColor(238, 238, 242), QColor(170, 170, 176),
+                             QColor(96, 96, 102), QColor(20, 10, 6, 90)};
+    const int top = static_cast<int>(necktop);
+    const int length = static_cast<int>(neckbottom - necktop);
+    for (double wire : wires)
+        for (int i = 0; i < 5; ++i)
+            p.fillRect(static_cast<int>(wire) - 2 + i, top, 1, length, shades[i]);
+}
+
+// The ridges of a wound string: a darker pixel every other column.
+QBrush winding() {
+    QPixmap tile(2, 2);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.fillRect(0, 0, 1, 1, QColor(90, 66, 30, 120));
+    p.fillRect(1, 1, 1, 1, QColor(90, 66, 30, 60));
+    return QBrush(tile);
 }
 
 void paintstrings(QPainter& p) {
@@ -119,11 +127,7 @@ void paintstrings(QPainter& p) {
         const QColor body = s.wound ? QColor(196, 164, 104) : QColor(206, 208, 214);
         p.setPen(QPen(body, s.thick, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(post, s.y), QPointF(width, s.y));
-        if (s.wound) {
-            p.setPen(QPen(QColor(90, 66, 30, 110), 0.8));
-            for (double x = post; x < width; x += 2.0)
-                p.drawLine(QPointF(x, s.y - s.thick / 2), QPointF(x + 1.0, s.y + s.thick / 2));
-        }
+        if (s.wound) p.fillRect(QRectF(post, s.y - s.thick / 2, width - post, s.thick), winding());
         p.setPen(QPen(QColor(255, 255, 250, 190), std::max(0.6, s.thick / 3.0)));
         p.drawLine(QPointF(post, s.y - s.thick / 4), QPointF(width, s.y - s.thick / 4));
 

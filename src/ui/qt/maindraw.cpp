@@ -44,6 +44,14 @@ void setposition(QSlider* bar, int position) {
     bar->setValue(position);
 }
 
+// Disabled before it is hidden: disabling drops the bar's focus, where hiding would hand it to
+// the next field, which would then see the focus arrive without the user moving it there.
+void showpopup(QWidget* popup, const PopupState& state) {
+    popup->move(state.left, state.top);
+    popup->setEnabled(state.enabled);
+    popup->setVisible(state.visible);
+}
+
 } // namespace
 
 void TMain::drawview() {
@@ -73,9 +81,7 @@ void TMain::drawview() {
     c.renderbutton->setpicture(v.renderbutton == ButtonPicture::pressed ? pictures_.renderpressed
                                                                         : pictures_.renderreleased);
 
-    c.dampenpopup->move(v.dampenpopup.left, v.dampenpopup.top);
-    c.dampenpopup->setEnabled(v.dampenpopup.enabled);
-    c.dampenpopup->setVisible(v.dampenpopup.visible);
+    showpopup(c.dampenpopup, v.dampenpopup);
 
     settext(c.speed, v.speedtext);
     settext(c.shuffle, v.shuffletext);

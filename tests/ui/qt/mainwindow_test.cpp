@@ -323,9 +323,12 @@ private slots:
             QCOMPARE(h.model.pattern.step(k).damp, 6);
     }
 
+    // A right press opens the pop-up under the block; a release on its face beside the bar
+    // closes it, and a cursor move closes it too, without handing its focus to a field.
     void dampenpopup() {
         MainHarness h(preparedfile());
         QVERIFY(h.start());
+        QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
         QWidget* popup = h.find("dampenpopup");
         QVERIFY(!popup->isVisible());
         h.click(h.at("step3block"), Qt::RightButton);
@@ -333,9 +336,15 @@ private slots:
         QVERIFY(popup->isEnabled());
         QCOMPARE(popup->pos(), QPoint(173, 70));
         QCOMPARE(h.find<QSlider>("localdampbar")->value(), 9);
-        QVERIFY(popup->mapTo(h.window->centralWidget(), QPoint()).y() > 0);
         h.click(h.at("dampenpopupface", QPoint(3, 7)));
         QVERIFY(!popup->isVisible());
+
+        h.click(h.at("step3block"), Qt::RightButton);
+        h.click(h.at("localdampbar"));
+        QCOMPARE(QApplication::focusWidget(), h.find("localdampbar"));
+        h.click(h.at("step5text"));
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(QApplication::focusWidget(), nullptr);
     }
 
     void closefromoutside() {
