@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Transpose as a user does it: the real program under a private X server with a prepared riff,
+# "Transpose..." opened from the Manipulate menu, ">" clicked three times, Return pressed, then
+# the render button; the stored pattern must hold every note three semitones higher.
+# Usage: scripts/e2e-transpose.sh [PATH/TO/plectora]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:-build/plectora}")
+source scripts/lib/xvfb.sh
+
+fail() {
+    echo "e2e-transpose: $*" >&2
+    exit 1
+}
+
+# Writes the prepared riff and the pattern the program must store after moving it up 3.
+# Each step is (note, note after the move, level, hammer, damp); the moves cross every kind of
+# string change, clamp at the top, and keep code 0. Records 1 to 6 carry nylon, tempo 120,
+# shuffle 0, global damping 0, loop, version 1 and auto advance off, as Render and go
+# stores them again.
+writepatterns() {
+    python3 - "$1" "$2" <<'PY'
+import struct, sys
+steps = [(39, 42, 100, 0, 0), (44, 48, 100, 1, 0), (45, 48, 100, 0, 0), (50, 54, 0, 0, 3),
+         (62, 67, 100, 0, 0), (63, 66, 100, 1, 0), (68, 72, 100, 0, 5), (74, 74, 100, 0, 0),
+         (72, 74, 100, 0, 0), (57, 60, 0, 1, 0), (0, 0, 0, 0, 0), (40, 43, 100, 0, 2),
+         (69, 72, 100, 1, 0), (56, 60, 100, 0, 0), (47, 50, 100, 0, 16), (53, 56, 100, 0, 0)]
+settings = [120, 0, 0, 0, 1, 0]
+def pattern(column):
+    out = b""
+    for k, step in enumerate(steps):
+        hammer = 1 if k == 0 else step[3]  # record 1: the material, nylon
+        setting = settings[k] if k < len(settings) else 0
+        out += struct.pack("<BHBHbB", hammer, step[column], step[2], setting, step[4], 0)
+    return out
+open(sys.argv[1], "wb").write(pattern(0))
+open(sys.argv[2], "wb").write(pattern(1))
+PY
+}
+
+# The middle of the n-th word of the menu bar: the columns of the bar that hold a dark pixel,
+# split into words where the gap is wider than the gap between two letters.
+menutitle() {
+    local n=$1
+    import -window root -crop "${WIDTH}x${menu}+${X}+${Y}" -depth 8 txt:- |
+        awk -F'[,:() ]+' -v n="$n" -v left="$X" '
+            NR > 1 && $4 < 100 { dark[$1] = 1 }
+            END {
+                for (x = 0; x < 4096; x++) {
+                    if (!(x in dark)) continue
+                    if (last == "" || x - last > 8) { words++; first[words] = x }
+                    end[words] = x; last = x
+                }
+                if (words >= n) print left + int((first[n] + end[n]) / 2)
+            }'
+}
+
+# screenpixel X Y: like x_pixel, through import: a grab with xwd reads the pop-up menu and the
+# dialog, both owned by the main window, as black.
+screenpixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- |
+        sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+
+# waituntil COMMAND...: runs the command every tenth of a second until it succeeds, for 10 s.
+waituntil() {
+    local tries=0
+    until "$@"; do
+        [ $tries -lt 100 ] || return 1
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+}
+
+pixelis() { [ "$(screenpixel "$1" "$2")" = "$3" ]; }
+pixelisnot() { ! pixelis "$@"; }
+
+dialoggone() {
+    ! xdotool search --onlyvisible --name 'Transpose\.\.\.' >/dev/null 2>&1
+}
+
+work=$(mktemp -d)
+trap 'xvfb_stop; rm -rf "$work"' EXIT
+writepatterns "$work/pattern.pat" "$work/expected.pat"
+
+xvfb_start
+"$program" 1 0 "$work/sample.raw" "$work/pattern.pat" &
+pid=$!
+
+wid=$(x_window 'Plectora V1\.15') || true
+[ -n "$wid" ] || fail "the main window did not appear"
+x_geometry "$wid"
+main_x=$X main_y=$Y
+menu=$((HEIGHT - 361))
+x_waitpixel $((X + 560)) $((Y + menu + 90)) 127,48,63 || fail "the window was not painted"
+# Step 1 plays: its block turns black once start-up has read the pattern.
+x_waitpixel $((X + 131)) $((Y + menu + 56)) 0,0,0 || fail "start-up did not show the pattern"
+
+manipulate=$(menutitle 2)
+[ -n "$manipulate" ] || fail "no Manipulate menu in the menu bar"
+item=$((Y + menu + 12))
+before=$(screenpixel "$manipulate" "$item")
+xdotool mousemove "$manipulate" $((Y + menu / 2)) click 1
+# The pop-up opens below the title; "Transpose..." is its first item.
+waituntil pixelisnot "$manipulate" "$item" "$before" || fail "the Manipulate menu did not open"
+xdotool mousemove "$manipulate" "$item" click 1
+dialog=$(x_window 'Transpose\.\.\.') || true
+[ -n "$dialog" ] || fail "the Transpose dialog did not open"
+x_geometry "$dialog"
+# Panel1 lies at 9, 37 and the ">" arrow at 101, 8 inside it; the dialog is maroon.
+waituntil pixelis $((X + 2)) $((Y + 125)) 127,48,63 || fail "the Transpose dialog was not painted"
+for _ in 1 2 3; do
+    xdotool mousemove $((X + 9 + 101 + 6)) $((Y + 37 + 8 + 14)) click 1
+done
+xdotool windowfocus --sync "$dialog" key Return
+waituntil dialoggone || fail "Return did not close the Transpose dialog"
+
+xdotool mousemove $((main_x + 680)) $((main_y + menu + 332)) click 1
+rc=0
+x_waitexit "$pid" 20 || rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+
+[ -s "$work/sample.raw" ] || fail "no sample file"
+[ "$(stat -c %s "$work/pattern.pat")" -eq 128 ] || fail "the stored pattern is not 128 bytes"
+cmp -s "$work/expected.pat" "$work/pattern.pat" ||
+    fail "the stored pattern is not the riff moved up 3: $(cmp -l "$work/expected.pat" "$work/pattern.pat" | head -5)"
+echo "e2e-transpose: passed"
