@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const LoadedBar bar = loadbar(pattern, stored);
     Discard sink;
-    const std::size_t written = renderbar(bar, burst, sink);
+    const std::size_t written = renderloaded(bar, burst, sink);
     if (written != rendersamplecount(
                        steptimes(bar.settings.tempo, bar.settings.shuffle, bar.settings.loopmode),
                        bar.pattern))

@@ -2,8 +2,8 @@
 #include "editor/editing.h"
 #include "pattern/numberread.h"
 #include "pattern/patternfile.h"
+#include "synth/renderbar.h"
 #include "synth/samplefile.h"
-#include "synth/steptiming.h"
 
 namespace plectora {
 
@@ -14,10 +14,9 @@ std::uint16_t lowbits(std::int32_t value) {
 }
 
 void rendersamplefile(MainModel& m) {
-    const StepBoundaries boundaries =
-        steptimes(m.settings.tempo, m.settings.shuffle, m.settings.loopmode);
+    const Settings& s = m.settings;
     RawSampleFile file(m.host.samplefile);
-    Karplus(boundaries, m.pattern, m.settings.nylon, m.pluckbuf, m.string, file);
+    renderbar({s.tempo, s.shuffle, s.loopmode, s.nylon}, m.pattern, m.pluckbuf, m.string, file);
     file.commit();
 }
 

@@ -1,6 +1,6 @@
 #include "tools/bar.h"
 
-#include "synth/steptiming.h"
+#include "synth/renderbar.h"
 
 namespace plectora {
 
@@ -10,11 +10,11 @@ LoadedBar loadbar(const Pattern& pattern, const StoredSettings& stored) {
     return bar;
 }
 
-std::size_t renderbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, SampleSink& sink) {
+std::size_t renderloaded(const LoadedBar& bar, const SampleBuffer& pluckbuf, SampleSink& sink) {
     const PatternSettings& s = bar.settings;
     StringState string;
-    return Karplus(steptimes(s.tempo, s.shuffle, s.loopmode), bar.pattern, s.nylon, pluckbuf,
-                   string, sink);
+    return renderbar({s.tempo, s.shuffle, s.loopmode, s.nylon}, bar.pattern, pluckbuf, string,
+                     sink);
 }
 
 } // namespace plectora

@@ -17,8 +17,7 @@ struct LoadedBar {
 // the cursor on step 1 does (in the file that byte is the string material).
 LoadedBar loadbar(const Pattern& pattern, const StoredSettings& stored);
 
-// The step boundaries of the settings, rendered on a string at rest. Returns the number of
-// samples written.
-std::size_t renderbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, SampleSink& sink);
+// The bar rendered on a string at rest. Returns the number of samples written.
+std::size_t renderloaded(const LoadedBar& bar, const SampleBuffer& pluckbuf, SampleSink& sink);
 
 } // namespace plectora

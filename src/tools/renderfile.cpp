@@ -51,7 +51,7 @@ void renderinto(const std::string& path, const LoadedBar& bar, const SampleBuffe
                 Format... format) {
     onfile(path, [&] {
         Output output(path, format...);
-        renderbar(bar, pluckbuf, output);
+        renderloaded(bar, pluckbuf, output);
         output.commit();
     });
 }
