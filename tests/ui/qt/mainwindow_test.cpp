@@ -265,8 +265,27 @@ private slots:
         QCOMPARE(h.find<CaptionLabel>("pitchlabel1")->text(), "C3");
     }
 
+    // Where two fret positions overlap the higher code takes the press; a gap takes none.
+    void fretunderpointer_data() {
+        QTest::addColumn<QPoint>("point"); // in the fretboard panel
+        QTest::addColumn<int>("code");     // the note step 1 holds after a click there
+        QTest::newRow("high E over B") << QPoint(100, 56) << 70;
+        QTest::newRow("B over G") << QPoint(100, 80) << 64;
+        QTest::newRow("fret 1 over the open string") << QPoint(64, 130) << 46;
+        QTest::newRow("between G and D") << QPoint(100, 100) << int(firstfret);
+        QTest::newRow("between frets 1 and 2") << QPoint(176, 130) << int(firstfret);
+    }
+    void fretunderpointer() {
+        QFETCH(QPoint, point);
+        QFETCH(int, code);
+        MainHarness h;
+        QVERIFY(h.start());
+        h.click(h.at("fretpanel", point));
+        QCOMPARE(int(h.model.pattern.step(1).note), code);
+    }
+
     // Each press and release of a double click is a note entry: auto advance moves twice.
-    void doubleclickentersttwice() {
+    void doubleclickenterstwice() {
         MainHarness h;
         QVERIFY(h.start());
         h.click(h.at("advbutton"));
