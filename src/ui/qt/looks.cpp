@@ -17,12 +17,14 @@ QFont pixelfont(const QString& family, int pixels, bool bold, bool italic) {
 
 } // namespace
 
+// Liberation Sans has Arial's metrics; it also stands in for the old bitmap sans serif. Named
+// directly: a lookup through a substitute costs a millisecond or two at start-up.
 QFont arial(int pixels, bool bold, bool italic) {
-    return pixelfont("Arial", pixels, bold, italic);
+    return pixelfont("Liberation Sans", pixels, bold, italic);
 }
 
 QFont sansserif() {
-    return pixelfont("MS Sans Serif", 11, false, false);
+    return pixelfont("Liberation Sans", 11, false, false);
 }
 
 void prepareapplication() {
@@ -30,9 +32,6 @@ void prepareapplication() {
     QApplication::setApplicationName(
         QString::fromUtf8(applicationtitle.data(), static_cast<int>(applicationtitle.size())));
     QApplication::setStyle("Fusion");
-    // Liberation Sans has Arial's metrics; it also stands in for the old bitmap sans serif.
-    QFont::insertSubstitution("Arial", "Liberation Sans");
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
 }
 
 } // namespace plectora::looks

@@ -12,12 +12,12 @@ constexpr QRgb grey = qRgb(128, 128, 128);
 constexpr QRgb black = qRgb(0, 0, 0);
 constexpr QRgb white = qRgb(255, 255, 255);
 
-// "Arial" at a height in pixels.
+// "Arial" (or a font of its metrics) at a height in pixels.
 QFont arial(int pixels, bool bold = false, bool italic = false);
-// The window's default font, "MS Sans Serif" 11 pixels high.
+// The window's default font, "MS Sans Serif" (or a close sans serif) 11 pixels high.
 QFont sansserif();
 
-// Pins the style and the font substitutes so that every desktop shows the same window.
+// Names the application and pins the style, so that every desktop shows the same window.
 // Call once, right after the QApplication is made.
 void prepareapplication();
 
