@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and renders a demo pattern to a WAV file.
+# Installs what is missing, builds, and starts the program as the host Tu would, on the demo
+# session folder session/. A second run shows the stored pattern again.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh
+
 mkdir -p session
-build/plectora-render --seed 1 docs/demo.pat session/demo.wav
-echo "Rendered docs/demo.pat to $(pwd)/session/demo.wav"
+sample=session/sample.raw
+pattern=session/pattern.pat
+rm -f "$sample"
+build/plectora 2 0 "$sample" "$pattern" 120
+
+if [ -f "$sample" ]; then
+  sox -q -t raw -r 44100 -e signed -b 16 -c 1 -L "$sample" session/sample.wav
+  echo "Wrote $sample ($(( $(stat -c %s "$sample") / 2 )) samples) and $pattern."
+  echo "Listen to it: session/sample.wav"
+else
+  echo "Nothing was written (cancelled)."
+fi
