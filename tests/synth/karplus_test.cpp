@@ -10,7 +10,7 @@ namespace {
 
 using testing_support::layout;
 using testing_support::sparse;
-using testing_support::StepSpec;
+using testing_support::StepLayout;
 
 constexpr std::uint16_t E0 = 39;  // period 535
 constexpr std::uint16_t he5 = 74; // period 100
@@ -19,7 +19,7 @@ struct VectorCase {
     const char* name;
     bool nylon;
     SampleBuffer pluckbuf;
-    std::vector<StepSpec> steps;
+    std::vector<StepLayout> steps;
     std::size_t length;
     std::vector<std::pair<int, std::int16_t>> nonzero; // by sample number from 1; the rest 0
 };

@@ -9,7 +9,7 @@
 
 namespace plectora::testing_support {
 
-struct StepSpec {
+struct StepLayout {
     std::int64_t counted;
     std::uint16_t code;
     bool plays = true;
@@ -29,7 +29,7 @@ private:
 };
 
 // Steps beyond the list are silent, count nothing and keep code 39.
-inline std::pair<StepBoundaries, Pattern> layout(const std::vector<StepSpec>& steps) {
+inline std::pair<StepBoundaries, Pattern> layout(const std::vector<StepLayout>& steps) {
     StepBoundaries boundaries{};
     Pattern pattern;
     for (int k = 1; k <= stepcount; ++k) {
@@ -37,14 +37,14 @@ inline std::pair<StepBoundaries, Pattern> layout(const std::vector<StepSpec>& st
         record.note = 39;
         std::int64_t counted = 0;
         if (static_cast<std::size_t>(k) <= steps.size()) {
-            const StepSpec& spec = steps[static_cast<std::size_t>(k - 1)];
-            record = TStepRec{static_cast<std::uint8_t>(spec.hammer ? 1 : 0),
-                              spec.code,
-                              static_cast<std::uint8_t>(spec.plays ? levelon : 0),
+            const StepLayout& wanted = steps[static_cast<std::size_t>(k - 1)];
+            record = TStepRec{static_cast<std::uint8_t>(wanted.hammer ? 1 : 0),
+                              wanted.code,
+                              static_cast<std::uint8_t>(wanted.plays ? levelon : 0),
                               0,
-                              spec.damp,
+                              wanted.damp,
                               0};
-            counted = spec.counted;
+            counted = wanted.counted;
         }
         boundaries[static_cast<std::size_t>(k)] =
             boundaries[static_cast<std::size_t>(k - 1)] + static_cast<std::int32_t>(counted);

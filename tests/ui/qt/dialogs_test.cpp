@@ -1,4 +1,5 @@
 // The Transpose dialog and the About box, driven with real clicks and keys.
+#include "qtapplication.h"
 #include "../displaymodel.h"
 #include "ui/qt/aboutform.h"
 #include "ui/qt/controls.h"
@@ -15,24 +16,6 @@
 
 namespace plectora {
 namespace {
-
-class QtApplication : public testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        looks::prepareapplication();
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "dialogs_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = testing::AddGlobalTestEnvironment(new QtApplication);
 
 QWidget* child(QWidget& window, const char* name) {
     QWidget* widget = window.findChild<QWidget*>(name);

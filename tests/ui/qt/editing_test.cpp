@@ -1,4 +1,5 @@
 // Editing in the real main window, with mouse and key events through the window system.
+#include "qtapplication.h"
 #include "mainharness.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/looks.h"
@@ -13,24 +14,6 @@
 
 namespace plectora {
 namespace {
-
-class QtApplication : public testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        looks::prepareapplication();
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "qt_editing_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = testing::AddGlobalTestEnvironment(new QtApplication);
 
 // The window after start-up without a pattern file: the default pattern, the cursor on step 1.
 struct Started : MainHarness {
