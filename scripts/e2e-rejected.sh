@@ -7,10 +7,6 @@ cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/plectora}")
 source scripts/lib/xvfb.sh
 
-fail() {
-    echo "e2e-rejected: $*" >&2
-    exit 1
-}
 
 work=$(mktemp -d)
 trap 'xvfb_stop; rm -rf "$work"' EXIT

@@ -7,10 +7,6 @@ cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/plectora}")
 source scripts/lib/xvfb.sh
 
-fail() {
-    echo "e2e-render: $*" >&2
-    exit 1
-}
 
 # One 8-byte record: hammer, note, level, setting, damp (the spare byte stays 0).
 record() {
@@ -46,15 +42,11 @@ xvfb_start
 "$program" 2 0 "$work/sample.raw" "$work/pattern.pat" 120 &
 pid=$!
 
-wid=$(x_window 'Plectora V1\.15') || true
-[ -n "$wid" ] || fail "the main window did not appear"
-x_geometry "$wid"
-menu=$((HEIGHT - 361))
-x_waitpixel $((X + 560)) $((Y + menu + 90)) 127,48,63 || fail "the window was not painted"
+x_mainwindow
 # Step 1 plays: its block turns black once start-up has read the pattern.
-x_waitpixel $((X + 131)) $((Y + menu + 56)) 0,0,0 || fail "start-up did not show the pattern"
+x_waitpixel $((CLIENT_X + 131)) $((CLIENT_Y + 56)) 0,0,0 || fail "start-up did not show the pattern"
 
-xdotool mousemove $((X + 680)) $((Y + menu + 332)) click 1
+xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
 rc=0
 x_waitexit "$pid" 20 || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"

@@ -11,10 +11,6 @@ program=$(realpath "${1:-build/plectora}")
 renderer="$(dirname "$program")/plectora-render"
 source scripts/lib/xvfb.sh
 
-fail() {
-    echo "e2e-riff: $*" >&2
-    exit 1
-}
 
 [ -x "$renderer" ] || fail "no plectora-render beside $program"
 
@@ -39,12 +35,9 @@ xvfb_start
 "$program" 1 0 "$work/sample.raw" "$work/pattern.pat" &
 pid=$!
 
-wid=$(x_window 'Plectora V1\.15') || true
-[ -n "$wid" ] || fail "the main window did not appear"
-x_geometry "$wid"
-left=$X
-top=$((Y + HEIGHT - 361))
-x_waitpixel $((left + 560)) $((top + 90)) 127,48,63 || fail "the window was not painted"
+x_mainwindow
+left=$CLIENT_X
+top=$CLIENT_Y
 
 # Client-area coordinates from here on.
 click() { xdotool mousemove $((left + $1)) $((top + $2)) click "${3:-1}"; }

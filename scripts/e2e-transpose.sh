@@ -8,10 +8,6 @@ cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/plectora}")
 source scripts/lib/xvfb.sh
 
-fail() {
-    echo "e2e-transpose: $*" >&2
-    exit 1
-}
 
 # Writes the prepared riff and the pattern the program must store after moving it up 3.
 # Each step is (note, note after the move, level, hammer, damp); the moves cross every kind of
@@ -55,26 +51,6 @@ menutitle() {
             }'
 }
 
-# screenpixel X Y: like x_pixel, through import: a grab with xwd reads the pop-up menu and the
-# dialog, both owned by the main window, as black.
-screenpixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- |
-        sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
-}
-
-# waituntil COMMAND...: runs the command every tenth of a second until it succeeds, for 10 s.
-waituntil() {
-    local tries=0
-    until "$@"; do
-        [ $tries -lt 100 ] || return 1
-        sleep 0.1
-        tries=$((tries + 1))
-    done
-}
-
-pixelis() { [ "$(screenpixel "$1" "$2")" = "$3" ]; }
-pixelisnot() { ! pixelis "$@"; }
-
 dialoggone() {
     ! xdotool search --onlyvisible --name 'Transpose\.\.\.' >/dev/null 2>&1
 }
@@ -87,35 +63,31 @@ xvfb_start
 "$program" 1 0 "$work/sample.raw" "$work/pattern.pat" &
 pid=$!
 
-wid=$(x_window 'Plectora V1\.15') || true
-[ -n "$wid" ] || fail "the main window did not appear"
-x_geometry "$wid"
-main_x=$X main_y=$Y
-menu=$((HEIGHT - 361))
-x_waitpixel $((X + 560)) $((Y + menu + 90)) 127,48,63 || fail "the window was not painted"
+x_mainwindow
+main_x=$CLIENT_X main_y=$CLIENT_Y menu=$MENU
 # Step 1 plays: its block turns black once start-up has read the pattern.
-x_waitpixel $((X + 131)) $((Y + menu + 56)) 0,0,0 || fail "start-up did not show the pattern"
+x_waitpixel $((CLIENT_X + 131)) $((CLIENT_Y + 56)) 0,0,0 || fail "start-up did not show the pattern"
 
 manipulate=$(menutitle 2)
 [ -n "$manipulate" ] || fail "no Manipulate menu in the menu bar"
 item=$((Y + menu + 12))
-before=$(screenpixel "$manipulate" "$item")
+before=$(x_pixel "$manipulate" "$item")
 xdotool mousemove "$manipulate" $((Y + menu / 2)) click 1
 # The pop-up opens below the title; "Transpose..." is its first item.
-waituntil pixelisnot "$manipulate" "$item" "$before" || fail "the Manipulate menu did not open"
+x_waituntil x_pixelisnot "$manipulate" "$item" "$before" || fail "the Manipulate menu did not open"
 xdotool mousemove "$manipulate" "$item" click 1
 dialog=$(x_window 'Transpose\.\.\.') || true
 [ -n "$dialog" ] || fail "the Transpose dialog did not open"
 x_geometry "$dialog"
 # Panel1 lies at 9, 37 and the ">" arrow at 101, 8 inside it; the dialog is maroon.
-waituntil pixelis $((X + 2)) $((Y + 125)) 127,48,63 || fail "the Transpose dialog was not painted"
+x_waituntil x_pixelis $((X + 2)) $((Y + 125)) 127,48,63 || fail "the Transpose dialog was not painted"
 for _ in 1 2 3; do
     xdotool mousemove $((X + 9 + 101 + 6)) $((Y + 37 + 8 + 14)) click 1
 done
 xdotool windowfocus --sync "$dialog" key Return
-waituntil dialoggone || fail "Return did not close the Transpose dialog"
+x_waituntil dialoggone || fail "Return did not close the Transpose dialog"
 
-xdotool mousemove $((main_x + 680)) $((main_y + menu + 332)) click 1
+xdotool mousemove $((main_x + 680)) $((main_y + 332)) click 1
 rc=0
 x_waitexit "$pid" 20 || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"

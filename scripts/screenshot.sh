@@ -16,12 +16,10 @@ trap 'xvfb_stop; rm -rf "$work"' EXIT
 xvfb_start
 "$program" 1 0 "$work/sample.raw" "$work/pattern.pat" &
 pid=$!
-wid=$(x_window 'Plectora V1\.15')
-x_geometry "$wid"
-menu=$((HEIGHT - 361))
+x_mainwindow
 # The step cursor over step 1 shows that start-up has run.
-x_waitpixel $((X + 130)) $((Y + menu + 17)) 0,0,0
-xwd -root -silent | convert xwd:- -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/main-window.png
+x_waitpixel $((CLIENT_X + 130)) $((CLIENT_Y + 17)) 0,0,0 || fail "start-up did not run"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/main-window.png
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 echo "docs/main-window.png: ${WIDTH}x${HEIGHT}"

@@ -4,7 +4,7 @@
 #   source scripts/lib/xvfb.sh
 #   xvfb_start            # sets DISPLAY and the Qt environment; stops the server on exit
 #   wid=$(x_window 'Plectora V1\.15')
-#   x_waitpixel 600 40 '127,48,63'
+#   x_mainwindow          # waits for the painted main window; sets CLIENT_X, CLIENT_Y, ...
 #
 # A script with its own EXIT trap calls xvfb_stop from it.
 
@@ -55,19 +55,47 @@ x_geometry() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
 }
 
-# x_pixel X Y: the colour of a screen pixel as R,G,B.
+# x_pixel X Y: the colour of a screen pixel as R,G,B. (A grab with xwd reads windows owned by
+# another window, such as dialogs and pop-up menus, as black; import reads them as shown.)
 x_pixel() {
-    xwd -root -silent | convert xwd:- -crop "1x1+$1+$2" -depth 8 txt:- |
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- |
         sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
-# x_waitpixel X Y R,G,B [SECONDS]: waits until the screen pixel has that colour.
-x_waitpixel() {
-    local deadline=$((SECONDS + ${4:-10}))
-    until [ "$(x_pixel "$1" "$2")" = "$3" ]; do
+# x_waituntil COMMAND...: runs the command every tenth of a second until it succeeds, for
+# X_WAIT seconds (10 by default).
+x_waituntil() {
+    local deadline=$((SECONDS + ${X_WAIT:-10}))
+    until "$@"; do
         [ $SECONDS -ge $deadline ] && return 1
         sleep 0.1
     done
+}
+
+x_pixelis() { [ "$(x_pixel "$1" "$2")" = "$3" ]; }
+x_pixelisnot() { ! x_pixelis "$@"; }
+
+# x_waitpixel X Y R,G,B: waits until the screen pixel has that colour.
+x_waitpixel() { x_waituntil x_pixelis "$@"; }
+
+# x_mainwindow: waits for the main window and its first paint (the maroon background); sets
+# X, Y, WIDTH, HEIGHT of the window, MENU (the menu bar's height) and CLIENT_X, CLIENT_Y (the
+# top-left corner of the 742 x 361 client area below the menu bar).
+x_mainwindow() {
+    local wid
+    wid=$(x_window 'Plectora V1\.15') || true
+    [ -n "$wid" ] || fail "the main window did not appear"
+    x_geometry "$wid"
+    MENU=$((HEIGHT - 361))
+    CLIENT_X=$X
+    CLIENT_Y=$((Y + MENU))
+    x_waitpixel $((CLIENT_X + 560)) $((CLIENT_Y + 90)) 127,48,63 || fail "the window was not painted"
+}
+
+# fail MESSAGE: ends the script with its name and the message.
+fail() {
+    echo "$(basename "$0" .sh): $*" >&2
+    exit 1
 }
 
 # x_waitexit PID [SECONDS]: waits for the process to end and returns its exit code; 124 when
