@@ -1,5 +1,6 @@
 #include "fileio/readfile.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -52,6 +53,9 @@ TEST(ReadFile, TooManyOpenFiles) {
     ScratchFolder folder;
     testing::writetext(folder.path("plain"), "x");
     const std::string message = testing::inchild([&] {
+        // The sanitizers' check of a new object's type needs a descriptor of its own the
+        // first time it meets the type: meet it while one is free.
+        (void)failureof([] { throw FileError(EMFILE, "warm-up"); });
         // The lowest free descriptor becomes the limit: every one below it is taken.
         const int free = ::dup(0);
         ::close(free);
