@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program as the host Tu would, on the demo
-# session folder session/. A second run shows the stored pattern again.
+# session folder session/ (the first time with the demo riff). A second run shows the stored
+# pattern again.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -10,6 +11,8 @@ mkdir -p session
 sample=session/sample.raw
 pattern=session/pattern.pat
 rm -f "$sample"
+# The first session starts from the demo riff; later ones from what Render and go stored.
+[ -e "$pattern" ] || cp docs/demo.pat "$pattern"
 build/plectora 2 0 "$sample" "$pattern" 120
 
 if [ -f "$sample" ]; then
