@@ -1,5 +1,6 @@
 #pragma once
 // A program run as the host starts it, in a temporary folder that is removed afterwards.
+#include "../fileio/testsupport.h"
 #include "../ui/fakeshell.h"
 #include "app/programflow.h"
 #include "pattern/patternfile.h"
@@ -14,23 +15,6 @@
 #include <vector>
 
 namespace plectora {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "plectora-XXXXXX").string();
-        path_ = ::mkdtemp(name.data()) != nullptr ? name : std::string();
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    bool empty() const { return std::filesystem::is_empty(path_); }
-
-private:
-    std::string path_;
-};
 
 inline std::vector<std::uint8_t> filebytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,11 +47,11 @@ constexpr std::uint64_t fixedseed() {
 }
 
 struct Program {
-    TempFolder dir;
+    testsupport::ScratchFolder dir;
     FakeShell shell;
     MainModel m{shell};
-    std::string samplefile = dir.file("bar.raw");
-    std::string patternfile = dir.file("bar.pat");
+    std::string samplefile = dir.path("bar.raw");
+    std::string patternfile = dir.path("bar.pat");
 
     Program() { m.seedclock = fixedseed; }
 

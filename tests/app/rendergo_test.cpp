@@ -136,7 +136,7 @@ class RenderFailure : public testing::TestWithParam<FailureCase> {};
 TEST_P(RenderFailure, IsReportedAndTheProgramStaysOpen) {
     const FailureCase& c = GetParam();
     Program p;
-    auto place = [&](const std::string& name) { return name[0] == '/' ? name : p.dir.file(name); };
+    auto place = [&](const std::string& name) { return name[0] == '/' ? name : p.dir.path(name); };
     p.start({"1", "0", place(c.samplefile), place(c.patternfile)});
     p.shell.events.clear(); // /dev/full reads as a version 1.0 file of zeros
     changeendtype(p.m);
@@ -145,7 +145,7 @@ TEST_P(RenderFailure, IsReportedAndTheProgramStaysOpen) {
     if (c.samplewritten) {
         EXPECT_EQ(filebytes(place(c.samplefile)).size(), p.samplebytes());
     }
-    EXPECT_FALSE(std::filesystem::exists(p.dir.file("bar.pat")));
+    EXPECT_FALSE(std::filesystem::exists(p.dir.path("bar.pat")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,10 +9,10 @@ namespace plectora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::failureof;
-using testing::readtext;
-using testing::ScratchFolder;
-using testing::writetext;
+using testsupport::failureof;
+using testsupport::readtext;
+using testsupport::ScratchFolder;
+using testsupport::writetext;
 
 void writefile(const std::string& path, const std::string& text) {
     AtomicFile file(path);
@@ -28,7 +28,7 @@ mode_t modeof(const std::string& path) {
 
 TEST(AtomicFile, NewFileTakesTheUmask) {
     ScratchFolder folder;
-    const std::string result = testing::inchild([&] {
+    const std::string result = testsupport::inchild([&] {
         ::umask(027);
         writefile(folder.path("new"), "abc");
         return std::to_string(modeof(folder.path("new")) & 0777) + " " +
@@ -97,8 +97,8 @@ TEST(AtomicFile, FolderThatTakesNoNewFileIsWrittenInPlace) {
     writetext(target, "old content");
     ::chmod(target.c_str(), 0666);
     ::chmod(folder.path("shut").c_str(), 0555);
-    const std::string result = testing::inchild([&] {
-        if (!testing::becomenobody()) return testing::unavailable;
+    const std::string result = testsupport::inchild([&] {
+        if (!testsupport::becomenobody()) return testsupport::unavailable;
         return failureof([&] { writefile(target, "new"); });
     });
     ::chmod(folder.path("shut").c_str(), 0755);
@@ -166,19 +166,19 @@ struct Restriction {
 void nothing(const std::string&) {}
 
 bool makeimmutable(const std::string&, const std::string& old) {
-    return testing::setimmutable(old, true);
+    return testsupport::setimmutable(old, true);
 }
 
 void makemutable(const std::string& old) {
-    testing::setimmutable(old, false);
+    testsupport::setimmutable(old, false);
 }
 
 bool protectfromnobody(const std::string&, const std::string& old) {
-    return ::chmod(old.c_str(), 0444) == 0 && testing::becomenobody();
+    return ::chmod(old.c_str(), 0444) == 0 && testsupport::becomenobody();
 }
 
 bool mountreadonly(const std::string& folder, const std::string&) {
-    return testing::privatemounts() &&
+    return testsupport::privatemounts() &&
            ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
            ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
                0;
@@ -186,7 +186,7 @@ bool mountreadonly(const std::string& folder, const std::string&) {
 
 // Room for the old content but not for a second copy beside it.
 bool mountsmalldisk(const std::string& folder, const std::string& old) {
-    if (!testing::privatemounts() ||
+    if (!testsupport::privatemounts() ||
         ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0)
         return false;
     writetext(old, std::string(contentsize, 'o'));
@@ -205,8 +205,8 @@ TEST_P(KeepsOldFile, WhenWritingFails) {
     const std::string old = folder.path("old");
     writetext(old, std::string(contentsize, 'o'));
     const Restriction& r = GetParam();
-    const std::string result = testing::inchild([&] {
-        if (!r.apply(box, old)) return testing::unavailable;
+    const std::string result = testsupport::inchild([&] {
+        if (!r.apply(box, old)) return testsupport::unavailable;
         const std::string message =
             failureof([&] { writefile(old, std::string(contentsize, 'n')); });
         r.lift(old);
@@ -215,7 +215,7 @@ TEST_P(KeepsOldFile, WhenWritingFails) {
         return message + (kept ? "; old kept" : "; old damaged") +
                (alone ? "; nothing left" : "; files left");
     });
-    if (result == testing::unavailable) GTEST_SKIP() << "needs root for " << r.what;
+    if (result == testsupport::unavailable) GTEST_SKIP() << "needs root for " << r.what;
     EXPECT_EQ(result, std::string(r.message) + "; old kept; nothing left");
 }
 

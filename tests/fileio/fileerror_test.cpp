@@ -19,7 +19,7 @@ struct MessageCase {
 class FileErrorMessage : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(FileErrorMessage, NamesTheCause) {
-    const testing::ScratchFolder folder;
+    const testsupport::ScratchFolder folder;
     const MessageCase& c = GetParam();
     const std::string path = c.where == Where::existingfolder  ? folder.path("pattern.dat")
                              : c.where == Where::missingfolder ? folder.path("gone/pattern.dat")

@@ -9,8 +9,8 @@
 namespace plectora {
 namespace {
 
-using testing::failureof;
-using testing::ScratchFolder;
+using testsupport::failureof;
+using testsupport::ScratchFolder;
 
 struct OpenFailure {
     const char* what;
@@ -22,7 +22,7 @@ class ReadFileFailure : public ::testing::TestWithParam<OpenFailure> {};
 
 TEST_P(ReadFileFailure, ReportsTheCause) {
     ScratchFolder folder;
-    testing::writetext(folder.path("plain"), "x");
+    testsupport::writetext(folder.path("plain"), "x");
     const std::string path = GetParam().path(folder);
     EXPECT_EQ(failureof([&] { readfile(path, 128); }), GetParam().message);
 }
@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadFile, TooManyOpenFiles) {
     ScratchFolder folder;
-    testing::writetext(folder.path("plain"), "x");
-    const std::string message = testing::inchild([&] {
+    testsupport::writetext(folder.path("plain"), "x");
+    const std::string message = testsupport::inchild([&] {
         // The sanitizers' check of a new object's type needs a descriptor of its own the
         // first time it meets the type: meet it while one is free.
         (void)failureof([] { throw FileError(EMFILE, "warm-up"); });
@@ -60,7 +60,7 @@ TEST(ReadFile, TooManyOpenFiles) {
         const int free = ::dup(0);
         ::close(free);
         const rlimit limit{static_cast<rlim_t>(free), static_cast<rlim_t>(free)};
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return testing::unavailable;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return testsupport::unavailable;
         return failureof([&] { readfile(folder.path("plain"), 1); });
     });
     EXPECT_EQ(message, "Too many open files");
@@ -68,19 +68,19 @@ TEST(ReadFile, TooManyOpenFiles) {
 
 TEST(ReadFile, UnreadableFileIsDenied) {
     ScratchFolder folder;
-    testing::writetext(folder.path("secret"), "abc");
+    testsupport::writetext(folder.path("secret"), "abc");
     std::filesystem::permissions(folder.path("secret"), std::filesystem::perms::none);
-    const std::string message = testing::inchild([&] {
-        if (!testing::becomenobody()) return testing::unavailable;
+    const std::string message = testsupport::inchild([&] {
+        if (!testsupport::becomenobody()) return testsupport::unavailable;
         return failureof([&] { readfile(folder.path("secret"), 8); });
     });
-    if (message == testing::unavailable) GTEST_SKIP() << "needs root to act as another user";
+    if (message == testsupport::unavailable) GTEST_SKIP() << "needs root to act as another user";
     EXPECT_EQ(message, "File access denied");
 }
 
 TEST(ReadFile, ReadsUpToTheLimit) {
     ScratchFolder folder;
-    testing::writetext(folder.path("five"), "abcde");
+    testsupport::writetext(folder.path("five"), "abcde");
     EXPECT_EQ(readfile(folder.path("five"), 3), (std::vector<std::uint8_t>{'a', 'b', 'c'}));
     EXPECT_EQ(readfile(folder.path("five"), 8).size(), 5u);
 }
@@ -95,7 +95,7 @@ class ExistingFile : public ::testing::TestWithParam<ExistingCase> {};
 
 TEST_P(ExistingFile, OnlyFilesThatAreNotFolders) {
     ScratchFolder folder;
-    testing::writetext(folder.path("plain"), "x");
+    testsupport::writetext(folder.path("plain"), "x");
     EXPECT_EQ(isexistingfile(GetParam().path(folder)), GetParam().exists);
 }
 

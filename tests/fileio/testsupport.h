@@ -19,7 +19,7 @@
 
 #include "fileio/fileerror.h"
 
-namespace plectora::testing {
+namespace plectora::testsupport {
 
 // A fresh folder under the system's temporary folder, removed with all it holds.
 class ScratchFolder {
@@ -124,4 +124,4 @@ inline bool setimmutable(const std::string& path, bool on) {
     return done;
 }
 
-} // namespace plectora::testing
+} // namespace plectora::testsupport

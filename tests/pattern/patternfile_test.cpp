@@ -9,15 +9,15 @@
 namespace plectora {
 namespace {
 
-using testing::failureof;
-using testing::ScratchFolder;
+using testsupport::failureof;
+using testsupport::ScratchFolder;
 
 std::string bytestext(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
 void writebytes(const std::string& path, const PatternBytes& bytes, std::size_t size) {
-    testing::writetext(path, std::string(bytes.begin(), bytes.begin() + size));
+    testsupport::writetext(path, std::string(bytes.begin(), bytes.begin() + size));
 }
 
 // Fields whose high byte, sign or mere presence a careless encoding would lose.
@@ -110,7 +110,7 @@ TEST(PatternFile, NewerVersionIsReadUnchanged) {
 TEST(PatternFile, BytesAfterTheFirst128AreIgnored) {
     ScratchFolder folder;
     const PatternBytes bytes = encodepattern(packsettings(unusualpattern(), unusualsettings));
-    testing::writetext(folder.path("p"),
+    testsupport::writetext(folder.path("p"),
                        std::string(bytes.begin(), bytes.end()) + std::string(72, '\x7F'));
     Pattern loaded;
     readpatternfile(folder.path("p"), loaded);
@@ -143,10 +143,10 @@ TEST(PatternFile, ReadOnlyFileLoads) {
     ScratchFolder folder;
     writepatternfile(folder.path("p"), unusualpattern(), unusualsettings);
     ::chmod(folder.path("p").c_str(), 0444);
-    const bool immutable = testing::setimmutable(folder.path("p"), true);
+    const bool immutable = testsupport::setimmutable(folder.path("p"), true);
     Pattern loaded;
     const std::string failure = failureof([&] { readpatternfile(folder.path("p"), loaded); });
-    if (immutable) testing::setimmutable(folder.path("p"), false);
+    if (immutable) testsupport::setimmutable(folder.path("p"), false);
     EXPECT_EQ(failure, "");
     EXPECT_EQ(loaded, packsettings(unusualpattern(), unusualsettings));
 }

@@ -8,10 +8,10 @@
 namespace plectora {
 namespace {
 
-using testing::failureof;
-using testing::readtext;
-using testing::ScratchFolder;
-using testing::writetext;
+using testsupport::failureof;
+using testsupport::readtext;
+using testsupport::ScratchFolder;
+using testsupport::writetext;
 
 std::string littleendian(const std::vector<std::int16_t>& samples) {
     std::string bytes;
@@ -101,10 +101,10 @@ TEST(RawSampleFile, UncommittedFileLeavesTheTarget) {
 TEST(RawSampleFile, FullDiskLeavesTheTarget) {
     ScratchFolder folder;
     const std::string target = folder.path("out.raw");
-    const std::string result = testing::inchild([&] {
-        if (!testing::privatemounts() ||
+    const std::string result = testsupport::inchild([&] {
+        if (!testsupport::privatemounts() ||
             ::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
-            return testing::unavailable;
+            return testsupport::unavailable;
         }
         writetext(target, "old");
         const std::string message = failureof([&] {
@@ -114,7 +114,7 @@ TEST(RawSampleFile, FullDiskLeavesTheTarget) {
         });
         return message + "; " + readtext(target);
     });
-    if (result == testing::unavailable) {
+    if (result == testsupport::unavailable) {
         GTEST_SKIP() << "needs root for a small disk";
     }
     EXPECT_EQ(result, "Disk full; old");
