@@ -8,9 +8,9 @@
 namespace plectora {
 namespace {
 
-using testing_support::layout;
-using testing_support::sparse;
-using testing_support::StepLayout;
+using testsupport::layout;
+using testsupport::sparse;
+using testsupport::StepLayout;
 
 constexpr std::uint16_t E0 = 39;  // period 535
 constexpr std::uint16_t he5 = 74; // period 100
@@ -37,7 +37,7 @@ TEST_P(KarplusVectorTest, WritesHandWorkedSamples) {
     for (const auto& [number, sample] : c.nonzero) {
         expected[static_cast<std::size_t>(number - 1)] = sample;
     }
-    EXPECT_EQ(testing_support::render(boundaries, pattern, c.nylon, c.pluckbuf), expected);
+    EXPECT_EQ(testsupport::render(boundaries, pattern, c.nylon, c.pluckbuf), expected);
 }
 
 const SampleBuffer burst = sparse({{1, 1000}, {2, 400}, {100, -300}});
@@ -125,7 +125,7 @@ TEST_P(KarplusConstantTest, ConstantStringSettles) {
     SampleBuffer pluckbuf;
     pluckbuf.fill(c.level);
     const auto [boundaries, pattern] = layout({{1200, he5, true, false, c.damp}});
-    const auto samples = testing_support::render(boundaries, pattern, false, pluckbuf);
+    const auto samples = testsupport::render(boundaries, pattern, false, pluckbuf);
     for (std::size_t n = 1; n < samples.size(); ++n) {
         ASSERT_EQ(samples[n], c.settles) << "sample " << n + 1;
     }
@@ -144,7 +144,7 @@ TEST(Karplus, LeadingSilenceWrapsAtStepOnesCode) {
     }
     pattern.step(2) = TStepRec{0, he5, levelon, 0, 0, 0};
     const SampleBuffer pluckbuf = sparse({{2, 400}, {3, -64}});
-    const auto samples = testing_support::render(steptimes(120, 0, true), pattern, false, pluckbuf);
+    const auto samples = testsupport::render(steptimes(120, 0, true), pattern, false, pluckbuf);
     const std::size_t silent = 5512 + 145;
     ASSERT_GT(samples.size(), silent);
     EXPECT_EQ(std::vector<std::int16_t>(samples.begin(), samples.begin() + silent),
@@ -155,7 +155,7 @@ TEST(Karplus, LeadingSilenceWrapsAtStepOnesCode) {
 TEST(Karplus, StateCarriesIntoTheNextRender) {
     const auto [boundaries, pattern] = layout({{50, he5, true, false, 9}});
     StringState state;
-    testing_support::CollectingSink sink;
+    testsupport::CollectingSink sink;
     Karplus(boundaries, pattern, false, burst, state, sink);
     EXPECT_EQ(state.dampfactor, stepdamping(9));
     EXPECT_EQ(state.prevbuf, burst);

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-namespace plectora::testing_support {
+namespace plectora::testsupport {
 
 inline std::vector<std::int16_t> referencerender(const StepBoundaries& boundaries,
                                                  const Pattern& pattern, bool nylon,
@@ -46,4 +46,4 @@ inline std::vector<std::int16_t> referencerender(const StepBoundaries& boundarie
     return out;
 }
 
-} // namespace plectora::testing_support
+} // namespace plectora::testsupport

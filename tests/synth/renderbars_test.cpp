@@ -59,8 +59,8 @@ TEST_P(RenderBarTest, MatchesTheReferenceAndTheCount) {
     const StepBoundaries boundaries = steptimes(c.tempo, c.shuffle, c.loopmode);
     const SampleBuffer pluckbuf = seededburst();
     for (const bool nylon : {false, true}) {
-        const auto samples = testing_support::render(boundaries, c.pattern, nylon, pluckbuf);
-        EXPECT_EQ(samples, testing_support::referencerender(boundaries, c.pattern, nylon, pluckbuf))
+        const auto samples = testsupport::render(boundaries, c.pattern, nylon, pluckbuf);
+        EXPECT_EQ(samples, testsupport::referencerender(boundaries, c.pattern, nylon, pluckbuf))
             << (nylon ? "nylon" : "steel");
         if (c.samples != 0) {
             EXPECT_EQ(samples.size(), c.samples);
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Karplus, SilentPatternWritesZeros) {
     StringState state;
-    testing_support::CollectingSink sink;
+    testsupport::CollectingSink sink;
     Karplus(steptimes(120, 0, true), allsteps(39, false), true, seededburst(), state, sink);
     EXPECT_TRUE(std::all_of(sink.samples().begin(), sink.samples().end(),
                             [](std::int16_t s) { return s == 0; }));
@@ -124,9 +124,9 @@ TEST_P(DamagedRecordTest, RendersLikeTheNearestValidRecord) {
     const StepBoundaries boundaries = steptimes(120, 50, false);
     for (const Pattern& base : {mixed(), allsteps(0, false)}) {
         for (const bool nylon : {false, true}) {
-            const auto damaged = testing_support::render(
+            const auto damaged = testsupport::render(
                 boundaries, withevery(base, c.code, c.damp), nylon, seededburst());
-            const auto like = testing_support::render(
+            const auto like = testsupport::render(
                 boundaries, withevery(base, c.likecode, c.likedamp), nylon, seededburst());
             EXPECT_EQ(damaged, like);
         }

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace plectora::testing_support {
+namespace plectora::testsupport {
 
 struct StepLayout {
     std::int64_t counted;
@@ -71,4 +71,4 @@ inline std::vector<std::int16_t> render(const StepBoundaries& boundaries, const 
     return sink.samples();
 }
 
-} // namespace plectora::testing_support
+} // namespace plectora::testsupport
