@@ -1,20 +1,15 @@
 // Switching steps on and off from their blocks, and the hammer-on button.
 #include "editor/editing.h"
-#include <array>
+#include "ui/stepbar.h"
 
 namespace plectora {
 namespace {
 
-// Block places relative to the step bar.
-constexpr std::array<int, stepcount> blockleft = {11,  32,  53,  74,  95,  116, 137, 158,
-                                                  178, 199, 220, 241, 262, 283, 304, 326};
-constexpr int blocktop = 40;
-
 // The sums are used as window coordinates, which puts the pop-up just under the block.
 void showdampenpopup(MainModel& m, int step) {
     PopupState& popup = m.view.dampenpopup;
-    popup.left = blockleft[static_cast<std::size_t>(step - 1)] + 120;
-    popup.top = blocktop + 30;
+    popup.left = stepblockleft[static_cast<std::size_t>(step - 1)] + 120;
+    popup.top = stepblocktop + 30;
     popup.visible = true;
     popup.enabled = true;
 }

@@ -1,5 +1,6 @@
 #include "ui/qt/looks.h"
 #include "ui/qt/maincontrols.h"
+#include "ui/stepbar.h"
 #include <QPalette>
 #include <string>
 
@@ -65,8 +66,6 @@ const ClientPart clientparts[] = {
 // The step bar's columns, relative to the bar, step 1 first.
 constexpr std::array<int, stepcount> steptextleft = {8,   29,  51,  72,  93,  115, 136, 157,
                                                      179, 200, 221, 243, 264, 285, 307, 328};
-constexpr std::array<int, stepcount> blockleft = {11,  32,  53,  74,  95,  116, 137, 158,
-                                                  178, 199, 220, 241, 262, 283, 304, 326};
 constexpr std::array<int, stepcount> cursorleft = {8,   29,  50,  70,  91,  112, 133, 154,
                                                    174, 195, 216, 237, 258, 278, 299, 320};
 constexpr std::array<int, stepcount> pitchlabelleft = {10,  31,  53,  74,  95,  116, 138, 159,
@@ -159,9 +158,9 @@ void buildstepbar(QWidget* client, const Pictures& pictures, MainControls& c) {
             bar, stepname(k == 1 ? "Step" : "step", k, "text").c_str(), {steptextleft[at(k)], 16},
             QString::number(k), looks::arial(13, true, true), black);
     for (int k : blockorder) {
-        c.stepblocks[at(k)] =
-            new ShapeBox(bar, stepname("step", k, "block").c_str(), {blockleft[at(k)], 40, 17, 17},
-                         true, QColor(looks::lightgreen));
+        c.stepblocks[at(k)] = new ShapeBox(bar, stepname("step", k, "block").c_str(),
+                                           {stepblockleft[at(k)], stepblocktop, 17, 17}, true,
+                                           QColor(looks::lightgreen));
         c.stepblocks[at(k)]->setfill(QColor(looks::lightgreen));
     }
     for (int k : cursororder)
