@@ -1,9 +1,9 @@
 // Arbitrary bytes as a pattern file, loaded and rendered as plectora-render does.
 #include "fileio/fileerror.h"
 #include "synth/excitation.h"
+#include "synth/loadedbar.h"
 #include "synth/random.h"
 #include "synth/steptiming.h"
-#include "tools/bar.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

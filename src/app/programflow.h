@@ -1,8 +1,8 @@
 #pragma once
 // The contract with the host: the command line, start-up, Render and go, and Cancel.
+#include "view/mainmodel.h"
 #include <string>
 #include <vector>
-#include "ui/mainmodel.h"
 
 namespace plectora {
 

@@ -14,9 +14,8 @@ std::uint16_t lowbits(std::int32_t value) {
 }
 
 void rendersamplefile(MainModel& m) {
-    const Settings& s = m.settings;
     RawSampleFile file(m.host.samplefile);
-    renderbar({s.tempo, s.shuffle, s.loopmode, s.nylon}, m.pattern, m.pluckbuf, m.string, file);
+    renderbar(barsettings(m.settings), m.pattern, m.renderer.pluckbuf, m.renderer.string, file);
     file.commit();
 }
 

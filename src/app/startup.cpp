@@ -7,7 +7,6 @@
 #include "fileio/readfile.h"
 #include "pattern/patternfile.h"
 #include "synth/excitation.h"
-#include "ui/components.h"
 
 namespace plectora {
 
@@ -28,10 +27,10 @@ void showhosttempo(MainModel& m) {
 }
 
 void buildexcitation(MainModel& m) {
-    m.random.reseed(m.seedclock());
-    m.pluckbuf = drawexcitation(m.random);
-    m.string.prevbuf = {};
-    m.string.curbuf = {};
+    m.renderer.random.reseed(m.renderer.seedclock());
+    m.renderer.pluckbuf = drawexcitation(m.renderer.random);
+    m.renderer.string.prevbuf = {};
+    m.renderer.string.curbuf = {};
 }
 
 } // namespace
@@ -40,10 +39,8 @@ void initall(MainModel& m, const std::vector<std::string>& args) {
     if (m.started) return;
     m.started = true;
     takehostvalues(m, args);
-    m.firstfret = *componentnumber("E0");
-    m.pitchbase = *componentnumber("pitchlabel1") - 1;
     showhosttempo(m);
-    m.string.dampfactor = undamped;
+    m.renderer.string.dampfactor = undamped;
     m.settings.loopmode = true;
     m.doendleds();
     m.settings.nylon = true;

@@ -1,8 +1,8 @@
 #pragma once
 // Editing the pattern from the main window: each handler changes the pattern or a setting,
 // then calls the display routines that bring its controls in line.
+#include "view/mainmodel.h"
 #include <cstdint>
-#include "ui/mainmodel.h"
 
 namespace plectora {
 

@@ -51,7 +51,7 @@ void dofret(MainModel& m, std::uint16_t code, MouseButton button) {
     m.updatehammer();
     if (stepplays(step)) shownotename(m, code);
     auto& filled = m.view.fretfilled;
-    const auto pressed = static_cast<std::size_t>(code - m.firstfret);
+    const auto pressed = static_cast<std::size_t>(code - firstfret);
     if (!filled[pressed]) {
         filled.fill(false);
         filled[pressed] = true;

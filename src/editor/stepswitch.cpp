@@ -1,6 +1,6 @@
 // Switching steps on and off from their blocks, and the hammer-on button.
 #include "editor/editing.h"
-#include "ui/stepbar.h"
+#include "view/stepbar.h"
 
 namespace plectora {
 namespace {

@@ -1,7 +1,7 @@
 // "Clear pattern": sixteen silent steps on the open low E string and no shuffle.
-#include <string>
 #include "manipulate/patterntools.h"
 #include "pattern/patternfile.h"
+#include <string>
 
 namespace plectora {
 

@@ -1,15 +1,15 @@
 #pragma once
 // Whole-pattern operations of the Manipulate and File menus, and the Transpose dialog.
+#include "view/mainmodel.h"
+#include "view/transposeview.h"
 #include <cstdint>
-#include "ui/mainmodel.h"
-#include "ui/transposeview.h"
 
 namespace plectora {
 
 std::uint16_t shiftnote(std::uint16_t code, std::int16_t amount);
 void transposeit(MainModel& m, std::int16_t amount);
 
-// Both randomize operations reseed m.random from the clock first.
+// Both randomize operations reseed m.renderer.random from the clock first.
 void RandomallClick(MainModel& m);
 void mixupnotesClick(MainModel& m);
 void clearClick(MainModel& m);

@@ -18,22 +18,22 @@ void showfromstepone(MainModel& m) {
 } // namespace
 
 void RandomallClick(MainModel& m) {
-    m.random.reseed(m.seedclock());
+    m.renderer.random.reseed(m.renderer.seedclock());
     for (int k = 1; k <= stepcount; ++k) {
         TStepRec& step = m.pattern.step(k);
-        if (k > 1) step.hammer = drawodd(m.random) ? 1 : 0;
-        step.note = static_cast<std::uint16_t>(firstfret + m.random(fretpositioncount));
-        step.level = drawodd(m.random) ? levelon : 0;
+        if (k > 1) step.hammer = drawodd(m.renderer.random) ? 1 : 0;
+        step.note = static_cast<std::uint16_t>(firstfret + m.renderer.random(fretpositioncount));
+        step.level = drawodd(m.renderer.random) ? levelon : 0;
         m.view.label(k) = pitchlabeltext(step);
     }
     showfromstepone(m);
 }
 
 void mixupnotesClick(MainModel& m) {
-    m.random.reseed(m.seedclock());
+    m.renderer.random.reseed(m.renderer.seedclock());
     StepShuffle work(m.pattern);
     for (int k = 1; k <= stepcount; ++k) {
-        m.pattern.step(k) = pickstep(work, m.random, k);
+        m.pattern.step(k) = pickstep(work, m.renderer.random, k);
         m.view.label(k) = pitchlabeltext(m.pattern.step(k));
     }
     showfromstepone(m);

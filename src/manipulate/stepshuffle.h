@@ -1,8 +1,8 @@
 #pragma once
 // The work copy of one "Randomize order" run: the sixteen source records and their marks.
-#include <array>
 #include "pattern/steprec.h"
 #include "synth/random.h"
+#include <array>
 
 namespace plectora {
 

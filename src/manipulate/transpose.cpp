@@ -1,7 +1,7 @@
 // Moving the whole pattern along the pitch order of the fretboard.
-#include <algorithm>
 #include "manipulate/patterntools.h"
 #include "pattern/notetable.h"
+#include <algorithm>
 
 namespace plectora {
 namespace {

@@ -1,14 +1,16 @@
 // The Transpose dialog's amount: set by the arrows, used by "Transpose".
+#include "manipulate/patterntools.h"
 #include <algorithm>
 #include <string>
-#include "manipulate/patterntools.h"
 
 namespace plectora {
 namespace {
 
 constexpr int maxtranspose = 12;
 
-void showamount(TransposeDialogModel& d) { d.edittext = std::to_string(d.transposeby); }
+void showamount(TransposeDialogModel& d) {
+    d.edittext = std::to_string(d.transposeby);
+}
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #pragma once
 // One bar from its settings: the step boundaries, then the string.
-#include <cstddef>
-#include <cstdint>
 #include "pattern/steprec.h"
 #include "synth/karplus.h"
+#include <cstddef>
+#include <cstdint>
 
 namespace plectora {
 
@@ -13,6 +13,11 @@ struct BarSettings {
     bool loopmode;
     bool nylon;
 };
+
+// The one way a set of validated settings (the window's or a loaded file's) becomes a bar.
+template <class Validated> BarSettings barsettings(const Validated& s) {
+    return {s.tempo, s.shuffle, s.loopmode, s.nylon};
+}
 
 // Returns the number of samples written.
 std::size_t renderbar(const BarSettings& settings, const Pattern& pattern,

@@ -2,9 +2,9 @@
 
 #include "pattern/fieldrules.h"
 #include "synth/excitation.h"
+#include "synth/loadedbar.h"
 #include "synth/random.h"
 #include "synth/samplefile.h"
-#include "tools/bar.h"
 #include "tools/excitationfile.h"
 #include "tools/soundfile.h"
 #include <stdexcept>

@@ -1,11 +1,11 @@
 #pragma once
 // A program run as the host starts it, in a temporary folder that is removed afterwards.
-#include "../fileio/testsupport.h"
-#include "../ui/fakeshell.h"
 #include "app/programflow.h"
 #include "pattern/patternfile.h"
+#include "support/fakeshell.h"
+#include "support/testsupport.h"
 #include "synth/steptiming.h"
-#include "ui/shell.h"
+#include "view/shell.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +53,7 @@ struct Program {
     std::string samplefile = dir.path("bar.raw");
     std::string patternfile = dir.path("bar.pat");
 
-    Program() { m.seedclock = fixedseed; }
+    Program() { m.renderer.seedclock = fixedseed; }
 
     void start(const std::vector<std::string>& args) {
         runhandler(shell, [&] { initall(m, args); });

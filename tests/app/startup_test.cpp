@@ -37,20 +37,18 @@ TEST(Startup, WithoutPatternFileShowsTheDefaults) {
     EXPECT_EQ(p.m.view.hammerled, Lamp::dark);
     EXPECT_EQ(p.m.settings.currentstep, 1);
     EXPECT_TRUE(p.m.view.cursorshown[0]);
-    EXPECT_EQ(p.m.firstfret, 39);
-    EXPECT_EQ(p.m.pitchbase, 125);
-    EXPECT_EQ(p.m.string.dampfactor, undamped);
+    EXPECT_EQ(p.m.renderer.string.dampfactor, undamped);
 }
 
 TEST(Startup, DrawsTheExcitationFromTheClockSeed) {
     Program p;
-    p.m.string.curbuf.fill(7);
-    p.m.string.prevbuf.fill(7);
+    p.m.renderer.string.curbuf.fill(7);
+    p.m.renderer.string.prevbuf.fill(7);
     p.starthost();
     Random expected(fixedseed());
-    EXPECT_EQ(p.m.pluckbuf, drawexcitation(expected));
-    EXPECT_EQ(p.m.string.curbuf, SampleBuffer{});
-    EXPECT_EQ(p.m.string.prevbuf, SampleBuffer{});
+    EXPECT_EQ(p.m.renderer.pluckbuf, drawexcitation(expected));
+    EXPECT_EQ(p.m.renderer.string.curbuf, SampleBuffer{});
+    EXPECT_EQ(p.m.renderer.string.prevbuf, SampleBuffer{});
 }
 
 TEST(Startup, RejectedParametersQuitAfterTheMessageAndTouchNoFile) {

@@ -1,6 +1,7 @@
 // Note entry on the fretboard, the three auto-advance modes and the mode button.
 #include "editor/editing.h"
 #include "startedmodel.h"
+#include "support/casename.h"
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -60,7 +61,7 @@ const ButtonCase buttoncases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Buttons, NoteEntryButton, testing::ValuesIn(buttoncases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 struct AdvanceCase {
     const char* name;
@@ -112,7 +113,7 @@ const AdvanceCase advancecases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, AutoAdvance, testing::ValuesIn(advancecases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST(CheckedSteps, NamesTheNoteUnderAStepThatStaysOff) {
     StartedModel s;
@@ -150,7 +151,7 @@ TEST(FretHighlight, MovesOnPressEvenOnAStepThatIsOff) {
 TEST(FretHighlight, RedrawnOnlyWhenNotAlreadyFilled) {
     StartedModel s;
     auto fill = [&](std::uint16_t code) {
-        s.m.view.fretfilled[static_cast<std::size_t>(code - s.m.firstfret)] = true;
+        s.m.view.fretfilled[static_cast<std::size_t>(code - firstfret)] = true;
     };
     fill(a3);
     fill(g2);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../ui/displaymodel.h"
 #include "editor/editing.h"
+#include "support/displaymodel.h"
 
 namespace plectora {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // A main window model as start-up leaves it: blocks coloured, the cursor on step 1.
-#include "../ui/displaymodel.h"
 #include "editor/editing.h"
+#include "support/displaymodel.h"
 #include <initializer_list>
 
 namespace plectora {

@@ -1,6 +1,7 @@
 // Step blocks, the hammer-on button, the damping pop-up and the global damping bar.
 #include "editor/editing.h"
 #include "startedmodel.h"
+#include "support/casename.h"
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -55,7 +56,7 @@ const SwitchCase switchcases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Buttons, StepSwitch, testing::ValuesIn(switchcases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 // A loaded level other than 100 still counts as on.
 TEST(StepSwitch, AnyLevelCountsAsOn) {
@@ -149,7 +150,7 @@ const HideCase hidecases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Actions, PopupHiding, testing::ValuesIn(hidecases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST(DampenPopup, RightPressOnAnotherBlockMovesItAndLoadsThatStep) {
     StartedModel s;
@@ -219,7 +220,7 @@ const HammerCase hammercases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, HammerButton, testing::ValuesIn(hammercases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST(HammerButton, FlagSetWhileOffShowsWhenSwitchedOn) {
     StartedModel s;

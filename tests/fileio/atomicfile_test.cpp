@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "testsupport.h"
+#include "support/testsupport.h"
 
 namespace plectora {
 namespace {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
-#include "testsupport.h"
+#include "support/testsupport.h"
 
 namespace plectora {
 namespace {

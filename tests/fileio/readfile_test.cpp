@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include "testsupport.h"
+#include "support/testsupport.h"
 
 namespace plectora {
 namespace {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-#include "../ui/displaymodel.h"
 #include "manipulate/patterntools.h"
 #include "operations.h"
+#include "support/displaymodel.h"
+#include <gtest/gtest.h>
 
 namespace plectora {
 namespace {
@@ -50,7 +50,7 @@ std::uint64_t fixedclock() {
 TEST_P(EndsOnStepOne, WithStepOneNotAHammerOnAndTheBlocksInLine) {
     DisplayModel d;
     MainModel& m = d.m;
-    m.seedclock = fixedclock;
+    m.renderer.seedclock = fixedclock;
     for (int k = 1; k <= stepcount; ++k)
         d.play(k, static_cast<std::uint16_t>(39 + 2 * k), 1);
     m.setactivestep(7);

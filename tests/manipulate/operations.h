@@ -1,8 +1,8 @@
 #pragma once
 // Whole-pattern operations as test parameters, named after their menu entries.
+#include "view/mainmodel.h"
 #include <ostream>
 #include <string>
-#include "ui/mainmodel.h"
 
 namespace plectora {
 
@@ -11,12 +11,12 @@ struct NamedOperation {
     void (*run)(MainModel&);
 };
 
-inline void PrintTo(const NamedOperation& op, std::ostream* os) { *os << op.name; }
+inline void PrintTo(const NamedOperation& op, std::ostream* os) {
+    *os << op.name;
+}
 
 struct OperationName {
-    template <class Info> std::string operator()(const Info& info) const {
-        return info.param.name;
-    }
+    template <class Info> std::string operator()(const Info& info) const { return info.param.name; }
 };
 
 } // namespace plectora

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "manipulate/patterntools.h"
+#include "manipulate/stepshuffle.h"
+#include "operations.h"
+#include "pattern/notetable.h"
+#include "support/displaymodel.h"
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include "../ui/displaymodel.h"
-#include "manipulate/patterntools.h"
-#include "operations.h"
-#include "manipulate/stepshuffle.h"
-#include "pattern/notetable.h"
+#include <gtest/gtest.h>
 
 namespace plectora {
 namespace {
@@ -25,7 +25,7 @@ struct RandomizeFixture : testing::Test {
     MainModel& m = d.m;
 
     void SetUp() override {
-        m.seedclock = countingclock;
+        m.renderer.seedclock = countingclock;
         for (int k = 1; k <= stepcount; ++k) {
             TStepRec& s = m.pattern.step(k);
             s.hammer = static_cast<std::uint8_t>(k % 2);
@@ -147,9 +147,9 @@ TEST_P(Reseeding, TheSameClockReadingGivesTheSameResult) {
         DisplayModel d;
         for (int k = 1; k <= stepcount; ++k)
             d.play(k, static_cast<std::uint16_t>(39 + 2 * k));
-        d.m.seedclock = fixedclock;
-        d.m.random.reseed(i); // a different state before the operation
-        d.m.random(100);
+        d.m.renderer.seedclock = fixedclock;
+        d.m.renderer.random.reseed(i); // a different state before the operation
+        d.m.renderer.random(100);
         GetParam().run(d.m);
         results[i] = d.m.pattern;
     }

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-#include <cstdint>
-#include "../ui/displaymodel.h"
 #include "manipulate/patterntools.h"
 #include "pattern/notetable.h"
+#include "support/displaymodel.h"
+#include <cstdint>
+#include <gtest/gtest.h>
 
 namespace plectora {
 namespace {

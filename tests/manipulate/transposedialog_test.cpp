@@ -1,8 +1,8 @@
+#include "manipulate/patterntools.h"
+#include "support/displaymodel.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "../ui/displaymodel.h"
-#include "manipulate/patterntools.h"
 
 namespace plectora {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../fileio/testsupport.h"
 #include "fileio/readfile.h"
 #include "pattern/notetable.h"
+#include "support/testsupport.h"
 
 namespace plectora {
 namespace {
@@ -111,7 +111,7 @@ TEST(PatternFile, BytesAfterTheFirst128AreIgnored) {
     ScratchFolder folder;
     const PatternBytes bytes = encodepattern(packsettings(unusualpattern(), unusualsettings));
     testsupport::writetext(folder.path("p"),
-                       std::string(bytes.begin(), bytes.end()) + std::string(72, '\x7F'));
+                           std::string(bytes.begin(), bytes.end()) + std::string(72, '\x7F'));
     Pattern loaded;
     readpatternfile(folder.path("p"), loaded);
     EXPECT_EQ(encodepattern(loaded), bytes);

@@ -124,8 +124,8 @@ TEST_P(DamagedRecordTest, RendersLikeTheNearestValidRecord) {
     const StepBoundaries boundaries = steptimes(120, 50, false);
     for (const Pattern& base : {mixed(), allsteps(0, false)}) {
         for (const bool nylon : {false, true}) {
-            const auto damaged = testsupport::render(
-                boundaries, withevery(base, c.code, c.damp), nylon, seededburst());
+            const auto damaged = testsupport::render(boundaries, withevery(base, c.code, c.damp),
+                                                     nylon, seededburst());
             const auto like = testsupport::render(
                 boundaries, withevery(base, c.likecode, c.likedamp), nylon, seededburst());
             EXPECT_EQ(damaged, like);

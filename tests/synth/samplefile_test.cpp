@@ -1,6 +1,6 @@
 #include "synth/samplefile.h"
 
-#include "../fileio/testsupport.h"
+#include "support/testsupport.h"
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <vector>

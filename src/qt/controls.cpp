@@ -1,0 +1,224 @@
+#include "qt/controls.h"
+
+#include "qt/looks.h"
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace plectora {
+
+namespace {
+
+constexpr QRgb shadow = qRgb(128, 128, 128);
+constexpr QRgb darkshadow = qRgb(64, 64, 64);
+constexpr QRgb highlight = qRgb(255, 255, 255);
+constexpr QRgb light = qRgb(212, 208, 200);
+
+std::optional<MouseButton> mousebutton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return MouseButton::left;
+    case Qt::RightButton:
+        return MouseButton::right;
+    case Qt::MiddleButton:
+        return MouseButton::middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Top and left edges in one colour, bottom and right in the other, inset by inset pixels.
+void drawedge(QPainter& p, const QRect& r, int inset, QColor topleft, QColor bottomright) {
+    const QRect e = r.adjusted(inset, inset, -inset, -inset);
+    p.setPen(topleft);
+    p.drawLine(e.topLeft(), e.topRight());
+    p.drawLine(e.topLeft(), e.bottomLeft());
+    p.setPen(bottomright);
+    p.drawLine(e.bottomLeft(), e.bottomRight());
+    p.drawLine(e.topRight(), e.bottomRight());
+}
+
+} // namespace
+
+MouseControl::MouseControl(QWidget* parent, const char* name) : QWidget(parent) {
+    setObjectName(name);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void MouseControl::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    const std::optional<MouseButton> button = mousebutton(event->button());
+    if (!button) return;
+    if (*button == MouseButton::left) leftpressed_ = true;
+    if (onpress) onpress(*button);
+}
+
+void MouseControl::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    const std::optional<MouseButton> button = mousebutton(event->button());
+    if (!button) return;
+    if (*button == MouseButton::left && leftpressed_) {
+        leftpressed_ = false;
+        if (onclick && rect().contains(event->position().toPoint())) onclick();
+    }
+    if (onrelease) onrelease(*button);
+}
+
+void MouseControl::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (onmove) onmove();
+}
+
+PictureBox::PictureBox(QWidget* parent, const char* name, const QRect& place)
+    : MouseControl(parent, name) {
+    setGeometry(place);
+}
+
+void PictureBox::setpicture(const QPixmap& picture) {
+    if (picture.cacheKey() == picture_.cacheKey()) return;
+    picture_ = picture;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture_);
+}
+
+ShapeBox::ShapeBox(QWidget* parent, const char* name, const QRect& place, bool square,
+                   std::optional<QColor> outline)
+    : MouseControl(parent, name), square_(square), outline_(outline) {
+    setGeometry(place);
+}
+
+void ShapeBox::setfill(std::optional<QColor> fill) {
+    if (fill == fill_) return;
+    fill_ = fill;
+    update();
+}
+
+void ShapeBox::paintEvent(QPaintEvent*) {
+    QRect shape = rect();
+    if (square_) {
+        const int side = std::min(width(), height());
+        shape = QRect(0, 0, side, side);
+        shape.moveCenter(rect().center());
+    }
+    QPainter p(this);
+    if (fill_) p.fillRect(shape, *fill_);
+    if (outline_) {
+        p.setPen(*outline_);
+        p.drawRect(shape.adjusted(0, 0, -1, -1));
+    }
+}
+
+CaptionLabel::CaptionLabel(QWidget* parent, const char* name, QPoint corner, const QString& text,
+                           const QFont& font, QColor colour, bool rightaligned)
+    : MouseControl(parent, name), text_(text), colour_(colour), corner_(corner),
+      rightaligned_(rightaligned) {
+    setFont(font);
+    fittext();
+}
+
+void CaptionLabel::settext(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    fittext();
+    update();
+}
+
+void CaptionLabel::fittext() {
+    const QFontMetrics metrics(font());
+    // Italic letters lean past their advance; the label is wide enough to show all of them.
+    const int width =
+        std::max(metrics.horizontalAdvance(text_), metrics.boundingRect(text_).right() + 1);
+    const int left = rightaligned_ ? corner_.x() - width : corner_.x();
+    setGeometry(left, corner_.y(), width, metrics.height());
+}
+
+void CaptionLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(colour_);
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
+}
+
+Panel::Panel(QWidget* parent, const char* name, const QRect& place, QColor colour, Bevel bevel)
+    : QWidget(parent), colour_(colour), bevel_(bevel) {
+    setObjectName(name);
+    setGeometry(place);
+}
+
+void Panel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), colour_);
+    switch (bevel_) {
+    case Bevel::none:
+        break;
+    case Bevel::lowered:
+        drawedge(p, rect(), 0, shadow, highlight);
+        break;
+    case Bevel::raised:
+        drawedge(p, rect(), 0, highlight, shadow);
+        break;
+    case Bevel::flatline:
+        drawedge(p, rect(), 0, looks::black, looks::black);
+        break;
+    }
+}
+
+BevelLine::BevelLine(QWidget* parent, const char* name, const QRect& place, Edge edge, bool raised)
+    : QWidget(parent), edge_(edge), raised_(raised) {
+    setObjectName(name);
+    setGeometry(place);
+}
+
+void BevelLine::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QColor first = raised_ ? highlight : shadow;
+    const QColor second = raised_ ? shadow : highlight;
+    const int w = width();
+    const int h = height();
+    if (edge_ == Edge::left) {
+        p.fillRect(0, 0, 1, h, first);
+        p.fillRect(1, 0, 1, h, second);
+    } else {
+        p.fillRect(0, h - 2, w, 1, first);
+        p.fillRect(0, h - 1, w, 1, second);
+    }
+}
+
+FieldEdit::FieldEdit(QWidget* parent, const char* name, const QRect& place, const QString& text)
+    : QLineEdit(text, parent) {
+    setObjectName(name);
+    setGeometry(place);
+    setFrame(false);
+    setTextMargins(2, 2, 2, 2);
+}
+
+void FieldEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    reportfocus(event);
+}
+
+void FieldEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    reportfocus(event);
+}
+
+void FieldEdit::reportfocus(const QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    if (onfocus) onfocus();
+}
+
+void FieldEdit::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    QPainter p(this);
+    drawedge(p, rect(), 0, shadow, highlight);
+    drawedge(p, rect(), 1, darkshadow, light);
+}
+
+} // namespace plectora

@@ -1,0 +1,133 @@
+#pragma once
+// The kinds of control the main window is made of. Pictures, shapes and labels never take
+// the focus and hand their mouse events to callbacks; panels paint a colour and a bevel;
+// the edit field reports its focus changes.
+#include "view/mainmodel.h"
+#include <QLineEdit>
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace plectora {
+
+class MouseControl : public QWidget {
+public:
+    MouseControl(QWidget* parent, const char* name);
+
+    // A press or release of the left, right or middle button; a release comes to the control
+    // that had the press. A click is a left press and release over the same control.
+    std::function<void(MouseButton)> onpress;
+    std::function<void(MouseButton)> onrelease;
+    std::function<void()> onclick;
+    std::function<void()> onmove; // needs setMouseTracking(true) to come without a button
+
+protected:
+    // A double click's second press comes as a press too (QWidget's own double-click event).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool leftpressed_ = false;
+};
+
+// Draws its picture unscaled at its top-left corner; an empty picture draws nothing.
+class PictureBox : public MouseControl {
+public:
+    PictureBox(QWidget* parent, const char* name, const QRect& place);
+    void setpicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+};
+
+// A rectangle, or a square centred in it, with an optional one-pixel outline and a solid or
+// clear fill.
+class ShapeBox : public MouseControl {
+public:
+    ShapeBox(QWidget* parent, const char* name, const QRect& place, bool square,
+             std::optional<QColor> outline);
+    void setfill(std::optional<QColor> fill);
+    std::optional<QColor> fill() const { return fill_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool square_;
+    std::optional<QColor> outline_;
+    std::optional<QColor> fill_;
+};
+
+// One line of text on the parent's background, sized to the text. The corner is the top
+// left, or for a right-aligned label the top right, and stays where it is as the text changes.
+class CaptionLabel : public MouseControl {
+public:
+    CaptionLabel(QWidget* parent, const char* name, QPoint corner, const QString& text,
+                 const QFont& font, QColor colour, bool rightaligned = false);
+    void settext(const QString& text);
+    const QString& text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fittext();
+
+    QString text_;
+    QColor colour_;
+    QPoint corner_;
+    bool rightaligned_;
+};
+
+enum class Bevel { none, lowered, raised, flatline };
+
+// A container that paints its colour and a one-pixel border.
+class Panel : public QWidget {
+public:
+    Panel(QWidget* parent, const char* name, const QRect& place, QColor colour, Bevel bevel);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor colour_;
+    Bevel bevel_;
+};
+
+// A decorative two-pixel line along one edge of its rectangle.
+class BevelLine : public QWidget {
+public:
+    enum class Edge { left, bottom };
+    BevelLine(QWidget* parent, const char* name, const QRect& place, Edge edge, bool raised);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Edge edge_;
+    bool raised_;
+};
+
+// A one-line edit field with a sunken border that reports when the user moves the focus into
+// it or out of it; a window or menu taking the focus for a while does not count.
+class FieldEdit : public QLineEdit {
+public:
+    FieldEdit(QWidget* parent, const char* name, const QRect& place, const QString& text);
+    std::function<void()> onfocus;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void reportfocus(const QFocusEvent* event);
+};
+
+} // namespace plectora

@@ -1,0 +1,37 @@
+#include "qt/looks.h"
+
+#include "view/shell.h"
+#include <QApplication>
+
+namespace plectora::looks {
+
+namespace {
+
+QFont pixelfont(const QString& family, int pixels, bool bold, bool italic) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+} // namespace
+
+// Liberation Sans has Arial's metrics; it also stands in for the old bitmap sans serif. Named
+// directly: a lookup through a substitute costs a millisecond or two at start-up.
+QFont arial(int pixels, bool bold, bool italic) {
+    return pixelfont("Liberation Sans", pixels, bold, italic);
+}
+
+QFont sansserif() {
+    return pixelfont("Liberation Sans", 11, false, false);
+}
+
+void prepareapplication() {
+    // Only the application name: a display name would be appended to every window title.
+    QApplication::setApplicationName(
+        QString::fromUtf8(applicationtitle.data(), static_cast<int>(applicationtitle.size())));
+    QApplication::setStyle("Fusion");
+}
+
+} // namespace plectora::looks

@@ -1,0 +1,95 @@
+#include "qt/mainwindow.h"
+
+#include "qt/looks.h"
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QTimer>
+
+namespace plectora {
+
+TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
+    : QMainWindow(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(model),
+      flow_(std::move(flow)), pictures_(drawpictures()), client_(new QWidget(this)) {
+    setObjectName("Main");
+    setWindowTitle("Plectora V1.15 - KArplus STrong plucked string synth plugin for Tu");
+    setFont(looks::sansserif());
+
+    client_->setObjectName("client");
+    client_->setFixedSize(742, 361);
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, QColor(looks::maroon));
+    client_->setPalette(palette);
+    client_->setAutoFillBackground(true);
+    client_->installEventFilter(this);
+    setCentralWidget(client_);
+    controls_ = buildcontrols(client_, pictures_);
+    menu_ = buildmenu(menuBar());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    bindbuttons();
+    bindstepbar();
+    bindfretboard();
+    bindsettings();
+    bindmenu();
+    drawview();
+
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+// Focus leaves the fields while the window goes away; that is no user's move.
+TMain::~TMain() {
+    controls_.speed->onfocus = nullptr;
+    controls_.shuffle->onfocus = nullptr;
+}
+
+void TMain::setdialogs(Tform2* about, Ttransposeform* transpose) {
+    about_ = about;
+    transpose_ = transpose;
+}
+
+void TMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) startup();
+}
+
+// Without a window manager, or on the offscreen platform, the window may never become active:
+// start-up then follows the first show.
+void TMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!startupbegun_) QTimer::singleShot(0, this, [this] { startup(); });
+}
+
+// A close from outside ends the program as "Cancel" does.
+void TMain::closeEvent(QCloseEvent* event) {
+    handle([this] { flow_.closeprog(); });
+    event->accept();
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [this] { checkready(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMain::startup() {
+    if (startupbegun_) return;
+    startupbegun_ = true;
+    handle([this] { flow_.initall(); });
+    startupdone_ = true;
+    checkready();
+}
+
+void TMain::checkready() {
+    if (!painted_ || !startupdone_ || !onready) return;
+    const std::function<void()> ready = std::move(onready);
+    onready = nullptr;
+    ready();
+}
+
+} // namespace plectora

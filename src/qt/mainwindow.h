@@ -1,0 +1,65 @@
+#pragma once
+// The main window: builds the controls, forwards each event to its handler in the core and
+// draws the view model after every handler. It holds no logic of its own.
+#include "qt/maincontrols.h"
+#include "qt/mainmenu.h"
+#include "qt/pictures.h"
+#include "view/flow.h"
+#include "view/mainmodel.h"
+#include <QMainWindow>
+#include <functional>
+
+namespace plectora {
+
+class Tform2;
+class Ttransposeform;
+
+class TMain : public QMainWindow {
+public:
+    TMain(MainModel& model, FlowHandlers flow, QWidget* parent = nullptr);
+    ~TMain() override;
+
+    // The dialogs that "About Plectora..." and "Transpose..." open.
+    void setdialogs(Tform2* about, Ttransposeform* transpose);
+
+    // Brings every control in line with the view model.
+    void drawview();
+    const Pictures& pictures() const { return pictures_; }
+
+    // Runs once, as soon as the window has been painted and start-up has run.
+    std::function<void()> onready;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs one handler as the core runs every event handler, then draws the view.
+    template <class Handler> void handle(Handler&& handler) {
+        runhandler(model_.shell, handler);
+        drawview();
+    }
+    void startup();
+    void checkready();
+    void bindbuttons();
+    void bindstepbar();
+    void bindfretboard();
+    void bindsettings();
+    void bindmenu();
+
+    MainModel& model_;
+    FlowHandlers flow_;
+    Pictures pictures_;
+    QWidget* client_;
+    MainControls controls_;
+    MainMenu menu_;
+    Tform2* about_ = nullptr;
+    Ttransposeform* transpose_ = nullptr;
+    bool startupbegun_ = false;
+    bool startupdone_ = false;
+    bool painted_ = false;
+};
+
+} // namespace plectora

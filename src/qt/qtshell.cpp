@@ -1,0 +1,40 @@
+#include "qt/qtshell.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace plectora {
+
+namespace {
+
+QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void showbox(QWidget* owner, QMessageBox::Icon icon, std::string_view title,
+             const std::string& text) {
+    QMessageBox box(icon, qtext(title), qtext(text), QMessageBox::Ok, owner);
+    box.exec();
+}
+
+} // namespace
+
+void QtShell::showmessage(const std::string& text) {
+    showbox(owner_, QMessageBox::NoIcon, applicationtitle, text);
+}
+
+void QtShell::showinformation(const std::string& text) {
+    showbox(owner_, QMessageBox::Information, "Information", text);
+}
+
+void QtShell::showerror(const std::string& text) {
+    showbox(owner_, QMessageBox::Critical, applicationtitle, text);
+}
+
+void QtShell::requestquit() {
+    // Queued, so the handler that asks finishes before the event loop stops.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+} // namespace plectora

@@ -1,0 +1,96 @@
+// The Transpose dialog's controls and their handlers.
+#include "qt/transposeform.h"
+#include "manipulate/patterntools.h"
+#include "qt/controls.h"
+#include "qt/looks.h"
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace plectora {
+namespace {
+
+struct Arrow {
+    const char* name;
+    const char* text;
+    const char* tooltip;
+    int step;
+    QPoint corner;
+    int pixels;
+};
+
+constexpr Arrow arrows[] = {
+    {"downfive", "<<", "Five frets lower", -5, {6, 8}, 21},
+    {"downone", "<", "One fret lower", -1, {45, 8}, 21},
+    {"upone", ">", "One fret higher", 1, {101, 8}, 24},
+    {"upfive", ">>", "Five frets higher", 5, {126, 8}, 24},
+};
+
+void setcolour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWidget* parent)
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      model_(model) {
+    setObjectName("transposeform");
+    setWindowTitle("Transpose...");
+    setFixedSize(176, 129);
+    setcolour(this, QPalette::Window, looks::maroon);
+    setAutoFillBackground(true);
+    setFont(looks::arial(21));
+
+    new CaptionLabel(this, "Label1", {9, 3}, "Enter number of semitones/frets ", looks::arial(11),
+                     looks::white);
+    new CaptionLabel(this, "Label2", {9, 16}, "to transpose entire pattern:", looks::arial(11),
+                     looks::white);
+    auto* panel = new Panel(this, "Panel1", {9, 37, 159, 49}, looks::mauve, Bevel::raised);
+
+    for (const Arrow& a : arrows) {
+        auto* arrow =
+            new CaptionLabel(panel, a.name, a.corner, a.text, looks::arial(a.pixels), looks::black);
+        arrow->setToolTip(a.tooltip);
+        arrow->onclick = [this, step = a.step] {
+            changeit(model_, step);
+            showamount();
+        };
+    }
+
+    // "Transpose" uses the amount the arrows set, so the field only shows it.
+    transposeEdit_ = new FieldEdit(panel, "transposeEdit", {63, 8, 33, 27}, "0");
+    transposeEdit_->setReadOnly(true);
+    transposeEdit_->setFont(looks::arial(16, true));
+    transposeEdit_->setToolTip("Cannot transpose more than 12 frets");
+    setcolour(transposeEdit_, QPalette::Base, looks::lightgreen);
+    setcolour(transposeEdit_, QPalette::Text, looks::black);
+
+    auto* button = new QPushButton("Transpose", this);
+    button->setObjectName("Button1");
+    button->setGeometry(55, 96, 65, 25);
+    button->setFont(looks::sansserif());
+    button->setDefault(true);
+    connect(button, &QPushButton::clicked, this, [this, &main] {
+        leave(model_, main);
+        accept();
+    });
+    setTabOrder(transposeEdit_, button);
+}
+
+void Ttransposeform::showEvent(QShowEvent* event) {
+    initTranspose(model_);
+    showamount();
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(s->geometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+void Ttransposeform::showamount() {
+    transposeEdit_->setText(QString::fromStdString(model_.edittext));
+}
+
+} // namespace plectora

@@ -1,0 +1,148 @@
+// Editing in the real main window, with mouse and key events through the window system.
+#include "mainharness.h"
+#include "qt/controls.h"
+#include "qt/looks.h"
+#include "qtapplication.h"
+#include "support/casename.h"
+#include <QApplication>
+#include <QSlider>
+#include <QStyle>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace plectora {
+namespace {
+
+// The window after start-up without a pattern file: the default pattern, the cursor on step 1.
+struct Started : MainHarness {
+    Started() { EXPECT_TRUE(start()); }
+
+    void move(QPoint p) { QTest::mouseMove(window->windowHandle(), p); }
+    std::optional<QColor> fill(const std::string& name) {
+        return find<ShapeBox>(name.c_str())->fill();
+    }
+};
+
+struct EntryCase {
+    const char* name;
+    int step;
+    const char* fret;
+    std::uint16_t code;
+    Qt::MouseButton button;
+    const char* releaseover; // where the pointer is let go
+    QRgb blockcolour;
+    std::uint8_t hammer;
+    bool lamplit;
+    const char* notename;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PointerEntry : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(PointerEntry, PressAndReleaseEnterTheNote) {
+    const EntryCase& c = GetParam();
+    Started w;
+    const std::string k = std::to_string(c.step);
+    w.click(w.at(("step" + k + "text").c_str()));
+    w.press(w.at(c.fret), c.button);
+    w.move(w.at(c.releaseover));
+    w.release(w.at(c.releaseover), c.button);
+
+    const TStepRec& step = w.model.pattern.step(c.step);
+    EXPECT_EQ(step.note, c.code);
+    EXPECT_EQ(step.level, levelon);
+    EXPECT_EQ(step.hammer, c.hammer);
+    EXPECT_EQ(w.fill("step" + k + "block"), QColor(c.blockcolour));
+    EXPECT_EQ(w.find<CaptionLabel>(("pitchlabel" + k).c_str())->text(), c.notename);
+    EXPECT_EQ(w.fill(c.fret), QColor(looks::mauve));
+    const Pictures& pictures = w.window->pictures();
+    const QPixmap& lamp = c.lamplit ? pictures.lamplit : pictures.lampdark;
+    EXPECT_EQ(w.find<PictureBox>("hammerled")->picture().cacheKey(), lamp.cacheKey());
+}
+
+const EntryCase entrycases[] = {
+    {"RightButtonHammersOn", 4, "a3", 48, Qt::RightButton, "a3", looks::grey, 1, true, "C3"},
+    {"ReleasedOffTheFretboard", 7, "g1", 58, Qt::LeftButton, "Speed", looks::black, 0, false,
+     "G#3"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pointer, PointerEntry, testing::ValuesIn(entrycases),
+                         testsupport::CaseName());
+
+// The second press of a double click must switch the step once, not twice.
+TEST(DoubleClick, OnAStepBlockSwitchesTwice) {
+    Started w;
+    QTest::mouseDClick(w.window->windowHandle(), Qt::LeftButton, {}, w.at("step6block"));
+    EXPECT_EQ(w.model.settings.currentstep, 6);
+    EXPECT_EQ(w.model.pattern.step(6).level, 0);
+    EXPECT_EQ(w.fill("step6block"), QColor(looks::lightgreen));
+}
+
+TEST(DampenPopup, ItsBarDampsOnlyTheRightPressedStep) {
+    Started w;
+    w.click(w.at("step3block"), Qt::RightButton);
+    QWidget* popup = w.find("dampenpopup");
+    ASSERT_TRUE(popup->isVisible());
+    QWidget* client = w.window->centralWidget();
+    EXPECT_TRUE(popup->isAncestorOf(client->childAt(popup->geometry().center())));
+
+    // Drag the handle from the left end past the right end of the bar.
+    auto* bar = w.find<QSlider>("localdampbar");
+    const int handle = bar->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, bar);
+    const int y = bar->height() / 2;
+    w.press(w.at("localdampbar", QPoint(handle / 2, y)));
+    for (int x = handle / 2; x <= bar->width() + 20; x += 10)
+        w.move(w.at("localdampbar", QPoint(x, y)));
+    w.release(w.at("localdampbar", QPoint(bar->width() + 20, y)));
+
+    for (int k = 1; k <= stepcount; ++k)
+        EXPECT_EQ(w.model.pattern.step(k).damp, k == 3 ? 16 : 0) << k;
+    EXPECT_TRUE(popup->isVisible());
+}
+
+struct SpeedCase {
+    const char* typed;
+    const char* shown;
+    std::int16_t tempo;
+};
+
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << "typed [" << c.typed << "]";
+}
+
+class SpeedField : public testing::TestWithParam<SpeedCase> {};
+
+TEST_P(SpeedField, ClampsWhenAClickMovesTheFocus) {
+    const SpeedCase& c = GetParam();
+    Started w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    w.click(w.at("Shuffle"));
+    w.click(w.at("Speed"));
+    auto* speed = w.find<QLineEdit>("Speed");
+    ASSERT_EQ(QApplication::focusWidget(), speed);
+    QWindow* keys = w.window->windowHandle();
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Backspace);
+    for (const char* p = c.typed; *p != '\0'; ++p)
+        QTest::keyClick(keys, *p);
+    EXPECT_EQ(w.model.view.speedtext, c.typed);
+
+    w.click(w.at("Shuffle"));
+    EXPECT_EQ(speed->text(), c.shown);
+    EXPECT_EQ(w.model.settings.tempo, c.tempo);
+    EXPECT_EQ(w.model.pattern.step(1).setting, static_cast<std::uint16_t>(c.tempo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, SpeedField,
+                         testing::Values(SpeedCase{"25", "30", 30}, SpeedCase{"500", "303", 303},
+                                         SpeedCase{"150bpm", "150bpm", 150},
+                                         SpeedCase{"", "30", 30}, SpeedCase{"96", "96", 96}));
+
+} // namespace
+} // namespace plectora
