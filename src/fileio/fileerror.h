@@ -19,7 +19,7 @@ public:
     static FileError readbeyondend();
     // A short write: fewer bytes were written than requested.
     static FileError shortwrite();
-    // The error number, 0 for a short read or write.
+    // The error number, 0 for a short read or write. Only the tests read it back.
     int oserror() const { return oserror_; }
 
 private:

@@ -36,6 +36,8 @@ std::uint16_t clampcode(std::uint16_t code);
 // The string length of clampcode(code): always a valid period.
 int stringlength(std::uint16_t code);
 // The fret position under a point of the fretboard panel; the higher code where two overlap.
+// Only the tests call it, to pin the table's rectangles: the window leaves the choice to the
+// stacking order of its controls.
 std::optional<std::uint16_t> codeat(int x, int y);
 
 } // namespace plectora

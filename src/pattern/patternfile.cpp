@@ -94,13 +94,13 @@ FileVersion fileversion(std::uint16_t version) {
 
 StoredSettings readpatternfile(const std::string& path, Pattern& pattern) {
     InputFile file(path);
-    for (int k = 1; k <= stepcount; ++k) {
-        // A record cut short keeps the rest of what it held.
-        RecordBytes record = encoderecord(pattern.step(k));
-        const std::size_t got = file.read(record.data(), record.size());
-        pattern.step(k) = decoderecord(record.data());
-        if (got < record.size()) throw FileError::readbeyondend();
-    }
+    // A record cut short keeps the rest of what it held, and the records after it stay.
+    PatternBytes bytes = encodepattern(pattern);
+    std::size_t got = recordsize;
+    for (int k = 1; k <= stepcount && got == recordsize; ++k)
+        got = file.read(bytes.data() + (k - 1) * recordsize, recordsize);
+    pattern = decodepattern(bytes);
+    if (got < recordsize) throw FileError::readbeyondend();
     if (fileversion(pattern.step(5).setting) == FileVersion::old10)
         for (int k = 1; k <= stepcount; ++k)
             pattern.step(k).note = static_cast<std::uint16_t>(pattern.step(k).note + oldcodeoffset);

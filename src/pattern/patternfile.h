@@ -12,6 +12,7 @@ constexpr std::uint16_t currentfileversion = 1;
 
 using PatternBytes = std::array<std::uint8_t, patternfilesize>;
 
+// The file's bytes of a pattern, and back; readpatternfile reads through them.
 PatternBytes encodepattern(const Pattern& pattern);
 Pattern decodepattern(const PatternBytes& bytes);
 

@@ -2,7 +2,7 @@
 // The kinds of control the main window is made of. Pictures, shapes and labels never take
 // the focus and hand their mouse events to callbacks; panels paint a colour and a bevel;
 // the edit field reports its focus changes.
-#include "view/mainmodel.h"
+#include "view/mousebutton.h"
 #include <QLineEdit>
 #include <QPixmap>
 #include <QWidget>

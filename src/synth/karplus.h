@@ -3,18 +3,12 @@
 #include "pattern/steprec.h"
 #include "synth/damping.h"
 #include "synth/samplebuffer.h"
+#include "synth/samplesink.h"
 #include "synth/steptiming.h"
 #include <cstddef>
 #include <cstdint>
 
 namespace plectora {
-
-// Where rendered samples go, a block at a time.
-class SampleSink {
-public:
-    virtual ~SampleSink() = default;
-    virtual void write(const std::int16_t* samples, std::size_t count) = 0;
-};
 
 // The string's state that outlives one render: the two period buffers and the multiplier.
 struct StringState {
@@ -29,7 +23,8 @@ struct StringState {
 std::size_t Karplus(const StepBoundaries& boundaries, const Pattern& pattern, bool nylon,
                     const SampleBuffer& pluckbuf, StringState& state, SampleSink& sink);
 
-// The number of samples Karplus would write, without rendering.
+// The number of samples Karplus would write, without rendering. Only the tests, the
+// benchmarks and the fuzz target call it, to check or size what a render writes.
 std::size_t rendersamplecount(const StepBoundaries& boundaries, const Pattern& pattern);
 
 } // namespace plectora

@@ -11,6 +11,7 @@ public:
     void reseed(std::uint64_t seed);
     // A whole number from 0 to n - 1, each equally likely; n must be at least 1.
     std::uint32_t operator()(std::uint32_t n);
+    // The raw draw that operator() scales; public only for the tests of the sequence.
     std::uint64_t next64();
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 // The raw sample file: signed 16-bit little-endian mono samples, no header.
 #include "fileio/atomicfile.h"
-#include "synth/karplus.h"
+#include "synth/samplesink.h"
 #include <memory>
 #include <string>
 

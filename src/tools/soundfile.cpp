@@ -2,6 +2,7 @@
 
 #include "fileio/fileerror.h"
 #include "synth/samplefile.h"
+#include <sndfile.h>
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>

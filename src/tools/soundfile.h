@@ -1,11 +1,15 @@
 #pragma once
 // Audio files through libsndfile: 16-bit mono at the sample rate of the raw sample file.
 #include "fileio/atomicfile.h"
-#include "synth/karplus.h"
+#include "synth/samplesink.h"
 #include <exception>
 #include <optional>
-#include <sndfile.h>
 #include <string>
+
+// libsndfile's own types, declared as its header names them, so that only soundfile.cpp
+// includes it.
+struct sf_private_tag;
+struct SF_VIRTUAL_IO;
 
 namespace plectora {
 
@@ -30,7 +34,7 @@ private:
     [[noreturn]] void fail(int error);
     AtomicFile file_;
     std::exception_ptr writefailure_; // what the write callback caught
-    SNDFILE* sndfile_ = nullptr;
+    sf_private_tag* sndfile_ = nullptr;
 };
 
 } // namespace plectora

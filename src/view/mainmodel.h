@@ -6,13 +6,12 @@
 #include "synth/random.h"
 #include "synth/samplebuffer.h"
 #include "view/mainview.h"
+#include "view/mousebutton.h"
 #include "view/shell.h"
 #include <cstdint>
 #include <string>
 
 namespace plectora {
-
-enum class MouseButton { left, right, middle };
 
 // What the pitch label of a step shows: its note name when it plays and its code names a
 // fret position, "-" otherwise.
