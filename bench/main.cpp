@@ -15,13 +15,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto rate = run.counters.find("items_per_second");
-            if (run.error_occurred || rate == run.counters.end()) {
-                continue;
-            }
+            if (run.error_occurred || rate == run.counters.end()) continue;
             // With repetitions the median stands for the benchmark.
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
                 rates_[run.run_name.str()] = rate->second.value;
-            }
         }
     }
 
@@ -30,9 +27,7 @@ public:
         const auto base = std::find_if(rates_.begin(), rates_.end(), [](const auto& entry) {
             return entry.first.rfind(peer, 0) == 0;
         });
-        if (base == rates_.end()) {
-            return;
-        }
+        if (base == rates_.end()) return;
         for (const auto& [name, rate] : rates_) {
             if (name != base->first) {
                 std::printf("%s: %.2f times the peer's samples per second\n", name.c_str(),
@@ -49,9 +44,7 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

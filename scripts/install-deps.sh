@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl1-mesa-dev fonts-liberation
   libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   xvfb xdotool imagemagick sox time hyperfine
 )
 

@@ -19,13 +19,9 @@ long double toforty(long double x) {
 } // namespace
 
 DampMultiplier stepdamping(std::int8_t damp) {
-    if (damp == 0) {
-        return undamped;
-    }
+    if (damp == 0) return undamped;
     const long double m = toforty(static_cast<long double>(20 - damp) * 0.006L + 0.9L);
-    if (m > 1.0L) {
-        return undamped;
-    }
+    if (m > 1.0L) return undamped;
     return static_cast<DampMultiplier>(std::ldexp(m, dampshift));
 }
 

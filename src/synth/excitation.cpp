@@ -17,9 +17,8 @@ void smoothbuffer(const SampleBuffer& source, std::int8_t n, SampleBuffer& desti
 
 SampleBuffer drawexcitation(Random& random) {
     SampleBuffer burst{};
-    for (auto& sample : burst) {
+    for (auto& sample : burst)
         sample = rawsample(random(32767));
-    }
     smoothbuffer(burst, 3, burst);
     return burst;
 }

@@ -17,9 +17,7 @@ public:
         : nylon_(nylon), state_(state), sink_(sink), period_(period) {}
 
     void startstep(const TStepRec& step, const SampleBuffer& pluckbuf) {
-        if (!stepplays(step)) {
-            return;
-        }
+        if (!stepplays(step)) return;
         state_.dampfactor = stepdamping(step.damp);
         period_ = stringwalk::stepperiod(step);
         if (step.hammer == 0) {
@@ -30,9 +28,7 @@ public:
 
     void run(std::int64_t count) {
         while (count > 0) {
-            if (used_ == blocksize) {
-                flush();
-            }
+            if (used_ == blocksize) flush();
             std::int64_t n = 1;
             if (position_ == 1) {
                 firstsample();
@@ -42,9 +38,7 @@ public:
                 span(static_cast<int>(n));
             }
             count -= n;
-            if (position_ > period_) {
-                wrap();
-            }
+            if (position_ > period_) wrap();
         }
     }
 
@@ -57,9 +51,7 @@ private:
     std::int16_t damp(int sum) const { return dampsample(sum, state_.dampfactor); }
 
     void emit(std::int16_t sample) {
-        if (used_ == blocksize) {
-            flush();
-        }
+        if (used_ == blocksize) flush();
         block_[used_++] = sample;
     }
 
@@ -163,9 +155,7 @@ std::size_t rendersamplecount(const StepBoundaries& boundaries, const Pattern& p
     int period = stringwalk::initialperiod(pattern);
     for (int k = 1; k <= stepcount; ++k) {
         const TStepRec& step = pattern.step(k);
-        if (stepplays(step)) {
-            period = stringwalk::stepperiod(step);
-        }
+        if (stepplays(step)) period = stringwalk::stepperiod(step);
         const std::int64_t counted = stringwalk::countedsamples(boundaries, k);
         total += counted;
         const std::int64_t first = stringwalk::untilwrap(position, period);

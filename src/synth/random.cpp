@@ -20,9 +20,8 @@ constexpr std::uint64_t rotl(std::uint64_t x, int k) {
 } // namespace
 
 void Random::reseed(std::uint64_t seed) {
-    for (auto& word : state_) {
+    for (auto& word : state_)
         word = splitmix64(seed);
-    }
 }
 
 std::uint64_t Random::next64() {

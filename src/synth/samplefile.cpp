@@ -17,9 +17,7 @@ RawSampleFile::RawSampleFile(const std::string& path)
 
 void RawSampleFile::write(const std::int16_t* samples, std::size_t count) {
     while (count > 0) {
-        if (used_ == blockbytes) {
-            flush();
-        }
+        if (used_ == blockbytes) flush();
         const std::size_t n = std::min(count, (blockbytes - used_) / 2);
         std::uint8_t* out = block_.get() + used_;
         if constexpr (std::endian::native == std::endian::little) {

@@ -10,9 +10,8 @@ namespace {
 std::int32_t dividehalfeven(std::int32_t numerator, std::int32_t denominator) {
     const std::int32_t quotient = numerator / denominator;
     const std::int32_t twiceremainder = 2 * (numerator % denominator);
-    if (twiceremainder > denominator || (twiceremainder == denominator && quotient % 2 != 0)) {
+    if (twiceremainder > denominator || (twiceremainder == denominator && quotient % 2 != 0))
         return quotient + 1;
-    }
     return quotient;
 }
 
@@ -37,13 +36,9 @@ StepBoundaries steptimes(std::int16_t tempo, std::int16_t shuffle, bool loopmode
     for (std::size_t j = 0; j < boundaries.size(); ++j) {
         boundaries[j] = static_cast<std::int32_t>(j) * length.step;
         // Boundaries 1, 3, ..., 15 (even indices below 16) start late by the shuffle.
-        if (j % 2 == 0 && j < boundaries.size() - 1) {
-            boundaries[j] += offset;
-        }
+        if (j % 2 == 0 && j < boundaries.size() - 1) boundaries[j] += offset;
     }
-    if (!loopmode) {
-        boundaries.back() = length.fourbars;
-    }
+    if (!loopmode) boundaries.back() = length.fourbars;
     return boundaries;
 }
 

@@ -2,9 +2,9 @@
 
 #include "fileio/fileerror.h"
 #include "synth/samplefile.h"
-#include <sndfile.h>
 #include <algorithm>
 #include <cctype>
+#include <sndfile.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -16,9 +16,7 @@ class StepDampingTest : public testing::TestWithParam<DampCase> {};
 TEST_P(StepDampingTest, MultiplierIsExact) {
     const DampCase c = GetParam();
     EXPECT_EQ(stepdamping(c.damp), c.expected);
-    if (c.fortybits != 0) {
-        EXPECT_EQ(c.expected, 2 * c.fortybits);
-    }
+    if (c.fortybits != 0) EXPECT_EQ(c.expected, 2 * c.fortybits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,26 +49,21 @@ std::int16_t referencedamp(std::int32_t s, DampMultiplier m) {
         r += one;
         --q;
     }
-    if (2 * r > one || (2 * r == one && q % 2 != 0)) {
-        ++q;
-    }
+    if (2 * r > one || (2 * r == one && q % 2 != 0)) ++q;
     return static_cast<std::int16_t>(q);
 }
 
 void expectreference(DampMultiplier m) {
-    for (std::int32_t s = -32768; s <= 32767; ++s) {
+    for (std::int32_t s = -32768; s <= 32767; ++s)
         ASSERT_EQ(dampsample(s, m), referencedamp(s, m)) << "m " << m << " s " << s;
-    }
 }
 
 TEST(DampSample, AgreesWithDivisionForEverySample) {
-    for (int d = -128; d <= 127; ++d) {
+    for (int d = -128; d <= 127; ++d)
         expectreference(stepdamping(static_cast<std::int8_t>(d)));
-    }
     // 1/2 and 3/4 give exact halves, which the damp bytes never do.
-    for (const DampMultiplier m : {undamped / 2, undamped / 2 + undamped / 4, undamped - 1}) {
+    for (const DampMultiplier m : {undamped / 2, undamped / 2 + undamped / 4, undamped - 1})
         expectreference(m);
-    }
 }
 
 TEST(DampSample, HalvesComeOnlyFromMultipliersThatCanMakeThem) {
@@ -78,9 +71,7 @@ TEST(DampSample, HalvesComeOnlyFromMultipliersThatCanMakeThem) {
     EXPECT_TRUE(canmakehalves(stepdamping(45)));
     for (int d = -128; d <= 127; ++d) {
         const DampMultiplier m = stepdamping(static_cast<std::int8_t>(d));
-        if (canmakehalves(m)) {
-            continue;
-        }
+        if (canmakehalves(m)) continue;
         for (std::int32_t s = -32768; s <= 32767; ++s) {
             const std::int64_t halfup = (m * s + (std::int64_t{1} << (dampshift - 1))) >> dampshift;
             ASSERT_EQ(dampsample(s, m), halfup) << "damp " << d << " s " << s;

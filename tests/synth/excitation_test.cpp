@@ -27,9 +27,8 @@ SampleBuffer filled(std::int16_t value,
                     std::initializer_list<std::pair<int, std::int16_t>> at = {}) {
     SampleBuffer buffer;
     buffer.fill(value);
-    for (const auto& [position, sample] : at) {
+    for (const auto& [position, sample] : at)
         buffer[static_cast<std::size_t>(position - 1)] = sample;
-    }
     return buffer;
 }
 
@@ -77,9 +76,8 @@ TEST(SmoothBuffer, MakesOneMorePassThanAsked) {
     const SampleBuffer burst = filled(0, {{1, 16000}, {300, -9001}});
     for (const std::int8_t n : {-128, -1, 0, 1, 3}) {
         SampleBuffer expected = burst;
-        for (int pass = 0; pass <= n; ++pass) {
+        for (int pass = 0; pass <= n; ++pass)
             smoothbuffer(expected, 0, expected);
-        }
         SampleBuffer result = burst;
         smoothbuffer(result, n, result);
         EXPECT_EQ(result, expected) << "n " << int{n};

@@ -34,9 +34,8 @@ TEST_P(KarplusVectorTest, WritesHandWorkedSamples) {
     const VectorCase& c = GetParam();
     const auto [boundaries, pattern] = layout(c.steps);
     std::vector<std::int16_t> expected(c.length, 0);
-    for (const auto& [number, sample] : c.nonzero) {
+    for (const auto& [number, sample] : c.nonzero)
         expected[static_cast<std::size_t>(number - 1)] = sample;
-    }
     EXPECT_EQ(testsupport::render(boundaries, pattern, c.nylon, c.pluckbuf), expected);
 }
 
@@ -126,9 +125,8 @@ TEST_P(KarplusConstantTest, ConstantStringSettles) {
     pluckbuf.fill(c.level);
     const auto [boundaries, pattern] = layout({{1200, he5, true, false, c.damp}});
     const auto samples = testsupport::render(boundaries, pattern, false, pluckbuf);
-    for (std::size_t n = 1; n < samples.size(); ++n) {
+    for (std::size_t n = 1; n < samples.size(); ++n)
         ASSERT_EQ(samples[n], c.settles) << "sample " << n + 1;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SteelString, KarplusConstantTest,
@@ -139,9 +137,8 @@ INSTANTIATE_TEST_SUITE_P(SteelString, KarplusConstantTest,
 TEST(Karplus, LeadingSilenceWrapsAtStepOnesCode) {
     // Period 39 until step 2 plucks: 5512 counted samples give 145 wraps, ending at position 3.
     Pattern pattern;
-    for (int k = 1; k <= stepcount; ++k) {
+    for (int k = 1; k <= stepcount; ++k)
         pattern.step(k).note = E0;
-    }
     pattern.step(2) = TStepRec{0, he5, levelon, 0, 0, 0};
     const SampleBuffer pluckbuf = sparse({{2, 400}, {3, -64}});
     const auto samples = testsupport::render(steptimes(120, 0, true), pattern, false, pluckbuf);

@@ -23,15 +23,12 @@ inline std::vector<std::int16_t> referencerender(const StepBoundaries& boundarie
             m = stepdamping(step.damp);
             period = stringlength(step.note);
             if (step.hammer == 0) {
-                for (int j = 1; j <= buflen; ++j) {
+                for (int j = 1; j <= buflen; ++j)
                     cur[j] = prev[j] = pluckbuf[j - 1];
-                }
             }
         }
         for (std::int64_t n = std::int64_t{boundaries[k]} - boundaries[k - 1]; n > 0; --n) {
-            if (nylon && i > 1) {
-                prev[i - 1] = cur[i - 1];
-            }
+            if (nylon && i > 1) prev[i - 1] = cur[i - 1];
             cur[i] = dampsample(sar1(prev[i]) + sar1(prev[i - 1]), m);
             out.push_back(cur[i]);
             ++i;

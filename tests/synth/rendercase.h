@@ -55,9 +55,8 @@ inline std::pair<StepBoundaries, Pattern> layout(const std::vector<StepLayout>& 
 // A buffer of zeros with a few samples set, by position 1 to 600.
 inline SampleBuffer sparse(std::initializer_list<std::pair<int, std::int16_t>> at) {
     SampleBuffer buffer{};
-    for (const auto& [position, sample] : at) {
+    for (const auto& [position, sample] : at)
         buffer[static_cast<std::size_t>(position - 1)] = sample;
-    }
     return buffer;
 }
 

@@ -26,16 +26,14 @@ std::string littleendian(const std::vector<std::int16_t>& samples) {
 // A run of samples that touches both signs and every byte value.
 std::vector<std::int16_t> ramp(std::size_t count) {
     std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i)
         samples[i] = static_cast<std::int16_t>(i * 7919);
-    }
     return samples;
 }
 
 void writeall(RawSampleFile& file, const std::vector<std::int16_t>& samples, std::size_t chunk) {
-    for (std::size_t at = 0; at < samples.size(); at += chunk) {
+    for (std::size_t at = 0; at < samples.size(); at += chunk)
         file.write(samples.data() + at, std::min(chunk, samples.size() - at));
-    }
 }
 
 TEST(RawSampleFile, WritesSignedLittleEndianPairs) {
@@ -73,9 +71,7 @@ TEST_P(RawSampleFileDiskFull, ReportsDiskFull) {
     const std::vector<std::int16_t> samples = ramp(c.samples);
     EXPECT_EQ(failureof([&] { file.write(samples.data(), samples.size()); }),
               c.failsatwrite ? "Disk full" : "");
-    if (!c.failsatwrite) {
-        EXPECT_EQ(failureof([&] { file.commit(); }), "Disk full");
-    }
+    if (!c.failsatwrite) EXPECT_EQ(failureof([&] { file.commit(); }), "Disk full");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RawSampleFileDiskFull,
@@ -114,9 +110,7 @@ TEST(RawSampleFile, FullDiskLeavesTheTarget) {
         });
         return message + "; " + readtext(target);
     });
-    if (result == testsupport::unavailable) {
-        GTEST_SKIP() << "needs root for a small disk";
-    }
+    if (result == testsupport::unavailable) GTEST_SKIP() << "needs root for a small disk";
     EXPECT_EQ(result, "Disk full; old");
 }
 

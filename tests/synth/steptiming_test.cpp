@@ -45,9 +45,7 @@ std::int32_t exactoffset(std::int32_t step, int shuffle) {
     const std::int64_t hundredths = std::int64_t{step} * shuffle;
     std::int64_t q = hundredths / 100;
     const std::int64_t r = hundredths % 100;
-    if (r > 50 || (r == 50 && q % 2 != 0)) {
-        ++q;
-    }
+    if (r > 50 || (r == 50 && q % 2 != 0)) ++q;
     return static_cast<std::int32_t>(q);
 }
 
@@ -61,9 +59,7 @@ TEST(ShuffleOffset, MatchesExactRoundingExceptTheLowPairs) {
             EXPECT_EQ(shuffleoffset(step, static_cast<std::int16_t>(shuffle)),
                       exact - (low ? 1 : 0))
                 << "tempo " << tempo << " shuffle " << shuffle;
-            if (low) {
-                EXPECT_EQ(std::int64_t{step} * shuffle % 100, 50) << "not a half: " << tempo;
-            }
+            if (low) EXPECT_EQ(std::int64_t{step} * shuffle % 100, 50) << "not a half: " << tempo;
         }
     }
 }
