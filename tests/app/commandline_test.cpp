@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "program.h"
+#include "support/casename.h"
 
 namespace plectora {
 namespace {
@@ -8,7 +9,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 struct ParamCase {
-    const char* what;
+    const char* name;
     Args args;
     bool accepted;
     std::int32_t hostversion;
@@ -53,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ParamCase{"outofrange", {"2147483648", "0", "s", "p"}, false, 0, 0, ""},
                     ParamCase{"empty", {"", "0", "s", "p"}, false, 0, 0, ""},
                     ParamCase{"secondbad", {"1", "zero", "s", "p"}, false, 0, 0, ""}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName());
 
 struct TempoCase {
-    const char* what;
+    const char* name;
     Args args;
     const char* speedtext;
     bool syncenabled;
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TempoCase{"wraps", {"2", "0", "/no/s", "/no/p", "70000"}, "4464", true},
                     TempoCase{
                         "wrapsnegative", {"2", "0", "/no/s", "/no/p", "40000"}, "-25536", true}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

@@ -2,6 +2,7 @@
 
 #include "pattern/patternsettings.h"
 #include "program.h"
+#include "support/casename.h"
 
 namespace plectora {
 namespace {
@@ -13,7 +14,7 @@ struct StoredWords {
 };
 
 struct LoadCase {
-    const char* what;
+    const char* name;
     StoredWords words;
     ShownSettings shown;
 };
@@ -62,9 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"eachstep", {.advancemode = 1}, {"120", "0", 0, true, true, 1}},
                     LoadCase{"checkedsteps", {.advancemode = 2}, {"120", "0", 0, true, true, 2}},
                     LoadCase{"unknownadvance", {.advancemode = 3}, {"120", "0", 0, true, true, 0}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName());
 
 struct VersionCase {
+    const char* name;
     std::uint16_t version;
     std::uint16_t storedcode; // of the playing step 2
     std::uint16_t loadedcode;
@@ -86,10 +88,12 @@ TEST_P(LoadVersion, ConvertsOldFilesAndTellsOfOtherVersionsOnce) {
     EXPECT_EQ(p.m.view.label(2), "E2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, LoadVersion,
-                         testing::Values(VersionCase{0, 37, 39, {message(oldversionmessage)}},
-                                         VersionCase{1, 39, 39, {}},
-                                         VersionCase{2, 39, 39, {message(newerversionmessage)}}));
+INSTANTIATE_TEST_SUITE_P(
+    Versions, LoadVersion,
+    testing::Values(VersionCase{"OldIsConverted", 0, 37, 39, {message(oldversionmessage)}},
+                    VersionCase{"CurrentIsSilent", 1, 39, 39, {}},
+                    VersionCase{"NewerIsAnnounced", 2, 39, 39, {message(newerversionmessage)}}),
+    testsupport::CaseName());
 
 TEST(LoadPattern, PlayingStepWithoutFretPositionShowsADash) {
     Pattern records = currentrecords();

@@ -2,6 +2,7 @@
 
 #include "editor/editing.h"
 #include "program.h"
+#include "support/casename.h"
 
 namespace plectora {
 namespace {
@@ -124,7 +125,7 @@ TEST(RenderGo, WithoutPatternPathWritesTheSampleFileAndStaysOpen) {
 }
 
 struct FailureCase {
-    const char* what;
+    const char* name;
     const char* samplefile; // relative names lie in the test's folder
     const char* patternfile;
     const char* error;
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"samplefolderitself", ".", "bar.pat", "File access denied.", false},
         FailureCase{"patternfolder", "bar.raw", "missing/bar.pat", "Invalid filename.", true},
         FailureCase{"patternfull", "bar.raw", "/dev/full", "Disk full.", true}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName());
 
 TEST(RenderGo, CanRenderAgainAfterAFailure) {
     Program p;

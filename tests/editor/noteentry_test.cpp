@@ -171,6 +171,7 @@ TEST(NoteEntry, PressOnAStepThatIsOnNamesTheNoteAtOnce) {
 }
 
 struct ModeCase {
+    const char* name;
     std::int32_t before;
     std::int32_t after;
     Lamp all;
@@ -194,10 +195,11 @@ TEST_P(AdvanceButton, CyclesTheModeAndItsLamps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycle, AdvanceButton,
-                         testing::Values(ModeCase{0, 1, Lamp::lit, Lamp::dark},
-                                         ModeCase{1, 2, Lamp::dark, Lamp::lit},
-                                         ModeCase{2, 0, Lamp::dark, Lamp::dark},
-                                         ModeCase{7, 7, Lamp::dark, Lamp::dark}));
+                         testing::Values(ModeCase{"OffToEachStep", 0, 1, Lamp::lit, Lamp::dark},
+                                         ModeCase{"EachStepToChecked", 1, 2, Lamp::dark, Lamp::lit},
+                                         ModeCase{"CheckedToOff", 2, 0, Lamp::dark, Lamp::dark},
+                                         ModeCase{"UnknownStays", 7, 7, Lamp::dark, Lamp::dark}),
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/editing.h"
+#include "support/casename.h"
 #include "support/displaymodel.h"
 
 namespace plectora {
@@ -9,6 +10,7 @@ namespace {
 enum class Field { tempo, shuffle };
 
 struct FieldCase {
+    const char* name;
     Field field;
     const char* typed;
     const char* shown; // the field's text afterwards
@@ -33,16 +35,23 @@ TEST_P(NumberField, ClampsAndStoresTheValueInItsStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, NumberField,
-    testing::Values(
-        FieldCase{Field::tempo, "25", "30", 30}, FieldCase{Field::tempo, "500", "303", 303},
-        FieldCase{Field::tempo, "abc", "30", 30}, FieldCase{Field::tempo, "", "30", 30},
-        FieldCase{Field::tempo, "150bpm", "150bpm", 150}, FieldCase{Field::tempo, " 99", " 99", 99},
-        FieldCase{Field::tempo, "-200x", "-200x", 200}, FieldCase{Field::shuffle, "-5", "0", 0},
-        FieldCase{Field::shuffle, "75", "50", 50}, FieldCase{Field::shuffle, "25", "25", 25},
-        FieldCase{Field::shuffle, "65537", "65537", 1}, FieldCase{Field::shuffle, "40000", "0", 0},
-        FieldCase{Field::shuffle, "70000", "50", 50}));
+    testing::Values(FieldCase{"TempoBelowRange", Field::tempo, "25", "30", 30},
+                    FieldCase{"TempoAboveRange", Field::tempo, "500", "303", 303},
+                    FieldCase{"TempoNotANumber", Field::tempo, "abc", "30", 30},
+                    FieldCase{"TempoEmpty", Field::tempo, "", "30", 30},
+                    FieldCase{"TempoWithUnit", Field::tempo, "150bpm", "150bpm", 150},
+                    FieldCase{"TempoLeadingSpace", Field::tempo, " 99", " 99", 99},
+                    FieldCase{"TempoNegativeWithJunk", Field::tempo, "-200x", "-200x", 200},
+                    FieldCase{"ShuffleNegative", Field::shuffle, "-5", "0", 0},
+                    FieldCase{"ShuffleAboveRange", Field::shuffle, "75", "50", 50},
+                    FieldCase{"ShuffleInRange", Field::shuffle, "25", "25", 25},
+                    FieldCase{"ShuffleWrapsToOne", Field::shuffle, "65537", "65537", 1},
+                    FieldCase{"ShuffleWrapsNegative", Field::shuffle, "40000", "0", 0},
+                    FieldCase{"ShuffleWrapsAboveRange", Field::shuffle, "70000", "50", 50}),
+    testsupport::CaseName());
 
 struct SyncCase {
+    const char* name;
     std::int32_t hosttempo;
     const char* shown;
 };
@@ -60,9 +69,11 @@ TEST_P(TempoSync, TakesTheLow16BitsUnclampedAndLeavesThePattern) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostTempos, TempoSync,
-                         testing::Values(SyncCase{140, "140"}, SyncCase{500, "500"},
-                                         SyncCase{0, "0"}, SyncCase{70000, "4464"},
-                                         SyncCase{40000, "-25536"}));
+                         testing::Values(SyncCase{"InRange", 140, "140"},
+                                         SyncCase{"AboveRange", 500, "500"},
+                                         SyncCase{"Zero", 0, "0"}, SyncCase{"Wraps", 70000, "4464"},
+                                         SyncCase{"WrapsNegative", 40000, "-25536"}),
+                         testsupport::CaseName());
 
 TEST(Toggles, TwoClicksReturnAndTheLampsFollowEach) {
     DisplayModel d;

@@ -78,6 +78,7 @@ TEST(StepSwitch, DecidesByTheBlockFill) {
 }
 
 struct PopupCase {
+    const char* name;
     int step;
     int left;
     int top;
@@ -108,8 +109,11 @@ TEST_P(DampenPopup, RightPressOpensItUnderTheBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, DampenPopup,
-                         testing::Values(PopupCase{1, 131, 70}, PopupCase{3, 173, 70},
-                                         PopupCase{9, 298, 70}, PopupCase{16, 446, 70}));
+                         testing::Values(PopupCase{"FirstStep", 1, 131, 70},
+                                         PopupCase{"ThirdStep", 3, 173, 70},
+                                         PopupCase{"NinthStep", 9, 298, 70},
+                                         PopupCase{"LastStep", 16, 446, 70}),
+                         testsupport::CaseName());
 
 struct HideCase {
     const char* name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/casename.h"
 #include "support/testsupport.h"
 
 namespace plectora {
@@ -120,14 +121,14 @@ TEST(AtomicFile, UncommittedFileLeavesNoTrace) {
 }
 
 struct OpenFailure {
-    const char* what;
+    const char* name;
     std::string path; // relative to the scratch folder unless absolute
     std::size_t size;
     const char* message;
 };
 
 void PrintTo(const OpenFailure& c, std::ostream* out) {
-    *out << c.what;
+    *out << c.name;
 }
 
 class AtomicFileFailure : public ::testing::TestWithParam<OpenFailure> {};
@@ -148,14 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailure{"folder", "/tmp", 3, "File access denied"},
                       OpenFailure{"missing_folder", "none/x", 3, "Invalid filename"},
                       OpenFailure{"file_as_folder", "plain/x", 3, "Invalid filename"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName());
 
 // A failure that must leave the old file as it was and no temporary file beside it. Each
 // restriction runs in a child process, which may drop its rights or mount over the folder.
 constexpr std::size_t contentsize = 40 * 1024;
 
 struct Restriction {
-    const char* what;
+    const char* name;
     // Puts the old file into folder and forbids writing it; false when that cannot be done.
     bool (*apply)(const std::string& folder, const std::string& old);
     // Lifts what apply did to the file itself.
@@ -194,7 +195,7 @@ bool mountsmalldisk(const std::string& folder, const std::string& old) {
 }
 
 void PrintTo(const Restriction& r, std::ostream* out) {
-    *out << r.what;
+    *out << r.name;
 }
 
 class KeepsOldFile : public ::testing::TestWithParam<Restriction> {};
@@ -215,7 +216,7 @@ TEST_P(KeepsOldFile, WhenWritingFails) {
         return message + (kept ? "; old kept" : "; old damaged") +
                (alone ? "; nothing left" : "; files left");
     });
-    if (result == testsupport::unavailable) GTEST_SKIP() << "needs root for " << r.what;
+    if (result == testsupport::unavailable) GTEST_SKIP() << "needs root for " << r.name;
     EXPECT_EQ(result, std::string(r.message) + "; old kept; nothing left");
 }
 
@@ -226,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         Restriction{"write_protected_file", protectfromnobody, nothing, "File access denied"},
         Restriction{"read_only_mount", mountreadonly, nothing, "File access denied"},
         Restriction{"full_disk", mountsmalldisk, nothing, "Disk full"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

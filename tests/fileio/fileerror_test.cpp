@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
+#include "support/casename.h"
 #include "support/testsupport.h"
 
 namespace plectora {
@@ -11,6 +12,7 @@ namespace {
 enum class Where { existingfolder, missingfolder, barename, emptyname };
 
 struct MessageCase {
+    const char* name;
     int oserror;
     Where where;
     const char* message;
@@ -31,23 +33,25 @@ TEST_P(FileErrorMessage, NamesTheCause) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileErrorMessage,
-    ::testing::Values(MessageCase{ENOENT, Where::existingfolder, "File not found"},
-                      MessageCase{ENOENT, Where::barename, "File not found"},
-                      MessageCase{ENOENT, Where::missingfolder, "Invalid filename"},
-                      MessageCase{ENOENT, Where::emptyname, "Invalid filename"},
-                      MessageCase{ENOTDIR, Where::existingfolder, "Invalid filename"},
-                      MessageCase{ENAMETOOLONG, Where::existingfolder, "Invalid filename"},
-                      MessageCase{EMFILE, Where::existingfolder, "Too many open files"},
-                      MessageCase{ENFILE, Where::existingfolder, "Too many open files"},
-                      MessageCase{EACCES, Where::existingfolder, "File access denied"},
-                      MessageCase{EPERM, Where::existingfolder, "File access denied"},
-                      MessageCase{EISDIR, Where::existingfolder, "File access denied"},
-                      MessageCase{EROFS, Where::existingfolder, "File access denied"},
-                      MessageCase{ETXTBSY, Where::existingfolder, "File access denied"},
-                      MessageCase{ENOSPC, Where::existingfolder, "Disk full"},
-                      MessageCase{EDQUOT, Where::existingfolder, "Disk full"},
-                      MessageCase{EIO, Where::existingfolder, "I/O error 5"},
-                      MessageCase{ELOOP, Where::existingfolder, "I/O error 40"}));
+    ::testing::Values(
+        MessageCase{"MissingFile", ENOENT, Where::existingfolder, "File not found"},
+        MessageCase{"MissingBareName", ENOENT, Where::barename, "File not found"},
+        MessageCase{"MissingFolder", ENOENT, Where::missingfolder, "Invalid filename"},
+        MessageCase{"EmptyName", ENOENT, Where::emptyname, "Invalid filename"},
+        MessageCase{"NotAFolder", ENOTDIR, Where::existingfolder, "Invalid filename"},
+        MessageCase{"NameTooLong", ENAMETOOLONG, Where::existingfolder, "Invalid filename"},
+        MessageCase{"ProcessOutOfFiles", EMFILE, Where::existingfolder, "Too many open files"},
+        MessageCase{"SystemOutOfFiles", ENFILE, Where::existingfolder, "Too many open files"},
+        MessageCase{"AccessDenied", EACCES, Where::existingfolder, "File access denied"},
+        MessageCase{"NotPermitted", EPERM, Where::existingfolder, "File access denied"},
+        MessageCase{"IsAFolder", EISDIR, Where::existingfolder, "File access denied"},
+        MessageCase{"ReadOnlyFileSystem", EROFS, Where::existingfolder, "File access denied"},
+        MessageCase{"TextBusy", ETXTBSY, Where::existingfolder, "File access denied"},
+        MessageCase{"DiskFull", ENOSPC, Where::existingfolder, "Disk full"},
+        MessageCase{"QuotaExceeded", EDQUOT, Where::existingfolder, "Disk full"},
+        MessageCase{"IOError", EIO, Where::existingfolder, "I/O error 5"},
+        MessageCase{"TooManyLinks", ELOOP, Where::existingfolder, "I/O error 40"}),
+    testsupport::CaseName());
 
 TEST(FileErrorShort, ReadAndWriteHaveTheirOwnMessages) {
     EXPECT_STREQ(FileError::readbeyondend().what(), "Read beyond end of file");

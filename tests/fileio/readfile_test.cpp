@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include "support/casename.h"
 #include "support/testsupport.h"
 
 namespace plectora {
@@ -13,7 +14,7 @@ using testsupport::failureof;
 using testsupport::ScratchFolder;
 
 struct OpenFailure {
-    const char* what;
+    const char* name;
     std::string (*path)(const ScratchFolder&);
     const char* message;
 };
@@ -43,11 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Invalid filename"},
         OpenFailure{"folder", [](const ScratchFolder& f) { return f.path(); },
                     "File access denied"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    testsupport::CaseName());
 
 TEST(ReadFile, TooManyOpenFiles) {
     ScratchFolder folder;
@@ -86,7 +83,7 @@ TEST(ReadFile, ReadsUpToTheLimit) {
 }
 
 struct ExistingCase {
-    const char* what;
+    const char* name;
     std::string (*path)(const ScratchFolder&);
     bool exists;
 };
@@ -107,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExistingCase{"folder", [](const ScratchFolder& f) { return f.path(); }, false},
         ExistingCase{"missing", [](const ScratchFolder& f) { return f.path("none"); }, false},
         ExistingCase{"empty", [](const ScratchFolder&) { return std::string(); }, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

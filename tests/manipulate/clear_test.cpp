@@ -1,5 +1,6 @@
 #include "manipulate/patterntools.h"
 #include "operations.h"
+#include "support/casename.h"
 #include "support/displaymodel.h"
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(WholePatternOperations, EndsOnStepOne,
                          testing::Values(NamedOperation{"RandomizeAll", &RandomallClick},
                                          NamedOperation{"RandomizeOrder", &mixupnotesClick},
                                          NamedOperation{"ClearPattern", &clearClick}),
-                         OperationName());
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

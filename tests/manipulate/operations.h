@@ -15,8 +15,4 @@ inline void PrintTo(const NamedOperation& op, std::ostream* os) {
     *os << op.name;
 }
 
-struct OperationName {
-    template <class Info> std::string operator()(const Info& info) const { return info.param.name; }
-};
-
 } // namespace plectora

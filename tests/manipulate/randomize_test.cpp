@@ -2,6 +2,7 @@
 #include "manipulate/stepshuffle.h"
 #include "operations.h"
 #include "pattern/notetable.h"
+#include "support/casename.h"
 #include "support/displaymodel.h"
 #include <algorithm>
 #include <array>
@@ -159,7 +160,7 @@ TEST_P(Reseeding, TheSameClockReadingGivesTheSameResult) {
 INSTANTIATE_TEST_SUITE_P(RandomizeOperations, Reseeding,
                          testing::Values(NamedOperation{"RandomizeAll", &RandomallClick},
                                          NamedOperation{"RandomizeOrder", &mixupnotesClick}),
-                         OperationName());
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

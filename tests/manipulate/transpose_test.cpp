@@ -1,5 +1,6 @@
 #include "manipulate/patterntools.h"
 #include "pattern/notetable.h"
+#include "support/casename.h"
 #include "support/displaymodel.h"
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ TEST(Shiftnote, EveryCodeMovesByExactlyTheAmountUnlessItLeavesTheFretboard) {
 }
 
 struct Move {
+    const char* name;
     std::uint16_t code;
     std::int16_t amount;
     std::uint16_t expected;
@@ -52,18 +54,24 @@ TEST_P(ShiftnoteCase, GivesTheExpectedCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, ShiftnoteCase,
-    testing::Values(Move{39, 12, 53}, Move{74, -12, 59},
+    testing::Values(Move{"LowEUpAnOctave", 39, 12, 53}, Move{"HighADownAnOctave", 74, -12, 59},
                     // string changes jump over the positions that repeat a pitch
-                    Move{44, 1, 46}, Move{45, 1, 46}, Move{45, -1, 43}, Move{46, -1, 45},
-                    Move{62, 1, 65}, Move{63, -1, 60}, Move{64, -1, 63}, Move{61, 1, 62},
-                    Move{68, 1, 70}, Move{69, -1, 67},
+                    Move{"e5UpSkipsA0", 44, 1, 46}, Move{"a0Up", 45, 1, 46},
+                    Move{"a0DownToe4", 45, -1, 43}, Move{"a1Down", 46, -1, 45},
+                    Move{"g5UpSkipsB0AndB1", 62, 1, 65}, Move{"b0DownToG3", 63, -1, 60},
+                    Move{"b1Down", 64, -1, 63}, Move{"g4Up", 61, 1, 62},
+                    Move{"b5UpSkipsHighE0", 68, 1, 70}, Move{"HighE0Down", 69, -1, 67},
                     // one clamp after all the moves
-                    Move{70, 5, 74}, Move{40, -3, 39},
+                    Move{"ClampedOnceAtTheTop", 70, 5, 74},
+                    Move{"ClampedOnceAtTheBottom", 40, -3, 39},
                     // no fret position stays none
-                    Move{0, 12, 0}, Move{0, -12, 0}, Move{0, 1, 0},
+                    Move{"NoneUpAnOctave", 0, 12, 0}, Move{"NoneDownAnOctave", 0, -12, 0},
+                    Move{"NoneUpOne", 0, 1, 0},
                     // damaged codes are moved by the same rules and clamped, never wrapped
-                    Move{38, 1, 39}, Move{75, -1, 74}, Move{1, -12, 39}, Move{65535, 1, 74},
-                    Move{300, -5, 74}));
+                    Move{"DamagedBelowUp", 38, 1, 39}, Move{"DamagedAboveDown", 75, -1, 74},
+                    Move{"DamagedOneDown", 1, -12, 39}, Move{"DamagedLargestUp", 65535, 1, 74},
+                    Move{"DamagedHighDown", 300, -5, 74}),
+    testsupport::CaseName());
 
 struct TransposeFixture : testing::Test {
     DisplayModel d;

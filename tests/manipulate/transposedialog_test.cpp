@@ -1,4 +1,5 @@
 #include "manipulate/patterntools.h"
+#include "support/casename.h"
 #include "support/displaymodel.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -37,6 +38,7 @@ TEST(TransposeDialog, OpeningStartsFromZeroWhateverWasSetBefore) {
 }
 
 struct Leave {
+    const char* name;
     std::vector<int> steps;
     std::uint16_t note; // of step 1, which starts on 45 (a0)
 };
@@ -64,8 +66,11 @@ TEST_P(TransposeButton, TransposesByTheAmountSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, TransposeButton,
-                         testing::Values(Leave{{}, 45}, Leave{{1, -1}, 45}, Leave{{1, 1, 1}, 48},
-                                         Leave{{-1}, 43}, Leave{{5, 5, 5}, 59}));
+                         testing::Values(Leave{"NoArrows", {}, 45}, Leave{"UpAndDown", {1, -1}, 45},
+                                         Leave{"UpThree", {1, 1, 1}, 48},
+                                         Leave{"DownOne", {-1}, 43},
+                                         Leave{"UpFifteenClamped", {5, 5, 5}, 59}),
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

@@ -1,5 +1,6 @@
 #include "pattern/notetable.h"
 
+#include "support/casename.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -43,9 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{62, "g5", "C4", 168}, PositionCase{63, "b0", "B3", 178},
                       PositionCase{64, "b1", "C4", 168}, PositionCase{68, "b5", "E4", 134},
                       PositionCase{69, "he0", "E4", 134}, PositionCase{70, "he1", "E#4", 126},
-                      PositionCase{71, "he2", "F#4", 119}, PositionCase{74, "he5", "A4", 100}));
+                      PositionCase{71, "he2", "F#4", 119}, PositionCase{74, "he5", "A4", 100}),
+    testsupport::CaseName());
 
 struct OutsideCase {
+    const char* name;
     std::uint16_t code;
     std::uint16_t clamped;
 };
@@ -61,9 +64,12 @@ TEST_P(CodeOutsideTable, HasNoPositionButAUsableLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, CodeOutsideTable,
-                         ::testing::Values(OutsideCase{0, 39}, OutsideCase{37, 39},
-                                           OutsideCase{38, 39}, OutsideCase{75, 74},
-                                           OutsideCase{65535, 74}));
+                         ::testing::Values(OutsideCase{"Zero", 0, 39},
+                                           OutsideCase{"OldFirst", 37, 39},
+                                           OutsideCase{"JustBelow", 38, 39},
+                                           OutsideCase{"JustAbove", 75, 74},
+                                           OutsideCase{"Largest", 65535, 74}),
+                         testsupport::CaseName());
 
 TEST(FretPositionTable, EveryLengthFitsTheRenderBuffer) {
     for (std::uint16_t code = firstfret; code <= lastfret; ++code) {
@@ -82,6 +88,7 @@ TEST(FretPositionTable, EveryRectangleSelectsItsOwnCode) {
 }
 
 struct PointCase {
+    const char* name;
     int x, y;
     std::optional<std::uint16_t> code;
 };
@@ -96,28 +103,23 @@ TEST_P(FretboardPoint, SelectsTheHigherCodeOrNothing) {
     EXPECT_EQ(codeat(GetParam().x, GetParam().y), GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, FretboardPoint,
-                         ::testing::Values(PointCase{40, 40, 69},  // he0, top left corner
-                                           PointCase{39, 40, {}},  // left of the fretboard
-                                           PointCase{40, 39, {}},  // above it
-                                           PointCase{50, 56, 69},  // row shared by high E and B
-                                           PointCase{50, 57, 63},  // b0 just below it
-                                           PointCase{50, 96, 57},  // g0, last row of the G string
-                                           PointCase{50, 97, {}},  // strip between G and D
-                                           PointCase{50, 103, {}}, // its last row
-                                           PointCase{50, 104, 51}, // d0
-                                           PointCase{50, 120, 51}, // row shared by D and A
-                                           PointCase{50, 121, 45}, // a0 just below it
-                                           PointCase{50, 144, 45}, // row shared by A and low E
-                                           PointCase{50, 145, 39}, // E0 just below it
-                                           PointCase{50, 168, 39}, // last row of low E
-                                           PointCase{50, 169, {}}, // below the fretboard
-                                           PointCase{64, 150, 40}, // column shared by frets 0 and 1
-                                           PointCase{168, 150, 40},  // last column of fret 1
-                                           PointCase{169, 150, {}},  // strip between frets 1 and 2
-                                           PointCase{184, 150, 41},  // E2
-                                           PointCase{552, 40, 74},   // he5, last column
-                                           PointCase{553, 40, {}})); // right of the fretboard
+INSTANTIATE_TEST_SUITE_P(
+    Points, FretboardPoint,
+    ::testing::Values(
+        PointCase{"TopLeftCornerOfHighE0", 40, 40, 69}, PointCase{"LeftOfTheFretboard", 39, 40, {}},
+        PointCase{"AboveTheFretboard", 40, 39, {}}, PointCase{"RowSharedByHighEAndB", 50, 56, 69},
+        PointCase{"B0JustBelowIt", 50, 57, 63}, PointCase{"LastRowOfTheGString", 50, 96, 57},
+        PointCase{"StripBetweenGAndD", 50, 97, {}}, PointCase{"LastRowOfThatStrip", 50, 103, {}},
+        PointCase{"D0", 50, 104, 51}, PointCase{"RowSharedByDAndA", 50, 120, 51},
+        PointCase{"A0JustBelowIt", 50, 121, 45}, PointCase{"RowSharedByAAndLowE", 50, 144, 45},
+        PointCase{"LowE0JustBelowIt", 50, 145, 39}, PointCase{"LastRowOfLowE", 50, 168, 39},
+        PointCase{"BelowTheFretboard", 50, 169, {}},
+        PointCase{"ColumnSharedByFrets0And1", 64, 150, 40},
+        PointCase{"LastColumnOfFret1", 168, 150, 40},
+        PointCase{"StripBetweenFrets1And2", 169, 150, {}}, PointCase{"LowE2", 184, 150, 41},
+        PointCase{"LastColumnOfHighE5", 552, 40, 74},
+        PointCase{"RightOfTheFretboard", 553, 40, {}}),
+    testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

@@ -4,6 +4,7 @@
 
 #include "fileio/readfile.h"
 #include "pattern/notetable.h"
+#include "support/casename.h"
 #include "support/testsupport.h"
 
 namespace plectora {
@@ -137,7 +138,8 @@ TEST_P(ShortPatternFile, KeepsWhatWasReadAndFails) {
     EXPECT_EQ(encodepattern(loaded), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ShortPatternFile, ::testing::Values(0, 3, 8, 100, 127));
+INSTANTIATE_TEST_SUITE_P(Sizes, ShortPatternFile, ::testing::Values(0, 3, 8, 100, 127),
+                         testsupport::CaseName());
 
 TEST(PatternFile, ReadOnlyFileLoads) {
     ScratchFolder folder;

@@ -1,18 +1,19 @@
 #include "pattern/patternsettings.h"
 
+#include "support/casename.h"
 #include <gtest/gtest.h>
 
 namespace plectora {
 namespace {
 
 struct SettingsCase {
-    const char* what;
+    const char* name;
     StoredSettings stored;
     PatternSettings expected;
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* out) {
-    *out << c.what;
+    *out << c.name;
 }
 
 class AppliedSettings : public ::testing::TestWithParam<SettingsCase> {};
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"newer_version",
                                    {1, 120, 0, 0, 0, 2, 0},
                                    {"120", 120, "0", 0, 0, true, true, 0, FileVersion::newer}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

@@ -107,6 +107,7 @@ TEST(DampenPopup, ItsBarDampsOnlyTheRightPressedStep) {
 }
 
 struct SpeedCase {
+    const char* name;
     const char* typed;
     const char* shown;
     std::int16_t tempo;
@@ -140,9 +141,12 @@ TEST_P(SpeedField, ClampsWhenAClickMovesTheFocus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, SpeedField,
-                         testing::Values(SpeedCase{"25", "30", 30}, SpeedCase{"500", "303", 303},
-                                         SpeedCase{"150bpm", "150bpm", 150},
-                                         SpeedCase{"", "30", 30}, SpeedCase{"96", "96", 96}));
+                         testing::Values(SpeedCase{"BelowRange", "25", "30", 30},
+                                         SpeedCase{"AboveRange", "500", "303", 303},
+                                         SpeedCase{"WithUnit", "150bpm", "150bpm", 150},
+                                         SpeedCase{"Empty", "", "30", 30},
+                                         SpeedCase{"InRange", "96", "96", 96}),
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

@@ -1,6 +1,7 @@
 // The three kinds of box as the user sees them: title, icon, text and the one "OK" button.
 #include "qt/qtshell.h"
 #include "qtapplication.h"
+#include "support/casename.h"
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
@@ -35,7 +36,7 @@ SeenBox seen(const std::function<void(QtShell&)>& open) {
 }
 
 struct BoxCase {
-    const char* kind;
+    const char* name;
     std::function<void(QtShell&, const std::string&)> open;
     const char* title;
     QMessageBox::Icon icon;
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "Information", QMessageBox::Information},
                       BoxCase{"error", [](QtShell& s, const std::string& t) { s.showerror(t); },
                               "Plectora V1.1", QMessageBox::Critical}),
-    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.kind); });
+    testsupport::CaseName());
 
 TEST(ShellQuit, EndsTheEventLoopOnceTheHandlerHasFinished) {
     QtShell shell;

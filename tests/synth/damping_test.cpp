@@ -1,11 +1,13 @@
 #include "synth/damping.h"
 
+#include "support/casename.h"
 #include <gtest/gtest.h>
 
 namespace plectora {
 namespace {
 
 struct DampCase {
+    const char* name;
     std::int8_t damp;
     DampMultiplier fortybits; // m x 2^40 where that is whole, else 0
     DampMultiplier expected;  // m x 2^41
@@ -19,25 +21,34 @@ TEST_P(StepDampingTest, MultiplierIsExact) {
     if (c.fortybits != 0) EXPECT_EQ(c.expected, 2 * c.fortybits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EditorSettings, StepDampingTest,
-    testing::Values(
-        DampCase{0, 1099511627776, undamped}, DampCase{1, 1099511627776, undamped},
-        DampCase{2, 1099511627776, undamped}, DampCase{3, 1099511627776, undamped},
-        DampCase{4, 1095113581265, 2190227162530}, DampCase{5, 1088516511498, 2177033022996},
-        DampCase{6, 1081919441732, 2163838883464}, DampCase{7, 1075322371965, 2150644743930},
-        DampCase{8, 1068725302198, 2137450604396}, DampCase{9, 1062128232432, 2124256464864},
-        DampCase{10, 1055531162665, 2111062325330}, DampCase{11, 1048934092898, 2097868185796},
-        DampCase{12, 1042337023132, 2084674046264}, DampCase{13, 1035739953365, 2071479906730},
-        DampCase{14, 1029142883598, 2058285767196}, DampCase{15, 1022545813832, 2045091627664},
-        DampCase{16, 1015948744065, 2031897488130}));
+INSTANTIATE_TEST_SUITE_P(EditorSettings, StepDampingTest,
+                         testing::Values(DampCase{"Damp0", 0, 1099511627776, undamped},
+                                         DampCase{"Damp1", 1, 1099511627776, undamped},
+                                         DampCase{"Damp2", 2, 1099511627776, undamped},
+                                         DampCase{"Damp3", 3, 1099511627776, undamped},
+                                         DampCase{"Damp4", 4, 1095113581265, 2190227162530},
+                                         DampCase{"Damp5", 5, 1088516511498, 2177033022996},
+                                         DampCase{"Damp6", 6, 1081919441732, 2163838883464},
+                                         DampCase{"Damp7", 7, 1075322371965, 2150644743930},
+                                         DampCase{"Damp8", 8, 1068725302198, 2137450604396},
+                                         DampCase{"Damp9", 9, 1062128232432, 2124256464864},
+                                         DampCase{"Damp10", 10, 1055531162665, 2111062325330},
+                                         DampCase{"Damp11", 11, 1048934092898, 2097868185796},
+                                         DampCase{"Damp12", 12, 1042337023132, 2084674046264},
+                                         DampCase{"Damp13", 13, 1035739953365, 2071479906730},
+                                         DampCase{"Damp14", 14, 1029142883598, 2058285767196},
+                                         DampCase{"Damp15", 15, 1022545813832, 2045091627664},
+                                         DampCase{"Damp16", 16, 1015948744065, 2031897488130}),
+                         testsupport::CaseName());
 
 // Bytes only a damaged file holds: negative ones clamp at 1, large ones fall below 0.5.
 INSTANTIATE_TEST_SUITE_P(DamagedBytes, StepDampingTest,
-                         testing::Values(DampCase{-1, 0, undamped}, DampCase{-128, 0, undamped},
-                                         DampCase{17, 0, 2018703348596},
-                                         DampCase{100, 0, 923589767332},
-                                         DampCase{127, 0, 567347999932}));
+                         testing::Values(DampCase{"MinusOne", -1, 0, undamped},
+                                         DampCase{"Lowest", -128, 0, undamped},
+                                         DampCase{"JustAbove16", 17, 0, 2018703348596},
+                                         DampCase{"Hundred", 100, 0, 923589767332},
+                                         DampCase{"Highest", 127, 0, 567347999932}),
+                         testsupport::CaseName());
 
 // m x s / 2^41 to nearest, halves to even, worked out by division and remainder.
 std::int16_t referencedamp(std::int32_t s, DampMultiplier m) {
@@ -80,6 +91,7 @@ TEST(DampSample, HalvesComeOnlyFromMultipliersThatCanMakeThem) {
 }
 
 struct SampleCase {
+    const char* name;
     std::int8_t damp;
     std::int32_t sample;
     std::int16_t expected;
@@ -93,10 +105,13 @@ TEST_P(DampedValueTest, RoundsToNearest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worked, DampedValueTest,
-                         testing::Values(SampleCase{16, 100, 92}, SampleCase{16, -100, -92},
-                                         SampleCase{16, -6, -6}, SampleCase{0, -32768, -32768},
-                                         SampleCase{0, 32766, 32766},
-                                         SampleCase{16, 32766, 30276}));
+                         testing::Values(SampleCase{"Positive", 16, 100, 92},
+                                         SampleCase{"Negative", 16, -100, -92},
+                                         SampleCase{"SmallNegativeStays", 16, -6, -6},
+                                         SampleCase{"UndampedLowest", 0, -32768, -32768},
+                                         SampleCase{"UndampedHigh", 0, 32766, 32766},
+                                         SampleCase{"DampedHigh", 16, 32766, 30276}),
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

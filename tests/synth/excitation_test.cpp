@@ -1,5 +1,6 @@
 #include "synth/excitation.h"
 
+#include "support/casename.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -9,6 +10,7 @@ namespace plectora {
 namespace {
 
 struct RawCase {
+    const char* name;
     std::uint32_t draw;
     std::int16_t sample;
 };
@@ -20,8 +22,11 @@ TEST_P(RawSampleTest, OddDrawsAreNegated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, RawSampleTest,
-                         testing::Values(RawCase{0, 0}, RawCase{1, -1}, RawCase{2, 2},
-                                         RawCase{32765, -32765}, RawCase{32766, 32766}));
+                         testing::Values(RawCase{"Zero", 0, 0}, RawCase{"OneIsNegative", 1, -1},
+                                         RawCase{"TwoIsPositive", 2, 2},
+                                         RawCase{"LargestOddDraw", 32765, -32765},
+                                         RawCase{"LargestEvenDraw", 32766, 32766}),
+                         testsupport::CaseName());
 
 SampleBuffer filled(std::int16_t value,
                     std::initializer_list<std::pair<int, std::int16_t>> at = {}) {
@@ -70,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         {8, 3},
                                         {9, 1},
                                         {600, 500}})}),
-    [](const testing::TestParamInfo<PassCase>& info) { return info.param.name; });
+    testsupport::CaseName());
 
 TEST(SmoothBuffer, MakesOneMorePassThanAsked) {
     const SampleBuffer burst = filled(0, {{1, 16000}, {300, -9001}});

@@ -1,6 +1,7 @@
 #include "synth/karplus.h"
 
 #include "rendercase.h"
+#include "support/casename.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -109,9 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{3, he5, true, false, 16}, {3, E0, false, true, 0}},
                    6,
                    {{1, 462}, {2, 647}, {3, 185}, {5, -139}, {6, -139}}}),
-    [](const testing::TestParamInfo<VectorCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 struct ConstantCase {
+    const char* name;
     std::int16_t level;
     std::int8_t damp;
     std::int16_t settles; // every sample after the first
@@ -130,9 +132,11 @@ TEST_P(KarplusConstantTest, ConstantStringSettles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SteelString, KarplusConstantTest,
-                         testing::Values(ConstantCase{1000, 0, 1000}, ConstantCase{7, 3, 6},
-                                         ConstantCase{-6, 16, -6},
-                                         ConstantCase{-32768, 0, -32768}));
+                         testing::Values(ConstantCase{"UndampedStays", 1000, 0, 1000},
+                                         ConstantCase{"DampedOddDrops", 7, 3, 6},
+                                         ConstantCase{"DampedSmallNegativeStays", -6, 16, -6},
+                                         ConstantCase{"UndampedLowest", -32768, 0, -32768}),
+                         testsupport::CaseName());
 
 TEST(Karplus, LeadingSilenceWrapsAtStepOnesCode) {
     // Period 39 until step 2 plucks: 5512 counted samples give 145 wraps, ending at position 3.

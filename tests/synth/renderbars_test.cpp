@@ -2,6 +2,7 @@
 
 #include "referencestring.h"
 #include "rendercase.h"
+#include "support/casename.h"
 #include "synth/excitation.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"MixedFast", mixed(), 303, 33, true, 0},
                     CountCase{"Damaged", damaged(), 57, 30, false, 0},
                     CountCase{"HalvingDamp", withevery(mixed(), 44, 45), 183, 10, true, 0}),
-    [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(Karplus, SilentPatternWritesZeros) {
     StringState state;
@@ -109,6 +110,7 @@ TEST(Karplus, SilentPatternWritesZeros) {
 
 // Records only a damaged file holds, and the records they render like.
 struct DamagedCase {
+    const char* name;
     std::uint16_t code;
     std::int8_t damp;
     std::uint16_t likecode;
@@ -132,11 +134,15 @@ TEST_P(DamagedRecordTest, RendersLikeTheNearestValidRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, DamagedRecordTest,
-                         testing::Values(DamagedCase{0, 4, 39, 4}, DamagedCase{1, 4, 39, 4},
-                                         DamagedCase{38, 4, 39, 4}, DamagedCase{75, 4, 74, 4},
-                                         DamagedCase{65535, 4, 74, 4}, DamagedCase{50, -128, 50, 0},
+                         testing::Values(DamagedCase{"CodeZero", 0, 4, 39, 4},
+                                         DamagedCase{"CodeOne", 1, 4, 39, 4},
+                                         DamagedCase{"CodeBelowTable", 38, 4, 39, 4},
+                                         DamagedCase{"CodeAboveTable", 75, 4, 74, 4},
+                                         DamagedCase{"CodeLargest", 65535, 4, 74, 4},
+                                         DamagedCase{"DampLowest", 50, -128, 50, 0},
                                          // No valid twin: it only has to stay in bounds.
-                                         DamagedCase{50, 127, 50, 127}));
+                                         DamagedCase{"DampHighest", 50, 127, 50, 127}),
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

@@ -1,5 +1,6 @@
 #include "synth/samplefile.h"
 
+#include "support/casename.h"
 #include "support/testsupport.h"
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -59,6 +60,7 @@ TEST(RawSampleFile, KeepsOrderAcrossBlocks) {
 }
 
 struct FullCase {
+    const char* name;
     std::size_t samples;
     bool failsatwrite; // else at commit, when the last block goes out
 };
@@ -75,7 +77,9 @@ TEST_P(RawSampleFileDiskFull, ReportsDiskFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RawSampleFileDiskFull,
-                         ::testing::Values(FullCase{10, false}, FullCase{100000, true}));
+                         ::testing::Values(FullCase{"AtCommit", 10, false},
+                                           FullCase{"AtWrite", 100000, true}),
+                         testsupport::CaseName());
 
 TEST(RawSampleFile, MissingFolderIsAnInvalidFilename) {
     ScratchFolder folder;

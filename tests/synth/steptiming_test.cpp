@@ -1,5 +1,6 @@
 #include "synth/steptiming.h"
 
+#include "support/casename.h"
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace plectora {
 namespace {
 
 struct LengthCase {
+    const char* name;
     std::int16_t tempo;
     std::int32_t step;
     std::int32_t fourbars;
@@ -26,12 +28,14 @@ TEST_P(StepLengthTest, RoundsQuarterAndSixteenBeatsHalfToEven) {
 // 40, 56, 72, 120, 168, 200, 216 and 280 are the tempos whose quarter beat is an exact half.
 INSTANTIATE_TEST_SUITE_P(
     Tempos, StepLengthTest,
-    testing::Values(LengthCase{30, 22050, 1411200}, LengthCase{40, 16538, 1058400},
-                    LengthCase{56, 11812, 756000}, LengthCase{60, 11025, 705600},
-                    LengthCase{72, 9188, 588000}, LengthCase{96, 6891, 441000},
-                    LengthCase{120, 5512, 352800}, LengthCase{168, 3938, 252000},
-                    LengthCase{200, 3308, 211680}, LengthCase{216, 3062, 196000},
-                    LengthCase{280, 2362, 151200}, LengthCase{303, 2183, 139723}));
+    testing::Values(
+        LengthCase{"Tempo30", 30, 22050, 1411200}, LengthCase{"Tempo40", 40, 16538, 1058400},
+        LengthCase{"Tempo56", 56, 11812, 756000}, LengthCase{"Tempo60", 60, 11025, 705600},
+        LengthCase{"Tempo72", 72, 9188, 588000}, LengthCase{"Tempo96", 96, 6891, 441000},
+        LengthCase{"Tempo120", 120, 5512, 352800}, LengthCase{"Tempo168", 168, 3938, 252000},
+        LengthCase{"Tempo200", 200, 3308, 211680}, LengthCase{"Tempo216", 216, 3062, 196000},
+        LengthCase{"Tempo280", 280, 2362, 151200}, LengthCase{"Tempo303", 303, 2183, 139723}),
+    testsupport::CaseName());
 
 // The pairs where the extended-precision product falls just below an exact half.
 constexpr std::array<std::pair<int, int>, 22> lowpairs{{
@@ -113,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  true,
                                  {1378, 5512, 12402, 16536, 23426, 27560, 34450, 38584, 45474,
                                   49608, 56498, 60632, 67522, 71656, 78546, 82680, 88192}}),
-    [](const testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
+    testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

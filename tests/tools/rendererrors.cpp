@@ -1,12 +1,13 @@
 // plectora-render's failures: one line on standard error, exit code 1, nothing written.
+#include "support/casename.h"
 #include "toolfixture.h"
 #include <cerrno>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 // "@" in the arguments and the message stands for the scratch folder.
 struct ErrorCase {
-    const char* label;
+    const char* name;
     std::vector<std::string> args;
     std::string message;
 };
@@ -55,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Tool, Failures, ::testing::Values(
     ErrorCase{"NegativeSeed", {"--seed", "-1", "@good.pat", "@out.raw"},
               "--seed -1: not an unsigned 64-bit number"},
     ErrorCase{"OneFile", {"@good.pat"}, "expected PATTERN_FILE OUTPUT_FILE (see --help)"},
+    ErrorCase{"ThreeFiles", {"@good.pat", "@out.raw", "@other.raw"},
+              "expected PATTERN_FILE OUTPUT_FILE (see --help)"},
     ErrorCase{"MissingPattern", {"@none.pat", "@out.raw"}, "@none.pat: File not found"},
     ErrorCase{"ShortPattern", {"@short.pat", "@out.raw"}, "@short.pat: Read beyond end of file"},
     ErrorCase{"PatternIsAFolder", {"@folder", "@out.raw"}, "@folder: File access denied"},
@@ -71,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Tool, Failures, ::testing::Values(
     ErrorCase{"RawDiskFull", {"@good.pat", "/dev/full"}, "/dev/full: Disk full"},
     ErrorCase{"WavDiskFull", {"@good.pat", "@full.wav"}, "@full.wav: Disk full"},
     ErrorCase{"FlacDiskFull", {"@good.pat", "@full.flac"}, "@full.flac: Disk full"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testsupport::CaseName());
 // clang-format on
 
 // A write that fails half-way (here: beyond the file size limit) keeps the old file.
@@ -90,9 +93,6 @@ TEST_P(FailedWrite, LeavesTheExistingTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tool, FailedWrite, ::testing::Values("old.raw", "old.wav", "old.flac"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             return name.substr(name.find('.') + 1);
-                         });
+                         testsupport::CaseName());
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

@@ -1,10 +1,11 @@
 // plectora-render's output: lengths, overrides, seeds, the given burst and the audio formats.
 #include "pattern/patternsettings.h"
+#include "support/casename.h"
 #include "synth/samplebuffer.h"
 #include "toolfixture.h"
 #include <algorithm>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 // Plucks on two strings, a hammer-on and a silent step, so that timing and material show.
 static Pattern riff() {
@@ -35,7 +36,7 @@ static StoredSettings stored(const Varied& v) {
 }
 
 struct LengthCase {
-    const char* label;
+    const char* name;
     Pattern pattern;
     std::vector<std::string> args;
     std::size_t samples;
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Tool, SampleCount, ::testing::Values(
     LengthCase{"He5Loop",      allsteps(lastfret),  {},          89082},
     LengthCase{"He5Decay",     allsteps(lastfret),  {"--decay"}, 356363},
     LengthCase{"NothingPlays", silentpattern(),     {},          90512}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testsupport::CaseName());
 // clang-format on
 
 TEST_F(ToolTest, NothingPlayingGivesSilence) {
@@ -68,7 +69,7 @@ TEST_F(ToolTest, NothingPlayingGivesSilence) {
 // An option renders as a file carrying the same setting would, and differently from the
 // file without it.
 struct OverrideCase {
-    const char* label;
+    const char* name;
     Varied file;
     std::vector<std::string> args;
     Varied same;
@@ -98,11 +99,11 @@ INSTANTIATE_TEST_SUITE_P(Tool, Overrides, ::testing::Values(
     OverrideCase{"Nylon",              {.material = 0},    {"--nylon"},            {}},
     OverrideCase{"LastMaterialWins",   {},                 {"--nylon", "--steel"}, {.material = 0}},
     OverrideCase{"FileTempoValidated", {.tempo = 20},      {},                     {.tempo = 30}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testsupport::CaseName());
 // clang-format on
 
 struct VersionCase {
-    const char* label;
+    const char* name;
     std::uint16_t version;
     std::uint16_t storednote;
     std::string warning;
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Tool, FileVersions,
                          ::testing::Values(VersionCase{"Old", 0, firstfret - 2, oldversionmessage},
                                            VersionCase{"Current", 1, firstfret, ""},
                                            VersionCase{"Newer", 2, firstfret, newerversionmessage}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testsupport::CaseName());
 
 // In the file, step 1's hammer-on byte is the material: nylon must not silence step 1.
 TEST_F(ToolTest, NylonDoesNotMakeStepOneAHammerOn) {
@@ -192,10 +193,6 @@ TEST_P(AudioFormats, DecodeToTheRawSamples) {
 
 INSTANTIATE_TEST_SUITE_P(Tool, AudioFormats,
                          ::testing::Values("out.wav", "out.flac", "out.aiff", "OUT.Wav"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '.', '_');
-                             return name;
-                         });
+                         testsupport::CaseName());
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

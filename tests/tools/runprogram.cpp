@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 namespace {
 
@@ -49,4 +49,4 @@ ProgramRun runprogram(const std::string& program, const std::vector<std::string>
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readall(out), readall(err)};
 }
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

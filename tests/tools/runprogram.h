@@ -4,7 +4,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 struct ProgramRun {
     int exitcode; // -1 when the program did not exit normally
@@ -16,4 +16,4 @@ struct ProgramRun {
 ProgramRun runprogram(const std::string& program, const std::vector<std::string>& args,
                       rlim_t fsizelimit = RLIM_INFINITY);
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdlib.h>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 Pattern allsteps(std::uint16_t note) {
     Pattern pattern;
@@ -86,4 +86,4 @@ std::vector<std::uint8_t> ToolTest::rendered(const std::string& patternfile,
     return readbytes(output);
 }
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

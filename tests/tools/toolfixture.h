@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 // Failing cases of the tables print as their labels.
 template <class Case>
@@ -54,4 +54,4 @@ private:
     int outputs_ = 0;
 };
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

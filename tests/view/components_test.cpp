@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pattern/notetable.h"
+#include "support/casename.h"
 #include "view/components.h"
 #include <set>
 #include <string>
@@ -25,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"he5", 74}, NumberCase{"Speed", 75}, NumberCase{"step2block", 94},
                     NumberCase{"step1block", 108}, NumberCase{"curs10", 118},
                     NumberCase{"pitchlabel1", 126}, NumberCase{"pitchlabel16", 141},
-                    NumberCase{"Shuffle", 142}, NumberCase{"AboutPlectora1", 157}));
+                    NumberCase{"Shuffle", 142}, NumberCase{"AboutPlectora1", 157}),
+    testsupport::CaseName());
 
 TEST(ComponentOrder, UnknownNameHasNoNumber) {
     EXPECT_FALSE(componentnumber("step17block"));

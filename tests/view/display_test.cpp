@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "support/casename.h"
 #include "support/displaymodel.h"
 
 namespace plectora {
 namespace {
 
 struct BlockCase {
+    const char* name;
     int step;
     std::uint8_t level;
     std::uint8_t hammer;
@@ -25,13 +27,15 @@ TEST_P(ColourBlocks, FillFollowsLevelAndHammer) {
     EXPECT_EQ(d.m.pattern.step(c.step).hammer, c.hammer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ColourBlocks,
-                         testing::Values(BlockCase{1, 100, 1, BlockFill::black},
-                                         BlockCase{5, 100, 1, BlockFill::grey},
-                                         BlockCase{5, 0, 1, BlockFill::lightgreen},
-                                         BlockCase{9, 50, 0, BlockFill::black},
-                                         BlockCase{16, 100, 0, BlockFill::black},
-                                         BlockCase{16, 100, 255, BlockFill::grey}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ColourBlocks,
+    testing::Values(BlockCase{"StepOneNeverGrey", 1, 100, 1, BlockFill::black},
+                    BlockCase{"HammerOnIsGrey", 5, 100, 1, BlockFill::grey},
+                    BlockCase{"OffIsLightGreen", 5, 0, 1, BlockFill::lightgreen},
+                    BlockCase{"AnyLevelIsOn", 9, 50, 0, BlockFill::black},
+                    BlockCase{"PluckedIsBlack", 16, 100, 0, BlockFill::black},
+                    BlockCase{"AnyHammerByteIsGrey", 16, 100, 255, BlockFill::grey}),
+    testsupport::CaseName());
 
 TEST(ColourBlocks, RecoloursEveryBlock) {
     DisplayModel d;
@@ -43,7 +47,7 @@ TEST(ColourBlocks, RecoloursEveryBlock) {
 }
 
 struct FretboardCase {
-    const char* what;
+    const char* name;
     std::uint8_t level;
     std::uint16_t note;
     int filled;        // the code filled, or 0 for none
@@ -80,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, UpdateFretboard,
                                          FretboardCase{"codezero", 100, 0, 0, "-"},
                                          FretboardCase{"belowtable", 100, 38, 0, "-"},
                                          FretboardCase{"abovetable", 100, 75, 0, "-"}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         testsupport::CaseName());
 
 TEST(SetActiveStep, MovesTheOnlyCursorAndRefreshesTheStep) {
     DisplayModel d;
@@ -121,6 +125,7 @@ TEST(SetActiveStep, FirstMoveShowsOneCursor) {
 }
 
 struct HammerCase {
+    const char* name;
     int step;
     std::uint8_t hammer;
     std::uint8_t hammerafter;
@@ -140,12 +145,14 @@ TEST_P(UpdateHammer, LampShowsTheFlagAndStepOneIsNeverAHammerOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, UpdateHammer,
-                         testing::Values(HammerCase{1, 1, 0, Lamp::dark},
-                                         HammerCase{2, 1, 1, Lamp::lit},
-                                         HammerCase{2, 0, 0, Lamp::dark},
-                                         HammerCase{16, 7, 7, Lamp::lit}));
+                         testing::Values(HammerCase{"StepOneClearsTheFlag", 1, 1, 0, Lamp::dark},
+                                         HammerCase{"HammerOnLit", 2, 1, 1, Lamp::lit},
+                                         HammerCase{"PluckedDark", 2, 0, 0, Lamp::dark},
+                                         HammerCase{"AnyByteLit", 16, 7, 7, Lamp::lit}),
+                         testsupport::CaseName());
 
 struct AdvCase {
+    const char* name;
     std::int32_t mode;
     Lamp all;
     Lamp mark;
@@ -165,11 +172,12 @@ TEST_P(AdvLeds, ShowTheMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AdvLeds,
-                         testing::Values(AdvCase{0, Lamp::dark, Lamp::dark},
-                                         AdvCase{1, Lamp::lit, Lamp::dark},
-                                         AdvCase{2, Lamp::dark, Lamp::lit},
-                                         AdvCase{3, Lamp::lit, Lamp::empty},
-                                         AdvCase{-1, Lamp::lit, Lamp::empty}));
+                         testing::Values(AdvCase{"Off", 0, Lamp::dark, Lamp::dark},
+                                         AdvCase{"EachStep", 1, Lamp::lit, Lamp::dark},
+                                         AdvCase{"Checked", 2, Lamp::dark, Lamp::lit},
+                                         AdvCase{"UnknownLeavesMark", 3, Lamp::lit, Lamp::empty},
+                                         AdvCase{"NegativeLeavesMark", -1, Lamp::lit, Lamp::empty}),
+                         testsupport::CaseName());
 
 TEST(SettingLamps, OneOfEachPairIsLit) {
     DisplayModel d;

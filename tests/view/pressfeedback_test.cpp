@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/casename.h"
 #include "support/displaymodel.h"
 
 namespace plectora {
@@ -25,6 +26,7 @@ TEST(PressFeedback, RenderButtonIsReleasedByAMoveWhileHeld) {
 }
 
 struct LabelCase {
+    const char* name;
     int step;
     const char* label;
 };
@@ -39,8 +41,11 @@ TEST_P(FindComponentNo, ShowsTheLabelsNumberExceptOnStepOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FindComponentNo,
-                         testing::Values(LabelCase{1, "C3"}, LabelCase{2, "127"},
-                                         LabelCase{5, "130"}, LabelCase{16, "141"}));
+                         testing::Values(LabelCase{"StepOneShowsTheNote", 1, "C3"},
+                                         LabelCase{"StepTwo", 2, "127"},
+                                         LabelCase{"StepFive", 5, "130"},
+                                         LabelCase{"StepSixteen", 16, "141"}),
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace plectora
