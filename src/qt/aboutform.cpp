@@ -2,9 +2,7 @@
 #include "qt/aboutform.h"
 #include "qt/controls.h"
 #include "qt/looks.h"
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace plectora {
 namespace {
@@ -26,9 +24,7 @@ Tform2::Tform2(QWidget* parent)
     setObjectName("form2");
     setWindowTitle("About..");
     setFixedSize(417, 177);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, looks::maroon);
-    setPalette(palette);
+    looks::setcolour(this, QPalette::Window, looks::maroon);
     setAutoFillBackground(true);
     setFont(looks::sansserif());
 
@@ -70,8 +66,7 @@ Tform2::Tform2(QWidget* parent)
 }
 
 void Tform2::showEvent(QShowEvent* event) {
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(s->geometry().center() - rect().center());
+    looks::centre(this);
     QDialog::showEvent(event);
 }
 

@@ -2,6 +2,8 @@
 
 #include "view/shell.h"
 #include <QApplication>
+#include <QScreen>
+#include <QWidget>
 
 namespace plectora::looks {
 
@@ -29,9 +31,23 @@ QFont sansserif() {
 
 void prepareapplication() {
     // Only the application name: a display name would be appended to every window title.
-    QApplication::setApplicationName(
-        QString::fromUtf8(applicationtitle.data(), static_cast<int>(applicationtitle.size())));
+    QApplication::setApplicationName(qtext(applicationtitle));
     QApplication::setStyle("Fusion");
+}
+
+void setcolour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void centre(QWidget* window) {
+    if (const QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+        window->move(s->geometry().center() - window->rect().center());
+}
+
+QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace plectora::looks

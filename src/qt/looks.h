@@ -2,6 +2,11 @@
 // The colours and fonts the windows share, and the application-wide settings they rely on.
 #include <QColor>
 #include <QFont>
+#include <QPalette>
+#include <QString>
+#include <string_view>
+
+class QWidget;
 
 namespace plectora::looks {
 
@@ -20,5 +25,12 @@ QFont sansserif();
 // Names the application and pins the style, so that every desktop shows the same window.
 // Call once, right after the QApplication is made.
 void prepareapplication();
+
+// Sets one colour of a widget's palette.
+void setcolour(QWidget* widget, QPalette::ColorRole role, QRgb colour);
+// Moves a window to the middle of its screen, or of the primary screen.
+void centre(QWidget* window);
+// A text of the program's own, in UTF-8, as Qt holds it.
+QString qtext(std::string_view text);
 
 } // namespace plectora::looks

@@ -1,5 +1,6 @@
 #include "qt/looks.h"
 #include "qt/maincontrols.h"
+#include "view/mainview.h"
 #include "view/stepbar.h"
 #include <QPalette>
 #include <string>
@@ -10,8 +11,20 @@ namespace {
 
 enum class Kind { label, rightlabel, smallbutton, renderbutton, lamp, leftbevel, bottombevel };
 
+// Where buildcontrols keeps a picture of the table.
+using Slot = PictureBox*& (*)(MainControls&);
+
+template <PictureBox* MainControls::*member> PictureBox*& field(MainControls& c) {
+    return c.*member;
+}
+
+template <PictureButtonId id> PictureBox*& smallbutton(MainControls& c) {
+    return c.smallbuttons[static_cast<std::size_t>(id)];
+}
+
 struct ClientPart {
     Kind kind;
+    Slot slot; // pictures only
     const char* name;
     QRect place; // labels take only the corner: the top right for a right-aligned one
     const char* text = "";
@@ -22,45 +35,53 @@ struct ClientPart {
 // The pictures, shapes and labels on the window itself, in component order: a later one lies
 // on top of an earlier one.
 const ClientPart clientparts[] = {
-    {Kind::label, "Label4", {624, 8, 0, 0}, "TEMPO"},
-    {Kind::renderbutton, "renderbutton", {624, 320, 113, 25}},
-    {Kind::label, "Label1", {8, 8, 0, 0}, "Hammer on"},
-    {Kind::smallbutton, "timbrebutton", {632, 184, 33, 25}},
-    {Kind::label, "label6", {680, 184, 0, 0}, "Steel"},
-    {Kind::label, "Label5", {680, 200, 0, 0}, "Nylon"},
-    {Kind::lamp, "steelled", {664, 184, 17, 17}},
-    {Kind::lamp, "nylonled", {664, 200, 17, 17}},
-    {Kind::label, "Label2", {680, 8, 0, 0}, "SHUFFLE"},
-    {Kind::smallbutton, "Outputbutton", {632, 256, 33, 25}},
-    {Kind::lamp, "loopled", {664, 256, 17, 17}},
-    {Kind::lamp, "decayled", {664, 272, 17, 17}},
-    {Kind::label, "Label3", {632, 240, 0, 0}, "Output type"},
-    {Kind::rightlabel, "Label7", {708, 256, 0, 0}, "Loop", 11, "Generates a 1 bar loop"},
+    {Kind::label, nullptr, "Label4", {624, 8, 0, 0}, "TEMPO"},
+    {Kind::renderbutton, field<&MainControls::renderbutton>, "renderbutton", {624, 320, 113, 25}},
+    {Kind::label, nullptr, "Label1", {8, 8, 0, 0}, "Hammer on"},
+    {Kind::smallbutton,
+     smallbutton<PictureButtonId::timbrebutton>,
+     "timbrebutton",
+     {632, 184, 33, 25}},
+    {Kind::label, nullptr, "label6", {680, 184, 0, 0}, "Steel"},
+    {Kind::label, nullptr, "Label5", {680, 200, 0, 0}, "Nylon"},
+    {Kind::lamp, field<&MainControls::steelled>, "steelled", {664, 184, 17, 17}},
+    {Kind::lamp, field<&MainControls::nylonled>, "nylonled", {664, 200, 17, 17}},
+    {Kind::label, nullptr, "Label2", {680, 8, 0, 0}, "SHUFFLE"},
+    {Kind::smallbutton,
+     smallbutton<PictureButtonId::Outputbutton>,
+     "Outputbutton",
+     {632, 256, 33, 25}},
+    {Kind::lamp, field<&MainControls::loopled>, "loopled", {664, 256, 17, 17}},
+    {Kind::lamp, field<&MainControls::decayled>, "decayled", {664, 272, 17, 17}},
+    {Kind::label, nullptr, "Label3", {632, 240, 0, 0}, "Output type"},
+    {Kind::rightlabel, nullptr, "Label7", {708, 256, 0, 0}, "Loop", 11, "Generates a 1 bar loop"},
     {Kind::label,
+     nullptr,
      "Label8",
      {680, 272, 0, 0},
      "Decay",
      11,
      "Adds 3 bars to end of loop for string to ring out"},
-    {Kind::label, "Label9", {632, 168, 0, 0}, "String Material"},
-    {Kind::label, "Label13", {648, 128, 0, 0}, "NONE", 8},
-    {Kind::label, "Label14", {712, 128, 0, 0}, "MAX", 8},
-    {Kind::label, "Label15", {632, 96, 0, 0}, "Global Dampening"},
-    {Kind::leftbevel, "Bevel1", {616, 0, 9, 361}},
+    {Kind::label, nullptr, "Label9", {632, 168, 0, 0}, "String Material"},
+    {Kind::label, nullptr, "Label13", {648, 128, 0, 0}, "NONE", 8},
+    {Kind::label, nullptr, "Label14", {712, 128, 0, 0}, "MAX", 8},
+    {Kind::label, nullptr, "Label15", {632, 96, 0, 0}, "Global Dampening"},
+    {Kind::leftbevel, nullptr, "Bevel1", {616, 0, 9, 361}},
     {Kind::smallbutton,
+     smallbutton<PictureButtonId::hammerbutton>,
      "hammerbutton",
      {72, 8, 33, 25},
      "",
      11,
      "Play next note without plucking again"},
-    {Kind::lamp, "hammerled", {96, 24, 17, 17}},
-    {Kind::bottombevel, "Bevel3", {-32, 104, 649, 25}},
-    {Kind::smallbutton, "advbutton", {472, 24, 33, 25}},
-    {Kind::lamp, "advledall", {504, 24, 17, 17}},
-    {Kind::lamp, "advledmark", {504, 40, 17, 17}},
-    {Kind::label, "Label10", {472, 8, 0, 0}, "Auto Advance"},
-    {Kind::label, "Label11", {520, 24, 0, 0}, "Each Step"},
-    {Kind::label, "Label12", {520, 40, 0, 0}, "Checked Steps"},
+    {Kind::lamp, field<&MainControls::hammerled>, "hammerled", {96, 24, 17, 17}},
+    {Kind::bottombevel, nullptr, "Bevel3", {-32, 104, 649, 25}},
+    {Kind::smallbutton, smallbutton<PictureButtonId::advbutton>, "advbutton", {472, 24, 33, 25}},
+    {Kind::lamp, field<&MainControls::advledall>, "advledall", {504, 24, 17, 17}},
+    {Kind::lamp, field<&MainControls::advledmark>, "advledmark", {504, 40, 17, 17}},
+    {Kind::label, nullptr, "Label10", {472, 8, 0, 0}, "Auto Advance"},
+    {Kind::label, nullptr, "Label11", {520, 24, 0, 0}, "Each Step"},
+    {Kind::label, nullptr, "Label12", {520, 40, 0, 0}, "Checked Steps"},
 };
 
 // The step bar's columns, relative to the bar, step 1 first.
@@ -80,15 +101,12 @@ std::size_t at(int step) {
     return static_cast<std::size_t>(step - 1);
 }
 
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string stepname(const char* prefix, int step, const char* suffix = "") {
     return prefix + std::to_string(step) + suffix;
 }
 
-void buildclientpart(QWidget* client, const ClientPart& part, const Pictures& pictures) {
+void buildclientpart(QWidget* client, const ClientPart& part, const Pictures& pictures,
+                     MainControls& c) {
     QWidget* made = nullptr;
     switch (part.kind) {
     case Kind::label:
@@ -98,15 +116,15 @@ void buildclientpart(QWidget* client, const ClientPart& part, const Pictures& pi
                                 part.kind == Kind::rightlabel);
         break;
     case Kind::smallbutton:
-        made = new PictureBox(client, part.name, part.place);
+        made = part.slot(c) = new PictureBox(client, part.name, part.place);
         static_cast<PictureBox*>(made)->setpicture(pictures.smallreleased);
         break;
     case Kind::renderbutton:
-        made = new PictureBox(client, part.name, part.place);
+        made = part.slot(c) = new PictureBox(client, part.name, part.place);
         static_cast<PictureBox*>(made)->setpicture(pictures.renderreleased);
         break;
     case Kind::lamp:
-        made = new PictureBox(client, part.name, part.place);
+        made = part.slot(c) = new PictureBox(client, part.name, part.place);
         break;
     case Kind::leftbevel:
         made = new BevelLine(client, part.name, part.place, BevelLine::Edge::left, false);
@@ -116,10 +134,6 @@ void buildclientpart(QWidget* client, const ClientPart& part, const Pictures& pi
         break;
     }
     if (*part.tooltip != '\0') made->setToolTip(part.tooltip);
-}
-
-template <class T> T* child(QWidget* parent, const std::string& name) {
-    return parent->findChild<T*>(QString::fromStdString(name));
 }
 
 void buildfretpanel(QWidget* client, const Pictures& pictures, MainControls& c) {
@@ -133,18 +147,16 @@ void buildfretpanel(QWidget* client, const Pictures& pictures, MainControls& c) 
         const std::string name(position->name);
         auto* fret = new ShapeBox(panel, name.c_str(), {r.left, r.top, r.width, r.height}, false,
                                   std::nullopt);
-        fret->setToolTip(qtext(position->notename));
+        fret->setToolTip(looks::qtext(position->notename));
         c.frets[static_cast<std::size_t>(code - firstfret)] = fret;
     }
 }
 
-FieldEdit* buildfield(QWidget* client, const char* name, int left, const char* text) {
-    auto* field = new FieldEdit(client, name, {left, 24, 41, 27}, text);
+FieldEdit* buildfield(QWidget* client, const char* name, int left) {
+    auto* field = new FieldEdit(client, name, {left, 24, 41, 27}, {});
     field->setFont(looks::arial(16, true));
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, QColor(looks::mauve));
-    palette.setColor(QPalette::Text, QColor(looks::black));
-    field->setPalette(palette);
+    looks::setcolour(field, QPalette::Base, looks::mauve);
+    looks::setcolour(field, QPalette::Text, looks::black);
     return field;
 }
 
@@ -168,7 +180,7 @@ void buildstepbar(QWidget* client, const Pictures& pictures, MainControls& c) {
             new PictureBox(bar, stepname("curs", k).c_str(), {cursorleft[at(k)], 8, 25, 9});
     for (int k = 1; k <= stepcount; ++k)
         c.pitchlabels[at(k)] = new CaptionLabel(bar, stepname("pitchlabel", k).c_str(),
-                                                {pitchlabelleft[at(k)], k % 2 == 1 ? 72 : 64}, "-",
+                                                {pitchlabelleft[at(k)], k % 2 == 1 ? 72 : 64}, {},
                                                 looks::arial(11), black);
 }
 
@@ -183,15 +195,14 @@ QSlider* buildtrackbar(QWidget* parent, const char* name, const QRect& place, co
     return bar;
 }
 
-// The bar fills the face inside the border but for a strip at each end; the face clips it.
+// Its place, and whether it shows, come from the view model when the window draws it. The
+// bar fills the face inside the border but for a strip at each end; the face clips it.
 void builddampenpopup(QWidget* client, MainControls& c) {
     c.dampenpopup =
-        new Panel(client, "dampenpopup", {512, 72, 97, 17}, QColor(looks::maroon), Bevel::flatline);
+        new Panel(client, "dampenpopup", {0, 0, 97, 17}, QColor(looks::maroon), Bevel::flatline);
     c.popupface = new MouseControl(c.dampenpopup, "dampenpopupface");
     c.popupface->setGeometry(1, 1, 95, 15);
     c.localdampbar = buildtrackbar(c.popupface, "localdampbar", {8, 0, 81, 17}, "Local dampening");
-    c.dampenpopup->hide();
-    c.dampenpopup->setEnabled(false);
 }
 
 } // namespace
@@ -199,24 +210,13 @@ void builddampenpopup(QWidget* client, MainControls& c) {
 MainControls buildcontrols(QWidget* client, const Pictures& pictures) {
     MainControls c;
     for (const ClientPart& part : clientparts)
-        buildclientpart(client, part, pictures);
-    c.renderbutton = child<PictureBox>(client, "renderbutton");
-    c.smallbuttons = {
-        child<PictureBox>(client, "hammerbutton"), child<PictureBox>(client, "advbutton"),
-        child<PictureBox>(client, "timbrebutton"), child<PictureBox>(client, "Outputbutton")};
-    c.hammerled = child<PictureBox>(client, "hammerled");
-    c.advledall = child<PictureBox>(client, "advledall");
-    c.advledmark = child<PictureBox>(client, "advledmark");
-    c.steelled = child<PictureBox>(client, "steelled");
-    c.nylonled = child<PictureBox>(client, "nylonled");
-    c.loopled = child<PictureBox>(client, "loopled");
-    c.decayled = child<PictureBox>(client, "decayled");
+        buildclientpart(client, part, pictures, c);
 
     // Panels, fields and bars lie above the pictures and labels of the window.
     buildfretpanel(client, pictures, c);
-    c.speed = buildfield(client, "Speed", 624, "120");
+    c.speed = buildfield(client, "Speed", 624);
     buildstepbar(client, pictures, c);
-    c.shuffle = buildfield(client, "Shuffle", 680, "0");
+    c.shuffle = buildfield(client, "Shuffle", 680);
     c.globaldampbar =
         buildtrackbar(client, "globaldampbar", {648, 112, 81, 17}, "Adjust global muting");
     builddampenpopup(client, c);

@@ -2,9 +2,7 @@
 
 #include "qt/looks.h"
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
 #include <QTimer>
 
 namespace plectora {
@@ -18,9 +16,7 @@ TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
 
     client_->setObjectName("client");
     client_->setFixedSize(742, 361);
-    QPalette palette = client_->palette();
-    palette.setColor(QPalette::Window, QColor(looks::maroon));
-    client_->setPalette(palette);
+    looks::setcolour(client_, QPalette::Window, looks::maroon);
     client_->setAutoFillBackground(true);
     client_->installEventFilter(this);
     setCentralWidget(client_);
@@ -36,8 +32,7 @@ TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
     drawview();
 
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    looks::centre(this);
 }
 
 // Focus leaves the fields while the window goes away; that is no user's move.

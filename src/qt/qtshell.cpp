@@ -1,5 +1,7 @@
 #include "qt/qtshell.h"
 
+#include "qt/looks.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 
@@ -7,13 +9,9 @@ namespace plectora {
 
 namespace {
 
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void showbox(QWidget* owner, QMessageBox::Icon icon, std::string_view title,
              const std::string& text) {
-    QMessageBox box(icon, qtext(title), qtext(text), QMessageBox::Ok, owner);
+    QMessageBox box(icon, looks::qtext(title), looks::qtext(text), QMessageBox::Ok, owner);
     box.exec();
 }
 

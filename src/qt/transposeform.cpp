@@ -3,9 +3,7 @@
 #include "manipulate/patterntools.h"
 #include "qt/controls.h"
 #include "qt/looks.h"
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace plectora {
 namespace {
@@ -26,12 +24,6 @@ constexpr Arrow arrows[] = {
     {"upfive", ">>", "Five frets higher", 5, {126, 8}, 24},
 };
 
-void setcolour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWidget* parent)
@@ -41,7 +33,7 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
     setObjectName("transposeform");
     setWindowTitle("Transpose...");
     setFixedSize(176, 129);
-    setcolour(this, QPalette::Window, looks::maroon);
+    looks::setcolour(this, QPalette::Window, looks::maroon);
     setAutoFillBackground(true);
     setFont(looks::arial(21));
 
@@ -66,8 +58,8 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
     transposeEdit_->setReadOnly(true);
     transposeEdit_->setFont(looks::arial(16, true));
     transposeEdit_->setToolTip("Cannot transpose more than 12 frets");
-    setcolour(transposeEdit_, QPalette::Base, looks::lightgreen);
-    setcolour(transposeEdit_, QPalette::Text, looks::black);
+    looks::setcolour(transposeEdit_, QPalette::Base, looks::lightgreen);
+    looks::setcolour(transposeEdit_, QPalette::Text, looks::black);
 
     auto* button = new QPushButton("Transpose", this);
     button->setObjectName("Button1");
@@ -84,8 +76,7 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
 void Ttransposeform::showEvent(QShowEvent* event) {
     initTranspose(model_);
     showamount();
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(s->geometry().center() - rect().center());
+    looks::centre(this);
     QDialog::showEvent(event);
 }
 
