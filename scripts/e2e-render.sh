@@ -8,33 +8,25 @@ program=$(realpath "${1:-build/plectora}")
 source scripts/lib/xvfb.sh
 
 
-# One 8-byte record: hammer, note, level, setting, damp (the spare byte stays 0).
-record() {
-    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x%02x\\x00' \
-        "$1" $(($2 & 255)) $(($2 >> 8)) "$3" $(($4 & 255)) $(($4 >> 8)) "$5")"
-}
-
 # Every step that plays plays E0 (39), so the string's period stays 535 from step 1 on
 # whatever else the steps hold: at tempo 120 with no shuffle a loop is 16 x 5512 counted
-# samples plus 165 wraps, 88357 samples. Records 1 to 6 carry steel, tempo 120, shuffle 0,
-# global damping 5, loop, version 1 and auto advance "checked steps".
-pattern() {
-    record 0 39 100 120 0
-    record 1 39 100 0 4
-    record 0 39 0 5 0
-    record 0 39 100 0 16
-    record 0 39 100 1 8
-    record 1 39 100 2 0
-    local k
-    for k in 7 8 9 10 11 12 13 14 15 16; do
-        record $((k % 3 == 0)) 39 $((k % 2 == 0 ? 100 : 0)) 0 $((k - 1))
-    done
+# samples plus 165 wraps, 88357 samples. The settings: steel, tempo 120, shuffle 0, global
+# damping 5, loop, auto advance "checked steps".
+writepattern() {
+    PYTHONPATH=scripts/lib python3 - "$1" <<'PY'
+import sys
+from patternfile import Step, write
+steps = [Step(39, hammer=False), Step(39, hammer=True, damp=4), Step(39, plays=False),
+         Step(39, damp=16), Step(39, damp=8), Step(39, hammer=True)]
+steps += [Step(39, plays=k % 2 == 0, hammer=k % 3 == 0, damp=k - 1) for k in range(7, 17)]
+write(sys.argv[1], steps, tempo=120, globaldamp=5, advance="checked")
+PY
 }
 expectedsamples=88357
 
 work=$(mktemp -d)
 trap 'xvfb_stop; rm -rf "$work"' EXIT
-pattern >"$work/pattern.pat"
+writepattern "$work/pattern.pat"
 cp "$work/pattern.pat" "$work/prepared.pat"
 [ "$(stat -c %s "$work/pattern.pat")" -eq 128 ] || fail "the prepared pattern is not 128 bytes"
 
@@ -44,7 +36,8 @@ pid=$!
 
 x_mainwindow
 # Step 1 plays: its block turns black once start-up has read the pattern.
-x_waitpixel $((CLIENT_X + 131)) $((CLIENT_Y + 56)) 0,0,0 || fail "start-up did not show the pattern"
+read -r blockx blocky <<<"$(x_stepblock 1)"
+x_waitpixel $((CLIENT_X + blockx)) $((CLIENT_Y + blocky)) 0,0,0 || fail "start-up did not show the pattern"
 
 xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
 rc=0

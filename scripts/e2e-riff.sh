@@ -18,17 +18,14 @@ work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
 
-# The 128 bytes the riff must leave: hammer, note, level, setting, damp, spare per step.
-# Records 1 to 6 carry steel, tempo 96, shuffle 25, global damping 0, decay, version 1 and
+# The pattern the riff must leave: steel, tempo 96, shuffle 25, global damping 0, decay and
 # auto advance "each step".
-python3 - "$work/expected.pat" <<'PY'
-import struct, sys
-steps = [(0, 45, 100, 96, 0), (0, 47, 100, 25, 6), (1, 48, 100, 0, 0),
-         (0, 53, 100, 1, 0), (0, 45, 100, 1, 0), (0, 39, 0, 1, 0)]
-steps += [(0, 39, 0, 0, 0)] * 10
-with open(sys.argv[1], "wb") as f:
-    for hammer, note, level, setting, damp in steps:
-        f.write(struct.pack("<BHBHbB", hammer, note, level, setting, damp, 0))
+PYTHONPATH=scripts/lib python3 - "$work/expected.pat" <<'PY'
+import sys
+from patternfile import Step, write
+steps = [Step(45), Step(47, damp=6), Step(48, hammer=True), Step(53), Step(45)]
+steps += [Step(39, plays=False)] * 11
+write(sys.argv[1], steps, tempo=96, shuffle=25, decay=True, advance="each")
 PY
 
 xvfb_start
@@ -42,10 +39,6 @@ top=$CLIENT_Y
 # Client-area coordinates from here on.
 click() { xdotool mousemove $((left + $1)) $((top + $2)) click "${3:-1}"; }
 waitpixel() { x_waitpixel $((left + $1)) $((top + $2)) "$3" || fail "$4"; }
-blockx() { # centre of step block $1 (the step bar lies at 112, 8)
-    local lefts=(11 32 53 74 95 116 137 158 178 199 220 241 262 283 304 326)
-    echo $((112 + ${lefts[$1 - 1]} + 8))
-}
 black=0,0,0
 grey=128,128,128
 maroon=127,48,63
@@ -55,7 +48,7 @@ click 484 36 # auto advance: each step
 # Fret centres: a0 52,260; a2 228,260; a3 328,260; d2 228,240 (the fretboard panel lies at 0, 128).
 entry() { # step, x, y, button, block colour afterwards
     click "$2" "$3" "$4"
-    waitpixel "$(blockx "$1")" 56 "$5" "step $1 was not entered"
+    waitpixel $(x_stepblock "$1") "$5" "step $1 was not entered"
 }
 entry 1 52 260 1 "$black"
 entry 2 228 260 1 "$black"
@@ -64,7 +57,7 @@ entry 4 228 240 1 "$black"
 entry 5 52 260 1 "$black"
 
 # Damp step 2 in its pop-up, which opens under the block at 152, 70.
-click "$(blockx 2)" 56 3
+click $(x_stepblock 2) 3
 waitpixel 155 78 "$maroon" "the damping pop-up did not open"
 click 166 79
 xdotool key Home Right Right Right Right Right Right

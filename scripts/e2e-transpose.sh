@@ -11,26 +11,18 @@ source scripts/lib/xvfb.sh
 
 # Writes the prepared riff and the pattern the program must store after moving it up 3.
 # Each step is (note, note after the move, level, hammer, damp); the moves cross every kind of
-# string change, clamp at the top, and keep code 0. Records 1 to 6 carry nylon, tempo 120,
-# shuffle 0, global damping 0, loop, version 1 and auto advance off, as Render and go
-# stores them again.
+# string change, clamp at the top, and keep code 0. The settings: nylon, tempo 120, shuffle 0,
+# global damping 0, loop and auto advance off, as Render and go stores them again.
 writepatterns() {
-    python3 - "$1" "$2" <<'PY'
-import struct, sys
+    PYTHONPATH=scripts/lib python3 - "$1" "$2" <<'PY'
+import sys
+from patternfile import Step, write
 steps = [(39, 42, 100, 0, 0), (44, 48, 100, 1, 0), (45, 48, 100, 0, 0), (50, 54, 0, 0, 3),
          (62, 67, 100, 0, 0), (63, 66, 100, 1, 0), (68, 72, 100, 0, 5), (74, 74, 100, 0, 0),
          (72, 74, 100, 0, 0), (57, 60, 0, 1, 0), (0, 0, 0, 0, 0), (40, 43, 100, 0, 2),
          (69, 72, 100, 1, 0), (56, 60, 100, 0, 0), (47, 50, 100, 0, 16), (53, 56, 100, 0, 0)]
-settings = [120, 0, 0, 0, 1, 0]
-def pattern(column):
-    out = b""
-    for k, step in enumerate(steps):
-        hammer = 1 if k == 0 else step[3]  # record 1: the material, nylon
-        setting = settings[k] if k < len(settings) else 0
-        out += struct.pack("<BHBHbB", hammer, step[column], step[2], setting, step[4], 0)
-    return out
-open(sys.argv[1], "wb").write(pattern(0))
-open(sys.argv[2], "wb").write(pattern(1))
+for path, column in (sys.argv[1], 0), (sys.argv[2], 1):
+    write(path, [Step(s[column], level=s[2], hammer=s[3], damp=s[4]) for s in steps], nylon=True)
 PY
 }
 
@@ -66,7 +58,8 @@ pid=$!
 x_mainwindow
 main_x=$CLIENT_X main_y=$CLIENT_Y menu=$MENU
 # Step 1 plays: its block turns black once start-up has read the pattern.
-x_waitpixel $((CLIENT_X + 131)) $((CLIENT_Y + 56)) 0,0,0 || fail "start-up did not show the pattern"
+read -r blockx blocky <<<"$(x_stepblock 1)"
+x_waitpixel $((CLIENT_X + blockx)) $((CLIENT_Y + blocky)) 0,0,0 || fail "start-up did not show the pattern"
 
 manipulate=$(menutitle 2)
 [ -n "$manipulate" ] || fail "no Manipulate menu in the menu bar"

@@ -5,6 +5,7 @@
 #   xvfb_start            # sets DISPLAY and the Qt environment; stops the server on exit
 #   wid=$(x_window 'Plectora V1\.15')
 #   x_mainwindow          # waits for the painted main window; sets CLIENT_X, CLIENT_Y, ...
+#   x_stepblock 5         # the client-area centre of step 5's block, as "X Y"
 #
 # A script with its own EXIT trap calls xvfb_stop from it.
 
@@ -90,6 +91,18 @@ x_mainwindow() {
     CLIENT_X=$X
     CLIENT_Y=$((Y + MENU))
     x_waitpixel $((CLIENT_X + 560)) $((CLIENT_Y + 90)) 127,48,63 || fail "the window was not painted"
+}
+
+# The step blocks' places as the view model holds them (src/view/stepbar.h), inside the step
+# bar, which lies at 112, 8 in the client area; every block is 17 x 17.
+XVFB_STEPBAR=$(dirname "${BASH_SOURCE[0]}")/../../src/view/stepbar.h
+read -r -a STEPBLOCK_LEFTS <<<"$(sed -n '/stepblockleft = {/,/};/p' "$XVFB_STEPBAR" |
+    sed 's/.*{//; s/}.*//' | tr -s ',\n ' '  ')"
+STEPBLOCK_TOP=$(sed -n 's/.*stepblocktop = \([0-9]*\);.*/\1/p' "$XVFB_STEPBAR")
+
+# x_stepblock K: the centre of step K's block in client-area coordinates, as "X Y".
+x_stepblock() {
+    echo "$((112 + STEPBLOCK_LEFTS[$1 - 1] + 8)) $((8 + STEPBLOCK_TOP + 8))"
 }
 
 # fail MESSAGE: ends the script with its name and the message.
