@@ -1,27 +1,23 @@
 #include "pattern/notetable.h"
 
 #include "support/casename.h"
+#include "support/writtentable.h"
 #include <gtest/gtest.h>
 #include <string>
 
 namespace plectora {
 namespace {
 
-struct PositionCase {
-    std::uint16_t code;
-    const char* name;
-    const char* notename;
-    int stringlength;
-};
+using testsupport::WrittenPosition;
 
-void PrintTo(const PositionCase& c, std::ostream* out) {
+void PrintTo(const WrittenPosition& c, std::ostream* out) {
     *out << c.code;
 }
 
-class FretPositionEntry : public ::testing::TestWithParam<PositionCase> {};
+class FretPositionEntry : public ::testing::TestWithParam<WrittenPosition> {};
 
 TEST_P(FretPositionEntry, GivesNameNoteAndLength) {
-    const PositionCase& c = GetParam();
+    const WrittenPosition& c = GetParam();
     const FretPosition* position = fretposition(c.code);
     ASSERT_NE(position, nullptr);
     EXPECT_EQ(position->code, c.code);
@@ -33,19 +29,9 @@ TEST_P(FretPositionEntry, GivesNameNoteAndLength) {
     EXPECT_EQ(firstfret + 6 * position->string + position->fret, c.code);
 }
 
-// The ends, the pitches shared between strings, and the entries that break the pattern.
-INSTANTIATE_TEST_SUITE_P(
-    Table, FretPositionEntry,
-    ::testing::Values(PositionCase{39, "E0", "E2", 535}, PositionCase{43, "e4", "G#2", 424},
-                      PositionCase{44, "e5", "A2", 401}, PositionCase{45, "a0", "A2", 401},
-                      PositionCase{46, "a1", "A#2", 378}, PositionCase{50, "a5", "D3", 300},
-                      PositionCase{51, "d0", "D3", 300}, PositionCase{56, "d5", "G3", 224},
-                      PositionCase{57, "g0", "G3", 224}, PositionCase{61, "g4", "B3", 178},
-                      PositionCase{62, "g5", "C4", 168}, PositionCase{63, "b0", "B3", 178},
-                      PositionCase{64, "b1", "C4", 168}, PositionCase{68, "b5", "E4", 134},
-                      PositionCase{69, "he0", "E4", 134}, PositionCase{70, "he1", "E#4", 126},
-                      PositionCase{71, "he2", "F#4", 119}, PositionCase{74, "he5", "A4", 100}),
-    testsupport::CaseName());
+// Every entry, against the table as written.
+INSTANTIATE_TEST_SUITE_P(Table, FretPositionEntry, ::testing::ValuesIn(testsupport::writtentable),
+                         testsupport::CaseName());
 
 struct OutsideCase {
     const char* name;

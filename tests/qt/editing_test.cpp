@@ -106,46 +106,54 @@ TEST(DampenPopup, ItsBarDampsOnlyTheRightPressedStep) {
     EXPECT_TRUE(popup->isVisible());
 }
 
-struct SpeedCase {
+struct FieldCase {
     const char* name;
+    const char* field;
     const char* typed;
     const char* shown;
-    std::int16_t tempo;
+    std::int16_t value;
 };
 
-void PrintTo(const SpeedCase& c, std::ostream* os) {
-    *os << "typed [" << c.typed << "]";
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.field << " typed [" << c.typed << "]";
 }
 
-class SpeedField : public testing::TestWithParam<SpeedCase> {};
+class NumberField : public testing::TestWithParam<FieldCase> {};
 
-TEST_P(SpeedField, ClampsWhenAClickMovesTheFocus) {
-    const SpeedCase& c = GetParam();
+// The tempo goes into step 1's setting word, the shuffle into step 2's.
+TEST_P(NumberField, ClampsWhenAClickMovesTheFocus) {
+    const FieldCase& c = GetParam();
+    const bool tempo = std::string(c.field) == "Speed";
+    const char* other = tempo ? "Shuffle" : "Speed";
     Started w;
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
-    w.click(w.at("Shuffle"));
-    w.click(w.at("Speed"));
-    auto* speed = w.find<QLineEdit>("Speed");
-    ASSERT_EQ(QApplication::focusWidget(), speed);
+    w.click(w.at(other));
+    w.click(w.at(c.field));
+    auto* field = w.find<QLineEdit>(c.field);
+    ASSERT_EQ(QApplication::focusWidget(), field);
     QWindow* keys = w.window->windowHandle();
     QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(keys, Qt::Key_Backspace);
     for (const char* p = c.typed; *p != '\0'; ++p)
         QTest::keyClick(keys, *p);
-    EXPECT_EQ(w.model.view.speedtext, c.typed);
+    EXPECT_EQ(tempo ? w.model.view.speedtext : w.model.view.shuffletext, c.typed);
 
-    w.click(w.at("Shuffle"));
-    EXPECT_EQ(speed->text(), c.shown);
-    EXPECT_EQ(w.model.settings.tempo, c.tempo);
-    EXPECT_EQ(w.model.pattern.step(1).setting, static_cast<std::uint16_t>(c.tempo));
+    w.click(w.at(other));
+    EXPECT_EQ(field->text(), c.shown);
+    EXPECT_EQ(tempo ? w.model.settings.tempo : w.model.settings.shuffle, c.value);
+    EXPECT_EQ(w.model.pattern.step(tempo ? 1 : 2).setting, static_cast<std::uint16_t>(c.value));
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, SpeedField,
-                         testing::Values(SpeedCase{"BelowRange", "25", "30", 30},
-                                         SpeedCase{"AboveRange", "500", "303", 303},
-                                         SpeedCase{"WithUnit", "150bpm", "150bpm", 150},
-                                         SpeedCase{"Empty", "", "30", 30},
-                                         SpeedCase{"InRange", "96", "96", 96}),
+INSTANTIATE_TEST_SUITE_P(Typed, NumberField,
+                         testing::Values(FieldCase{"TempoBelowRange", "Speed", "25", "30", 30},
+                                         FieldCase{"TempoAboveRange", "Speed", "500", "303", 303},
+                                         FieldCase{"TempoWithUnit", "Speed", "150bpm", "150bpm",
+                                                   150},
+                                         FieldCase{"TempoEmpty", "Speed", "", "30", 30},
+                                         FieldCase{"TempoInRange", "Speed", "96", "96", 96},
+                                         FieldCase{"ShuffleAboveRange", "Shuffle", "75", "50", 50},
+                                         FieldCase{"ShuffleNegative", "Shuffle", "-5", "0", 0},
+                                         FieldCase{"ShuffleInRange", "Shuffle", "25", "25", 25}),
                          testsupport::CaseName());
 
 } // namespace

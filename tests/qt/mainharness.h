@@ -29,9 +29,13 @@ public:
     int rendercalls = 0;
     std::unique_ptr<TMain> window;
 
-    explicit MainHarness(const std::optional<PreparedFile>& file = std::nullopt) {
+    // With a host tempo the host passes it (host version 2), else it passes none (version 1).
+    explicit MainHarness(const std::optional<PreparedFile>& file = std::nullopt,
+                         const char* hosttempo = nullptr) {
         if (file) writepatternfile(path("pattern.pat"), file->pattern, file->settings);
-        const std::vector<std::string> args = {"1", "0", path("sample.raw"), path("pattern.pat")};
+        std::vector<std::string> args = {hosttempo ? "2" : "1", "0", path("sample.raw"),
+                                         path("pattern.pat")};
+        if (hosttempo) args.emplace_back(hosttempo);
         FlowHandlers flow{[this, args] {
                               ++initcalls;
                               initall(model, args);

@@ -26,6 +26,10 @@ PreparedFile preparedfile() {
     return f;
 }
 
+// Inside the bulb of a lamp and inside the triangle of a step cursor.
+constexpr QPoint lampcentre(4, 4);
+constexpr QPoint cursortip(10, 3);
+
 QStringList captions(const QMenu* menu) {
     QStringList list;
     for (const QAction* item : menu->actions())
@@ -165,6 +169,16 @@ private slots:
         QTest::newRow("hammer-on step") << "step3block" << QPoint(-1, -1) << looks::grey;
         QTest::newRow("step that is off") << "step2block" << QPoint(-1, -1) << looks::lightgreen;
         QTest::newRow("fret highlight") << "a3" << QPoint(-1, -1) << looks::mauve;
+        // The file's material is nylon and its output a loop; step 1 is plucked.
+        const QRgb lit = drawpictures().lamplit.toImage().pixel(lampcentre);
+        const QRgb dark = drawpictures().lampdark.toImage().pixel(lampcentre);
+        QTest::newRow("nylon lamp") << "nylonled" << lampcentre << lit;
+        QTest::newRow("steel lamp") << "steelled" << lampcentre << dark;
+        QTest::newRow("loop lamp") << "loopled" << lampcentre << lit;
+        QTest::newRow("decay lamp") << "decayled" << lampcentre << dark;
+        QTest::newRow("hammer-on lamp") << "hammerled" << lampcentre << dark;
+        QTest::newRow("each step lamp") << "advledall" << lampcentre << dark;
+        QTest::newRow("checked steps lamp") << "advledmark" << lampcentre << dark;
     }
     void colours() {
         QFETCH(QString, control);
@@ -177,6 +191,20 @@ private slots:
         const QPoint inside = offset == QPoint(-1, -1) ? c->rect().center() : offset;
         const QPoint p = c == client ? inside : c->mapTo(client, inside);
         QCOMPARE(QColor(client->grab().toImage().pixel(p)), QColor(colour));
+    }
+
+    // Only the cursor of the current step shows, read back from what the window draws.
+    void onecursor() {
+        MainHarness h(preparedfile());
+        QVERIFY(h.start());
+        h.click(h.at("step5text"));
+        QWidget* client = h.window->centralWidget();
+        const QImage drawn = client->grab().toImage();
+        for (int k = 1; k <= stepcount; ++k) {
+            const QWidget* cursor = h.find(("curs" + std::to_string(k)).c_str());
+            const QRgb expected = k == 5 ? looks::black : looks::lightgreen;
+            QCOMPARE(QColor(drawn.pixel(cursor->mapTo(client, cursortip))), QColor(expected));
+        }
     }
 
     void tooltips_data() {

@@ -1,7 +1,8 @@
 #pragma once
 // The string written out sample by sample with positions 1 to 600, no blocks and no shortcuts:
-// what the renderer must agree with on every input.
-#include "pattern/notetable.h"
+// what the renderer must agree with on every input. The lengths come from the table as
+// written, not from the program's own.
+#include "support/writtentable.h"
 #include "synth/karplus.h"
 #include <array>
 #include <vector>
@@ -16,12 +17,12 @@ inline std::vector<std::int16_t> referencerender(const StepBoundaries& boundarie
     DampMultiplier m = undamped;
     std::vector<std::int16_t> out;
     int i = 1;
-    int period = clampcode(pattern.step(1).note);
+    int period = nearestcode(pattern.step(1).note);
     for (int k = 1; k <= stepcount; ++k) {
         const TStepRec& step = pattern.step(k);
         if (stepplays(step)) {
             m = stepdamping(step.damp);
-            period = stringlength(step.note);
+            period = writtenlength(step.note);
             if (step.hammer == 0) {
                 for (int j = 1; j <= buflen; ++j)
                     cur[j] = prev[j] = pluckbuf[j - 1];

@@ -1,0 +1,178 @@
+// Every menu item, triggered through the main window, does its own operation and no other.
+#include "mainharness.h"
+#include "qt/aboutform.h"
+#include "qt/transposeform.h"
+#include "qtapplication.h"
+#include "support/casename.h"
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace plectora {
+namespace {
+
+// Sixteen different playing steps, none of them a hammer-on; tempo 100, shuffle 25, and a host
+// that passes tempo 140.
+PreparedFile riff() {
+    PreparedFile f;
+    defaultpattern(f.pattern);
+    for (int k = 1; k <= stepcount; ++k) {
+        TStepRec& step = f.pattern.step(k);
+        step.note = static_cast<std::uint16_t>(firstfret + 2 * k);
+        step.level = levelon;
+        step.damp = static_cast<std::int8_t>(k);
+    }
+    f.settings.tempo = 100;
+    f.settings.shuffle = 25;
+    return f;
+}
+
+std::uint64_t fixedseed() {
+    return 7;
+}
+
+// The window with its two dialogs, after start-up from the riff.
+struct MenuWindow : MainHarness {
+    TransposeDialogModel transposemodel;
+    Tform2 about{window.get()};
+    Ttransposeform transpose{transposemodel, model, window.get()};
+    QWidget* opened = nullptr; // the modal dialog an item opened, closed again at once
+    Pattern loaded;
+    QByteArray storedfile;
+
+    MenuWindow() : MainHarness(riff(), "140") {
+        window->setdialogs(&about, &transpose);
+        model.renderer.seedclock = fixedseed;
+        EXPECT_TRUE(start());
+        loaded = model.pattern;
+        storedfile = filebytes("pattern.pat");
+        shell.events.clear();
+    }
+
+    QByteArray filebytes(const char* name) const {
+        QFile file(QString::fromStdString(path(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void trigger(const char* item) {
+        QAction* action = window->findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        QTimer::singleShot(0, [this] {
+            opened = QApplication::activeModalWidget();
+            if (opened != nullptr) opened->close();
+        });
+        action->trigger();
+        QApplication::processEvents();
+    }
+
+    std::string shown(const char* field) const {
+        return find<QLineEdit>(field)->text().toStdString();
+    }
+};
+
+std::vector<TStepRec> sortedsteps(const Pattern& pattern) {
+    std::vector<TStepRec> steps;
+    for (int k = 1; k <= stepcount; ++k)
+        steps.push_back(pattern.step(k));
+    std::sort(steps.begin(), steps.end(), [](const TStepRec& a, const TStepRec& b) {
+        return std::tie(a.note, a.damp, a.level, a.hammer) <
+               std::tie(b.note, b.damp, b.level, b.hammer);
+    });
+    return steps;
+}
+
+// Nothing but the item's own effect: no render, no quit, no box, the file as it was.
+void expectnothingelse(MenuWindow& w) {
+    EXPECT_EQ(w.rendercalls, 0);
+    EXPECT_EQ(w.shell.events, std::vector<ShellRecord>{});
+    EXPECT_EQ(w.filebytes("pattern.pat"), w.storedfile);
+    EXPECT_EQ(w.filebytes("sample.raw"), QByteArray());
+}
+
+struct MenuCase {
+    const char* name;
+    const char* item; // the action's name
+    void (*expect)(MenuWindow&);
+};
+
+const MenuCase menucases[] = {
+    {"ClearPattern", "clear",
+     [](MenuWindow& w) {
+         Pattern cleared = w.loaded;
+         defaultpattern(cleared);
+         EXPECT_EQ(w.model.pattern, cleared);
+         EXPECT_EQ(w.shown("Shuffle"), "0");
+         EXPECT_EQ(w.model.settings.currentstep, 1);
+         expectnothingelse(w);
+     }},
+    {"RenderAndGo", "Renderandgo1",
+     [](MenuWindow& w) {
+         EXPECT_EQ(w.rendercalls, 1);
+         EXPECT_EQ(w.shell.events, std::vector<ShellRecord>{});
+         EXPECT_EQ(w.model.pattern, w.loaded);
+     }},
+    {"Cancel", "Cancel1",
+     [](MenuWindow& w) {
+         EXPECT_EQ(w.shell.events, (std::vector<ShellRecord>{{ShellEvent::quit, ""}}));
+         EXPECT_EQ(w.rendercalls, 0);
+         EXPECT_EQ(w.filebytes("pattern.pat"), w.storedfile);
+         EXPECT_EQ(w.filebytes("sample.raw"), QByteArray());
+     }},
+    {"Transpose", "NothingYet1",
+     [](MenuWindow& w) {
+         EXPECT_EQ(w.opened, &w.transpose);
+         EXPECT_EQ(w.model.pattern, w.loaded);
+         expectnothingelse(w);
+     }},
+    // Randomize all draws new notes; Randomize order only moves the steps about.
+    {"RandomizeAll", "Randomall",
+     [](MenuWindow& w) {
+         EXPECT_NE(sortedsteps(w.model.pattern), sortedsteps(w.loaded));
+         for (int k = 1; k <= stepcount; ++k)
+             EXPECT_EQ(w.model.pattern.step(k).damp, k) << k;
+         EXPECT_EQ(w.model.settings.currentstep, 1);
+         expectnothingelse(w);
+     }},
+    {"RandomizeOrder", "mixupnotes",
+     [](MenuWindow& w) {
+         EXPECT_EQ(sortedsteps(w.model.pattern), sortedsteps(w.loaded));
+         EXPECT_NE(w.model.pattern, w.loaded);
+         EXPECT_EQ(w.model.settings.currentstep, 1);
+         expectnothingelse(w);
+     }},
+    {"SynchronizeTempo", "SynchronizetempowithTu1",
+     [](MenuWindow& w) {
+         EXPECT_EQ(w.shown("Speed"), "140");
+         EXPECT_EQ(w.model.settings.tempo, 140);
+         EXPECT_EQ(w.model.pattern, w.loaded);
+         expectnothingelse(w);
+     }},
+    {"About", "AboutPlectora1",
+     [](MenuWindow& w) {
+         EXPECT_EQ(w.opened, &w.about);
+         EXPECT_EQ(w.model.pattern, w.loaded);
+         expectnothingelse(w);
+     }},
+};
+
+class MenuItem : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuItem, DoesItsOwnOperation) {
+    MenuWindow w;
+    ASSERT_EQ(w.shown("Speed"), "100");
+    ASSERT_EQ(w.shown("Shuffle"), "25");
+    w.trigger(GetParam().item);
+    GetParam().expect(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuItem, testing::ValuesIn(menucases), testsupport::CaseName());
+
+} // namespace
+} // namespace plectora
