@@ -190,8 +190,7 @@ void BevelLine::paintEvent(QPaintEvent*) {
     }
 }
 
-FieldEdit::FieldEdit(QWidget* parent, const char* name, const QRect& place, const QString& text)
-    : QLineEdit(text, parent) {
+FieldEdit::FieldEdit(QWidget* parent, const char* name, const QRect& place) : QLineEdit(parent) {
     setObjectName(name);
     setGeometry(place);
     setFrame(false);

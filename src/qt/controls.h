@@ -118,7 +118,7 @@ private:
 // it or out of it; a window or menu taking the focus for a while does not count.
 class FieldEdit : public QLineEdit {
 public:
-    FieldEdit(QWidget* parent, const char* name, const QRect& place, const QString& text);
+    FieldEdit(QWidget* parent, const char* name, const QRect& place);
     std::function<void()> onfocus;
 
 protected:

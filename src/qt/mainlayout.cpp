@@ -153,7 +153,7 @@ void buildfretpanel(QWidget* client, const Pictures& pictures, MainControls& c) 
 }
 
 FieldEdit* buildfield(QWidget* client, const char* name, int left) {
-    auto* field = new FieldEdit(client, name, {left, 24, 41, 27}, {});
+    auto* field = new FieldEdit(client, name, {left, 24, 41, 27});
     field->setFont(looks::arial(16, true));
     looks::setcolour(field, QPalette::Base, looks::mauve);
     looks::setcolour(field, QPalette::Text, looks::black);

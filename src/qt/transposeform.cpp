@@ -54,7 +54,7 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
     }
 
     // "Transpose" uses the amount the arrows set, so the field only shows it.
-    transposeEdit_ = new FieldEdit(panel, "transposeEdit", {63, 8, 33, 27}, "0");
+    transposeEdit_ = new FieldEdit(panel, "transposeEdit", {63, 8, 33, 27});
     transposeEdit_->setReadOnly(true);
     transposeEdit_->setFont(looks::arial(16, true));
     transposeEdit_->setToolTip("Cannot transpose more than 12 frets");
