@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{EISDIR, Where::existingfolder, "File access denied"},
                       MessageCase{EROFS, Where::existingfolder, "File access denied"},
                       MessageCase{ETXTBSY, Where::existingfolder, "File access denied"},
+                      MessageCase{ENXIO, Where::existingfolder, "File access denied"},
                       MessageCase{ENOSPC, Where::existingfolder, "Disk full"},
                       MessageCase{EDQUOT, Where::existingfolder, "Disk full"},
                       MessageCase{EIO, Where::existingfolder, "I/O error 5"},
