@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Kills plectora-render while it writes a sample file over an old one, hundreds of times,
+and counts what each kill left: the sample file must be either the old file or the complete
+new one (never torn), and nothing else may be left in the folder.
+
+Usage: scripts/kill-render.py PATH/TO/plectora-render [KILLS]   (KILLS of each signal)
+
+SIGTERM and SIGINT must leave neither a torn file nor a leftover. SIGKILL must leave no torn
+file; the leftovers it can leave (a kill in the moment between naming the finished file and
+moving it over the old one) are counted and reported."""
+import hashlib
+import os
+import random
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def decaypattern():
+    """Every step plays; tempo 30, decay, version 1: about 1.4 million samples to write."""
+    settings = {1: 30, 4: 1, 5: 1}
+    records = b""
+    for k in range(1, 17):
+        hammer = 1 if k == 1 else 0  # record 1: nylon
+        records += struct.pack("<BHBHbB", hammer, 39 + 2 * k, 100, settings.get(k, 0), 0, 0)
+    return records
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def main():
+    render = sys.argv[1]
+    kills = int(sys.argv[2]) if len(sys.argv) > 2 else 150
+    random.seed(1)
+    with tempfile.TemporaryDirectory() as work:
+        pattern = os.path.join(work, "decay.pat")
+        with open(pattern, "wb") as f:
+            f.write(decaypattern())
+        target = os.path.join(work, "sample.raw")
+        command = [render, "--seed", "1", pattern, target]
+
+        old = os.urandom(20000)
+        started = time.monotonic()
+        subprocess.run(command, check=True)
+        duration = time.monotonic() - started
+        new = digest(target)
+
+        failed = False
+        for name, number, strict in [("SIGTERM", signal.SIGTERM, True),
+                                     ("SIGINT", signal.SIGINT, True),
+                                     ("SIGKILL", signal.SIGKILL, False)]:
+            torn = leftovers = midway = 0
+            for _ in range(kills):
+                with open(target, "wb") as f:
+                    f.write(old)
+                oldsum = digest(target)
+                process = subprocess.Popen(command, stderr=subprocess.DEVNULL)
+                time.sleep(random.uniform(0, 1.2 * duration))
+                process.send_signal(number)
+                if process.wait() == -number:
+                    midway += 1
+                now = digest(target)
+                if now not in (oldsum, new):
+                    torn += 1
+                others = set(os.listdir(work)) - {"decay.pat", "sample.raw"}
+                leftovers += len(others)
+                for other in others:
+                    os.unlink(os.path.join(work, other))
+            print(f"{name}: {kills} kills, {midway} while running: "
+                  f"{torn} torn files, {leftovers} leftovers")
+            if torn or (strict and leftovers):
+                failed = True
+        print(f"one render takes {duration * 1000:.1f} ms")
+        return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
