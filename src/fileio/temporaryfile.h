@@ -8,8 +8,9 @@ namespace plectora {
 // Where the file system allows it the file has no name until it is moved into place
 // (O_TMPFILE), so a process killed while writing leaves nothing behind. Elsewhere it is
 // named ".plectora-XXXXXX" in the target's folder and removed should the process be ended
-// by SIGTERM or SIGINT; only SIGKILL can leave one. The step from a name to the target's
-// name is taken with both signals held.
+// by SIGTERM or SIGINT. Naming the finished file and renaming it over the target are done
+// with both signals held; only SIGKILL in that moment, or while a named file is written,
+// leaves a ".plectora-XXXXXX" behind.
 class TemporaryFile {
 public:
     enum class Naming { unnamedwherepossible, named };
