@@ -3,6 +3,7 @@
 
 #include "editor/editing.h"
 #include "program.h"
+#include "support/casename.h"
 
 namespace plectora {
 namespace {
@@ -160,11 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 // A target that is a pipe nobody reads: reported at once, and the program stays open.
-class PipeTarget : public testing::TestWithParam<bool> {};
+struct PipeCase {
+    const char* name;
+    bool sample; // else the pattern file
+};
+
+class PipeTarget : public testing::TestWithParam<PipeCase> {};
 
 TEST_P(PipeTarget, IsDeniedWithoutWaiting) {
     Program p;
-    const bool sample = GetParam();
+    const bool sample = GetParam().sample;
     const std::string pipe = sample ? p.samplefile : p.patternfile;
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string result = testsupport::inchildwithin(10, [&] {
@@ -175,9 +181,9 @@ TEST_P(PipeTarget, IsDeniedWithoutWaiting) {
     EXPECT_EQ(result, "denied");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PipeTarget, testing::Values(true, false), [](const auto& info) {
-    return std::string(info.param ? "sample" : "pattern");
-});
+INSTANTIATE_TEST_SUITE_P(Files, PipeTarget,
+                         testing::Values(PipeCase{"sample", true}, PipeCase{"pattern", false}),
+                         testsupport::CaseName());
 
 TEST(RenderGo, CanRenderAgainAfterAFailure) {
     Program p;

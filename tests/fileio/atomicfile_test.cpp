@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/casename.h"
 #include "support/testsupport.h"
 
 namespace plectora {
@@ -134,11 +135,16 @@ TEST(AtomicFile, NothingIsSeenBesideTheTargetWhileWriting) {
 
 // Another user's file that we may write, in a folder that we share with them: written in
 // place, so it keeps its owner, group and mode, and its owner keeps access.
-class SharedFolder : public ::testing::TestWithParam<mode_t> {};
+struct SharedMode {
+    const char* name;
+    mode_t mode;
+};
+
+class SharedFolder : public ::testing::TestWithParam<SharedMode> {};
 
 TEST_P(SharedFolder, OthersWritableFileIsWrittenInPlace) {
     ScratchFolder folder;
-    ::chmod(folder.path().c_str(), GetParam());
+    ::chmod(folder.path().c_str(), GetParam().mode);
     const std::string target = folder.path("theirs");
     writetext(target, "old content");
     ::chmod(target.c_str(), 0666);
@@ -159,9 +165,9 @@ TEST_P(SharedFolder, OthersWritableFileIsWrittenInPlace) {
     EXPECT_EQ(folder.names(), std::vector<std::string>{"theirs"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SharedFolder, ::testing::Values(01777, 0777), [](const auto& info) {
-    return std::string(info.param & S_ISVTX ? "sticky" : "plain");
-});
+INSTANTIATE_TEST_SUITE_P(Modes, SharedFolder,
+                         ::testing::Values(SharedMode{"sticky", 01777}, SharedMode{"plain", 0777}),
+                         testsupport::CaseName());
 
 TEST(AtomicFile, UncommittedFileLeavesNoTrace) {
     ScratchFolder folder;

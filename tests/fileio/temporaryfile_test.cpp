@@ -3,6 +3,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "support/casename.h"
 #include "support/testsupport.h"
 
 namespace plectora {
@@ -11,13 +12,18 @@ namespace {
 using testsupport::ScratchFolder;
 using Naming = TemporaryFile::Naming;
 
-class TemporaryNaming : public ::testing::TestWithParam<Naming> {};
+struct NamingCase {
+    const char* name;
+    Naming naming;
+};
+
+class TemporaryNaming : public ::testing::TestWithParam<NamingCase> {};
 
 TEST_P(TemporaryNaming, TakesTheTargetsNameAndLeavesNothingElse) {
     ScratchFolder folder;
     testsupport::writetext(folder.path("target"), "old");
     TemporaryFile file;
-    const int fd = file.create(folder.path(), 0644, GetParam());
+    const int fd = file.create(folder.path(), 0644, GetParam().naming);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "new", 3), 3);
     EXPECT_EQ(file.moveto(folder.path("target")), 0);
@@ -29,16 +35,15 @@ TEST_P(TemporaryNaming, DiscardLeavesNothing) {
     ScratchFolder folder;
     {
         TemporaryFile file;
-        ASSERT_GE(file.create(folder.path(), 0644, GetParam()), 0);
+        ASSERT_GE(file.create(folder.path(), 0644, GetParam().naming), 0);
     }
     EXPECT_TRUE(folder.names().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Namings, TemporaryNaming,
-                         ::testing::Values(Naming::unnamedwherepossible, Naming::named),
-                         [](const auto& info) {
-                             return std::string(info.param == Naming::named ? "named" : "unnamed");
-                         });
+                         ::testing::Values(NamingCase{"unnamed", Naming::unnamedwherepossible},
+                                           NamingCase{"named", Naming::named}),
+                         testsupport::CaseName());
 
 TEST(TemporaryFile, NamedFileIsRecognisable) {
     ScratchFolder folder;
@@ -49,7 +54,12 @@ TEST(TemporaryFile, NamedFileIsRecognisable) {
 }
 
 // A process ended while it writes a named temporary file removes it, and still ends.
-class EndedBySignal : public ::testing::TestWithParam<int> {};
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndedBySignal, RemovesTheNamedFile) {
     ScratchFolder folder;
@@ -62,7 +72,7 @@ TEST_P(EndedBySignal, RemovesTheNamedFile) {
         const bool made =
             file.create(folder.path(), 0644, Naming::named) >= 0 && folder.names().size() == 1;
         if (::write(channel[1], made ? "1" : "0", 1) != 1) ::_exit(2);
-        ::kill(::getpid(), GetParam());
+        ::kill(::getpid(), GetParam().signal);
         ::_exit(3);
     }
     ::close(channel[1]);
@@ -72,14 +82,13 @@ TEST_P(EndedBySignal, RemovesTheNamedFile) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(made, '1');
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << status;
     EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) {
-                             return std::string(info.param == SIGTERM ? "term" : "int");
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
+                         ::testing::Values(SignalCase{"term", SIGTERM}, SignalCase{"int", SIGINT}),
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace plectora
