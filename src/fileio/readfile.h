@@ -17,8 +17,9 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // Reads up to size bytes; fewer only at the end of the file (a pipe's end once its writer
-    // has closed it). Throws FileError (a folder gives "File access denied").
+    // Reads up to size bytes; fewer only at the end of the file. A pipe ends when its writer
+    // closes it; a writer that is there is waited for. Throws FileError (a folder gives "File
+    // access denied").
     std::size_t read(void* data, std::size_t size);
 
 private:
