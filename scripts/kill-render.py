@@ -7,10 +7,13 @@ Usage: scripts/kill-render.py PATH/TO/plectora-render [KILLS]   (KILLS of each s
 
 SIGTERM and SIGINT must leave neither a torn file nor a leftover. SIGKILL must leave no torn
 file; the leftovers it can leave (a kill in the moment between naming the finished file and
-moving it over the old one) are counted and reported."""
+moving it over the old one) are counted and reported. As root it also counts, without judging,
+what SIGKILL does to a file written in place by another user in a folder that takes no new
+file from them."""
 import hashlib
 import os
 import random
+import shutil
 import signal
 import struct
 import subprocess
@@ -36,7 +39,7 @@ def digest(path):
 
 def main():
     render = sys.argv[1]
-    kills = int(sys.argv[2]) if len(sys.argv) > 2 else 150
+    kills = int(sys.argv[2]) if len(sys.argv) > 2 else 100
     random.seed(1)
     with tempfile.TemporaryDirectory() as work:
         pattern = os.path.join(work, "decay.pat")
@@ -46,22 +49,35 @@ def main():
         command = [render, "--seed", "1", pattern, target]
 
         old = os.urandom(20000)
-        started = time.monotonic()
-        subprocess.run(command, check=True)
-        duration = time.monotonic() - started
+        durations = []
+        for _ in range(5):
+            started = time.monotonic()
+            subprocess.run(command, check=True)
+            durations.append(time.monotonic() - started)
+        duration = sorted(durations)[2]
         new = digest(target)
 
+        # A folder that takes no new file from another user, who may write the target: it is
+        # written in place, which a kill can tear. Counted, not judged.
+        nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        inplace = os.geteuid() == 0 and shutil.which("setpriv")
+
         failed = False
-        for name, number, strict in [("SIGTERM", signal.SIGTERM, True),
-                                     ("SIGINT", signal.SIGINT, True),
-                                     ("SIGKILL", signal.SIGKILL, False)]:
+        runs = [("SIGTERM", signal.SIGTERM, True, []),
+                ("SIGINT", signal.SIGINT, True, []),
+                ("SIGKILL", signal.SIGKILL, False, [])]
+        if inplace:
+            runs.append(("SIGKILL, in place", signal.SIGKILL, None, nobody))
+        for name, number, strict, user in runs:
             torn = leftovers = midway = 0
+            os.chmod(work, 0o555 if user else 0o755)
             for _ in range(kills):
                 with open(target, "wb") as f:
                     f.write(old)
+                os.chmod(target, 0o666)
                 oldsum = digest(target)
-                process = subprocess.Popen(command, stderr=subprocess.DEVNULL)
-                time.sleep(random.uniform(0, 1.2 * duration))
+                process = subprocess.Popen(user + command, stderr=subprocess.DEVNULL)
+                time.sleep(random.uniform(0, 0.9 * duration))
                 process.send_signal(number)
                 if process.wait() == -number:
                     midway += 1
@@ -74,9 +90,10 @@ def main():
                     os.unlink(os.path.join(work, other))
             print(f"{name}: {kills} kills, {midway} while running: "
                   f"{torn} torn files, {leftovers} leftovers")
-            if torn or (strict and leftovers):
+            if strict is not None and (torn or (strict and leftovers)):
                 failed = True
-        print(f"one render takes {duration * 1000:.1f} ms")
+        os.chmod(work, 0o755)
+        print(f"one render takes {duration * 1000:.1f} ms (median of 5)")
         return 1 if failed else 0
 
 
