@@ -21,7 +21,7 @@ folders+=("$(mktemp -d -p "$build")")
 # figure is the median of the rounds' medians.
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for folder in "${folders[@]}"; do
-    fs=$(findmnt -n -o FSTYPE -T "$folder")
+    fs=$(findmnt -n -o FSTYPE -T "$folder" | head -n1)
     "$writer" "$folder" 5 >/dev/null # warm-up
     : >"$folder/synced"
     : >"$folder/unsynced"
