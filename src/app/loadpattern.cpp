@@ -6,11 +6,15 @@
 
 namespace plectora {
 
+void showpitchlabels(MainModel& m) {
+    for (int k = 1; k <= stepcount; ++k)
+        if (stepplays(m.pattern.step(k))) m.view.label(k) = pitchlabeltext(m.pattern.step(k));
+}
+
 void loadpattern(MainModel& m) {
     const StoredSettings stored = readpatternfile(m.host.patternfile, m.pattern);
     const PatternSettings loaded = applystoredsettings(stored);
-    for (int k = 1; k <= stepcount; ++k)
-        if (stepplays(m.pattern.step(k))) m.view.label(k) = pitchlabeltext(m.pattern.step(k));
+    showpitchlabels(m);
     m.settings.nylon = loaded.nylon;
     m.dostringleds();
     m.view.speedtext = std::to_string(stored.tempo);

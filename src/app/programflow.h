@@ -14,6 +14,8 @@ bool getparams(const std::vector<std::string>& args, HostValues& host);
 void initall(MainModel& m, const std::vector<std::string>& args);
 // Reads the pattern file into the pattern and shows what it carries.
 void loadpattern(MainModel& m);
+// Shows the note name of every step that plays in its pitch label; the others keep theirs.
+void showpitchlabels(MainModel& m);
 void rendergo(MainModel& m);
 void closeprog(MainModel& m);
 

@@ -48,15 +48,19 @@ void initall(MainModel& m, const std::vector<std::string>& args) {
     m.view.hammerled = Lamp::dark;
     buildexcitation(m);
 
-    // A failed load is still reported, but only after the editor has been made usable.
+    // A failed load is still reported, but only after the editor has been made usable and
+    // shows the steps that were read.
     std::exception_ptr failure;
     try {
-        if (isexistingfile(m.host.patternfile))
+        if (isexistingfile(m.host.patternfile)) {
             loadpattern(m);
-        else
+        } else {
             defaultpattern(m.pattern);
+            checkfilename(m.host.patternfile);
+        }
     } catch (const FileError&) {
         failure = std::current_exception();
+        showpitchlabels(m);
     }
     m.colourblocks();
     m.setactivestep(1);

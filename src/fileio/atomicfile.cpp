@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
 
@@ -32,39 +31,42 @@ std::string followlinks(const std::string& path) {
     throw FileError(ELOOP, path);
 }
 
-// Read from /proc rather than by setting it twice, which would race with other threads.
-mode_t currentumask() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Umask:", 0) == 0)
-            return static_cast<mode_t>(std::stoi(line.substr(6), nullptr, 8));
-    return 022;
+// Room for size bytes from the start of fd, without changing its length or content; 0 or
+// the error number.
+int reserve(int fd, off_t size) {
+    if (size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return 0;
+    if (errno != EOPNOTSUPP) return errno;
+    // The portable way may lengthen the file: put its end back should the disk be full.
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) return errno;
+    const int error = ::posix_fallocate(fd, 0, size);
+    if (error != 0 && ::ftruncate(fd, before.st_size) != 0) return errno;
+    return error;
 }
 
-// A new file beside target, with the mode the finished file should have; -1 when the folder
-// takes none.
-int maketemporary(const std::string& target, const struct stat* old, std::string& name) {
-    name = folderof(target) + "/.plectora-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return -1;
-    if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
-        // Only root may give a file away; anyone else keeps the new file as their own.
-        [[maybe_unused]] const int owned = ::fchown(fd, old->st_uid, old->st_gid);
+// Copies size bytes from the start of from to the start of to; 0 or the error number.
+int copybytes(int from, int to, off_t size) {
+    constexpr std::size_t blockbytes = 64 * 1024;
+    std::uint8_t block[blockbytes];
+    for (off_t done = 0; done < size;) {
+        const ssize_t got = ::pread(from, block, blockbytes, done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return got < 0 ? errno : EIO;
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n =
+                ::pwrite(to, block + put, static_cast<std::size_t>(got - put), done + put);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return n < 0 ? errno : ENOSPC;
+            put += n;
+        }
+        done += got;
     }
-    const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentumask());
-    if (::fchmod(fd, mode) != 0) {
-        const FileError error(errno, target);
-        ::close(fd);
-        ::unlink(name.c_str());
-        throw error;
-    }
-    return fd;
+    return 0;
 }
 
-int openinplace(const std::string& target) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw FileError(errno, target);
-    return fd;
+// The folder may take no new file from us (the only case in which writing in place helps).
+bool deniesnewfile(int error) {
+    return error == EACCES || error == EPERM;
 }
 
 } // namespace
@@ -72,24 +74,63 @@ int openinplace(const std::string& target) {
 AtomicFile::AtomicFile(const std::string& path) : target_(followlinks(path)) {
     // Names no file: without this the temporary file would go to the working folder.
     if (target_.empty()) throw FileError(ENOENT, target_);
-    struct stat old {};
-    const bool exists = ::lstat(target_.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        fd_ = openinplace(target_);
+    // Without waiting: a pipe may never get a reader. Renaming over a file needs no right to
+    // write it, so this also asks for that right first.
+    const int existing = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (existing < 0 && errno != ENOENT) throw FileError(errno, target_);
+    if (existing < 0) {
+        startnew();
         return;
     }
-    if (exists) {
-        // Renaming over a file needs no right to write it: ask for that right first.
-        const int probe = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-        if (probe < 0) throw FileError(errno, target_);
-        ::close(probe);
+    struct stat old {};
+    if (::fstat(existing, &old) != 0) {
+        const FileError error(errno, target_);
+        ::close(existing);
+        throw error;
     }
-    std::string temporary;
-    fd_ = maketemporary(target_, exists ? &old : nullptr, temporary);
-    if (fd_ < 0)
-        fd_ = openinplace(target_);
-    else
-        temporary_ = temporary;
+    if (!S_ISREG(old.st_mode)) {
+        way_ = Way::direct;
+        fd_ = existing;
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        return;
+    }
+    if (startreplacing(old)) {
+        ::close(existing);
+        return;
+    }
+    startinplace(existing);
+}
+
+void AtomicFile::startnew() {
+    if (temporary_.create(folderof(target_), 0666) < 0) throw FileError(errno, target_);
+    fd_ = temporary_.descriptor();
+}
+
+bool AtomicFile::startreplacing(const struct stat& old) {
+    if (temporary_.create(folderof(target_), 0600) < 0) {
+        if (deniesnewfile(errno)) return false;
+        throw FileError(errno, target_);
+    }
+    const int fd = temporary_.descriptor();
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) fail(errno);
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Only the old file itself keeps them, and with them the access they give others.
+        temporary_.discard();
+        return false;
+    }
+    // After the owner: a change of owner clears the set-user and set-group bits.
+    if (::fchmod(fd, old.st_mode & 07777) != 0) fail(errno);
+    fd_ = fd;
+    return true;
+}
+
+void AtomicFile::startinplace(int target) {
+    way_ = Way::inplace;
+    targetfd_ = target;
+    fd_ = ::memfd_create("plectora", MFD_CLOEXEC);
+    if (fd_ < 0) fail(errno);
 }
 
 AtomicFile::~AtomicFile() {
@@ -101,7 +142,7 @@ void AtomicFile::write(const void* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd_, bytes, size);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(FileError(errno, target_));
+        if (n < 0) fail(errno);
         if (n == 0) fail(FileError::shortwrite());
         bytes += n;
         size -= static_cast<std::size_t>(n);
@@ -109,10 +150,53 @@ void AtomicFile::write(const void* data, std::size_t size) {
 }
 
 void AtomicFile::commit() {
-    if (::close(std::exchange(fd_, -1)) != 0) fail(FileError(errno, target_));
-    if (!temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0)
-        fail(FileError(errno, target_));
-    temporary_.clear();
+    switch (way_) {
+    case Way::direct:
+        if (::close(std::exchange(fd_, -1)) != 0) fail(errno);
+        break;
+    case Way::inplace:
+        overwritetarget(fd_);
+        break;
+    case Way::replace:
+        commitreplacement();
+        break;
+    }
+    abandon();
+}
+
+void AtomicFile::commitreplacement() {
+    if (::fsync(fd_) != 0) fail(errno);
+    const int error = temporary_.moveto(target_);
+    if (error == 0) {
+        fd_ = -1;
+        syncfolder();
+        return;
+    }
+    // A shared folder may refuse a rename over another's file that we may write.
+    if (!deniesnewfile(error)) fail(error);
+    targetfd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (targetfd_ < 0) fail(error);
+    overwritetarget(fd_);
+}
+
+void AtomicFile::overwritetarget(int from) {
+    struct stat data {};
+    if (::fstat(from, &data) != 0) fail(errno);
+    const off_t size = data.st_size;
+    if (const int error = reserve(targetfd_, size)) fail(error);
+    if (const int error = copybytes(from, targetfd_, size)) fail(error);
+    if (::ftruncate(targetfd_, size) != 0 || ::fsync(targetfd_) != 0) fail(errno);
+    if (::close(std::exchange(targetfd_, -1)) != 0) fail(errno);
+}
+
+void AtomicFile::syncfolder() {
+    const int folder = ::open(folderof(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return; // a folder we may not read: the file is in place all the same
+    const int synced = ::fsync(folder);
+    const int error = errno;
+    ::close(folder);
+    // EINVAL: a file system that has no way to sync a folder.
+    if (synced != 0 && error != EINVAL) fail(error);
 }
 
 void AtomicFile::fail(const FileError& error) {
@@ -120,10 +204,17 @@ void AtomicFile::fail(const FileError& error) {
     throw error;
 }
 
+void AtomicFile::fail(int oserror) {
+    fail(FileError(oserror, target_));
+}
+
 void AtomicFile::abandon() noexcept {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
+    if (way_ == Way::replace)
+        fd_ = -1; // the temporary file's own
+    else if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+    if (targetfd_ >= 0) ::close(std::exchange(targetfd_, -1));
+    temporary_.discard();
 }
 
 } // namespace plectora

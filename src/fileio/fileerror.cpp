@@ -32,6 +32,7 @@ std::string fileerrormessage(int oserror, const std::string& path) {
     case EISDIR:
     case EROFS:
     case ETXTBSY:
+    case ENXIO: // a pipe that nobody reads
         return "File access denied";
     case ENOSPC:
     case EDQUOT:

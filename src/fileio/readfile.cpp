@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,9 @@
 
 namespace plectora {
 
+// Without waiting for a pipe's writer, which may never come: a pipe with none reads as empty.
 InputFile::InputFile(const std::string& path)
-    : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
     if (fd_ < 0) throw FileError(errno, path_);
 }
 
@@ -24,6 +26,11 @@ std::size_t InputFile::read(void* data, std::size_t size) {
     while (done < size) {
         const ssize_t n = ::read(fd_, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            // A writer is there but has not written yet: its data or its end will come.
+            pollfd ready{fd_, POLLIN, 0};
+            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+        }
         if (n < 0) throw FileError(errno, path_);
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
@@ -40,7 +47,12 @@ std::vector<std::uint8_t> readfile(const std::string& path, std::size_t maxbytes
 
 bool isexistingfile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void checkfilename(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENAMETOOLONG) throw FileError(errno, path);
 }
 
 } // namespace plectora

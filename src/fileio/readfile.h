@@ -10,14 +10,16 @@ namespace plectora {
 // An existing file opened for reading only; closed when it goes out of scope.
 class InputFile {
 public:
-    // Throws FileError when the file cannot be opened.
+    // Throws FileError when the file cannot be opened. Never waits: a pipe that has no
+    // writer opens, and reads as empty.
     explicit InputFile(const std::string& path);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // Reads up to size bytes; fewer only at the end of the file. Throws FileError (a folder
-    // gives "File access denied").
+    // Reads up to size bytes; fewer only at the end of the file. A pipe ends when its writer
+    // closes it; a writer that is there is waited for. Throws FileError (a folder gives "File
+    // access denied").
     std::size_t read(void* data, std::size_t size);
 
 private:
@@ -29,7 +31,11 @@ private:
 // opened or read.
 std::vector<std::uint8_t> readfile(const std::string& path, std::size_t maxbytes);
 
-// True when path names an existing file that is not a folder.
+// True when path names an existing regular file (not a folder, pipe or device).
 bool isexistingfile(const std::string& path);
+
+// Throws FileError ("Invalid filename") for a path longer than the system allows, at which no
+// file can be looked at, read or written.
+void checkfilename(const std::string& path);
 
 } // namespace plectora

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "editor/editing.h"
 #include "program.h"
@@ -139,7 +140,7 @@ TEST_P(RenderFailure, IsReportedAndTheProgramStaysOpen) {
     Program p;
     auto place = [&](const std::string& name) { return name[0] == '/' ? name : p.dir.path(name); };
     p.start({"1", "0", place(c.samplefile), place(c.patternfile)});
-    p.shell.events.clear(); // /dev/full reads as a version 1.0 file of zeros
+    p.shell.events.clear();
     changeendtype(p.m);
     p.render();
     EXPECT_EQ(p.shell.events, std::vector{error(c.error)});
@@ -156,6 +157,31 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"patternfolder", "bar.raw", "missing/bar.pat", "Invalid filename.", true},
         FailureCase{"patternfull", "bar.raw", "/dev/full", "Disk full.", true}),
     testsupport::CaseName());
+
+// A target that is a pipe nobody reads: reported at once, and the program stays open.
+struct PipeCase {
+    const char* name;
+    bool sample; // else the pattern file
+};
+
+class PipeTarget : public testing::TestWithParam<PipeCase> {};
+
+TEST_P(PipeTarget, IsDeniedWithoutWaiting) {
+    Program p;
+    const bool sample = GetParam().sample;
+    const std::string pipe = sample ? p.samplefile : p.patternfile;
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string result = testsupport::inchildwithin(10, [&] {
+        p.starthost();
+        p.render();
+        return p.shell.events == std::vector{error("File access denied.")} ? "denied" : "other";
+    });
+    EXPECT_EQ(result, "denied");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PipeTarget,
+                         testing::Values(PipeCase{"sample", true}, PipeCase{"pattern", false}),
+                         testsupport::CaseName());
 
 TEST(RenderGo, CanRenderAgainAfterAFailure) {
     Program p;

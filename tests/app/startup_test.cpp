@@ -1,4 +1,7 @@
+#include <climits>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "program.h"
 #include "synth/excitation.h"
@@ -109,8 +112,84 @@ TEST(Startup, FailedLoadIsReportedOnceAndLeavesAUsableEditor) {
     EXPECT_EQ(p.m.view.block(1), BlockFill::black);
     EXPECT_EQ(p.m.view.block(3), BlockFill::grey);
     EXPECT_EQ(p.m.pattern.step(1).hammer, 0);
+    // the steps that were read show their pitches, as a load that succeeds shows them
+    EXPECT_EQ(p.m.view.label(3), "C3");
+    EXPECT_EQ(p.m.view.label(9), "A2");
+    EXPECT_EQ(p.m.view.label(4), "-");
     // none of the settings the file carries was applied
     EXPECT_EQ(shownsettings(p.m), (ShownSettings{"120", "0", 0, true, true, 0}));
+}
+
+// A pipe is no pattern file: start-up neither waits for a writer nor reads it.
+TEST(Startup, APipeIsNoPatternFile) {
+    Program p;
+    ASSERT_EQ(::mkfifo(p.patternfile.c_str(), 0600), 0);
+    const std::string result = testsupport::inchildwithin(10, [&] {
+        p.starthost();
+        return std::to_string(p.shell.events.size()) + " boxes, step 1 note " +
+               std::to_string(p.m.pattern.step(1).note);
+    });
+    EXPECT_EQ(result, "0 boxes, step 1 note 39");
+}
+
+// Folders nested deeper than a path may name, from the scratch folder, removed again.
+class DeepFolder {
+public:
+    explicit DeepFolder(const std::string& base) : base_(base) {
+        const std::string name(200, 'd');
+        int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY);
+        path_ = base;
+        while (path_.size() <= PATH_MAX) {
+            ::mkdirat(fd, name.c_str(), 0700);
+            const int inner = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = inner;
+            path_ += "/" + name;
+            ++depth_;
+        }
+        folder_ = fd;
+    }
+    ~DeepFolder() {
+        ::unlinkat(folder_, "bar.pat", 0);
+        ::close(folder_);
+        const std::string name(200, 'd');
+        // Deepest first, each walked to from the base: its whole path may be too long.
+        for (; depth_ > 0; --depth_) {
+            int at = ::open(base_.c_str(), O_RDONLY | O_DIRECTORY);
+            for (int i = 1; i < depth_; ++i) {
+                const int inner = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY);
+                ::close(at);
+                at = inner;
+            }
+            ::unlinkat(at, name.c_str(), AT_REMOVEDIR);
+            ::close(at);
+        }
+    }
+    // Writes a file named name in the deepest folder.
+    void write(const std::string& name, const PatternBytes& bytes) {
+        const int fd = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool written =
+            ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ::close(fd);
+        EXPECT_TRUE(written);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string base_;
+    std::string path_;
+    int folder_ = -1;
+    int depth_ = 0;
+};
+
+TEST(Startup, PatternFileAtAPathTooLongIsAnInvalidFilename) {
+    Program p;
+    DeepFolder deep(p.dir.path());
+    deep.write("bar.pat", encodepattern(savedrecords()));
+    p.start({"1", "0", p.samplefile, deep.path() + "/bar.pat"});
+    EXPECT_EQ(p.shell.events, std::vector{error("Invalid filename.")});
+    EXPECT_EQ(p.m.pattern.step(5), (TStepRec{0, 39, 0, 0, 0, 0}));
+    EXPECT_EQ(p.m.settings.currentstep, 1);
 }
 
 TEST(Startup, AFolderIsNoPatternFile) {

@@ -86,6 +86,16 @@ TEST(AtomicFile, PipeIsWrittenInPlace) {
     EXPECT_EQ(folder.names(), std::vector<std::string>{"pipe"});
 }
 
+TEST(AtomicFile, PipeWithoutReaderIsDeniedAtOnce) {
+    ScratchFolder folder;
+    const std::string pipe = folder.path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string message =
+        testsupport::inchildwithin(10, [&] { return failureof([&] { writefile(pipe, "x"); }); });
+    EXPECT_EQ(message, "File access denied");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"pipe"});
+}
+
 TEST(AtomicFile, DeviceStaysADevice) {
     writefile("/dev/null", "gone");
     EXPECT_TRUE(S_ISCHR(modeof("/dev/null")));
@@ -98,14 +108,66 @@ TEST(AtomicFile, FolderThatTakesNoNewFileIsWrittenInPlace) {
     writetext(target, "old content");
     ::chmod(target.c_str(), 0666);
     ::chmod(folder.path("shut").c_str(), 0555);
+    // Longer, then shorter than what is there: reserved, then cut at the end.
+    for (const std::string content : {"new content, longer than the old", "new"}) {
+        const std::string result = testsupport::inchild([&] {
+            if (!testsupport::becomenobody()) return testsupport::unavailable;
+            return failureof([&] { writefile(target, content); });
+        });
+        ASSERT_EQ(result, "");
+        EXPECT_EQ(readtext(target), content);
+    }
+    ::chmod(folder.path("shut").c_str(), 0755);
+    EXPECT_EQ(modeof(target) & 07777, 0666u);
+}
+
+TEST(AtomicFile, NothingIsSeenBesideTheTargetWhileWriting) {
+    ScratchFolder folder;
+    writetext(folder.path("old"), "old content");
+    AtomicFile file(folder.path("old"));
+    file.write("new", 3);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"old"});
+    EXPECT_EQ(readtext(folder.path("old")), "old content");
+    file.commit();
+    EXPECT_EQ(readtext(folder.path("old")), "new");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"old"});
+}
+
+// Another user's file that we may write, in a folder that we share with them: written in
+// place, so it keeps its owner, group and mode, and its owner keeps access.
+struct SharedMode {
+    const char* name;
+    mode_t mode;
+};
+
+class SharedFolder : public ::testing::TestWithParam<SharedMode> {};
+
+TEST_P(SharedFolder, OthersWritableFileIsWrittenInPlace) {
+    ScratchFolder folder;
+    ::chmod(folder.path().c_str(), GetParam().mode);
+    const std::string target = folder.path("theirs");
+    writetext(target, "old content");
+    ::chmod(target.c_str(), 0666);
+    struct stat before {};
+    ::stat(target.c_str(), &before);
     const std::string result = testsupport::inchild([&] {
-        if (!testsupport::becomenobody()) return testsupport::unavailable;
+        if (::geteuid() != 0 || !testsupport::becomenobody()) return testsupport::unavailable;
         return failureof([&] { writefile(target, "new"); });
     });
-    ::chmod(folder.path("shut").c_str(), 0755);
-    ASSERT_EQ(result, "");
+    if (result == testsupport::unavailable) GTEST_SKIP() << "needs root to act as another user";
+    EXPECT_EQ(result, "");
     EXPECT_EQ(readtext(target), "new");
+    struct stat after {};
+    ::stat(target.c_str(), &after);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"theirs"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, SharedFolder,
+                         ::testing::Values(SharedMode{"sticky", 01777}, SharedMode{"plain", 0777}),
+                         testsupport::CaseName());
 
 TEST(AtomicFile, UncommittedFileLeavesNoTrace) {
     ScratchFolder folder;
@@ -153,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A failure that must leave the old file as it was and no temporary file beside it. Each
 // restriction runs in a child process, which may drop its rights or mount over the folder.
+// The new content is longer than the old, so that writing it in place would need more room.
 constexpr std::size_t contentsize = 40 * 1024;
 
 struct Restriction {
@@ -185,13 +248,29 @@ bool mountreadonly(const std::string& folder, const std::string&) {
                0;
 }
 
-// Room for the old content but not for a second copy beside it.
-bool mountsmalldisk(const std::string& folder, const std::string& old) {
-    if (!testsupport::privatemounts() ||
-        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+// A fresh file system on folder, holding the old content.
+bool mountdisk(const std::string& folder, const std::string& old, const char* options) {
+    if (!testsupport::privatemounts() || ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) != 0)
         return false;
     writetext(old, std::string(contentsize, 'o'));
     return true;
+}
+
+// Room for the old content but not for the new one beside it.
+bool mountsmalldisk(const std::string& folder, const std::string& old) {
+    return mountdisk(folder, old, "size=64k,mode=0777");
+}
+
+// Space enough, but no inode for another file.
+bool mountfullinodes(const std::string& folder, const std::string& old) {
+    return mountdisk(folder, old, "nr_inodes=2,mode=0777");
+}
+
+// A folder that takes no new file, holding a file we may write, on a disk with no room for
+// the longer new content.
+bool mountsmalldiskshut(const std::string& folder, const std::string& old) {
+    return mountsmalldisk(folder, old) && ::chmod(old.c_str(), 0666) == 0 &&
+           ::chmod(folder.c_str(), 0555) == 0 && testsupport::becomenobody();
 }
 
 void PrintTo(const Restriction& r, std::ostream* out) {
@@ -209,7 +288,7 @@ TEST_P(KeepsOldFile, WhenWritingFails) {
     const std::string result = testsupport::inchild([&] {
         if (!r.apply(box, old)) return testsupport::unavailable;
         const std::string message =
-            failureof([&] { writefile(old, std::string(contentsize, 'n')); });
+            failureof([&] { writefile(old, std::string(2 * contentsize, 'n')); });
         r.lift(old);
         const bool kept = readtext(old) == std::string(contentsize, 'o');
         const bool alone = folder.names() == std::vector<std::string>{"old"};
@@ -226,7 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
         Restriction{"immutable_file", makeimmutable, makemutable, "File access denied"},
         Restriction{"write_protected_file", protectfromnobody, nothing, "File access denied"},
         Restriction{"read_only_mount", mountreadonly, nothing, "File access denied"},
-        Restriction{"full_disk", mountsmalldisk, nothing, "Disk full"}),
+        Restriction{"full_disk", mountsmalldisk, nothing, "Disk full"},
+        Restriction{"no_free_inode", mountfullinodes, nothing, "Disk full"},
+        Restriction{"full_disk_in_place", mountsmalldiskshut, nothing, "Disk full"}),
     testsupport::CaseName());
 
 } // namespace

@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"IsAFolder", EISDIR, Where::existingfolder, "File access denied"},
         MessageCase{"ReadOnlyFileSystem", EROFS, Where::existingfolder, "File access denied"},
         MessageCase{"TextBusy", ETXTBSY, Where::existingfolder, "File access denied"},
+        MessageCase{"NoReader", ENXIO, Where::existingfolder, "File access denied"},
         MessageCase{"DiskFull", ENOSPC, Where::existingfolder, "Disk full"},
         MessageCase{"QuotaExceeded", EDQUOT, Where::existingfolder, "Disk full"},
         MessageCase{"IOError", EIO, Where::existingfolder, "I/O error 5"},

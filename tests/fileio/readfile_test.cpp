@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "support/casename.h"
 #include "support/testsupport.h"
@@ -82,6 +83,35 @@ TEST(ReadFile, ReadsUpToTheLimit) {
     EXPECT_EQ(readfile(folder.path("five"), 8).size(), 5u);
 }
 
+TEST(ReadFile, PipeWithoutWriterReadsAsEmptyAtOnce) {
+    ScratchFolder folder;
+    ASSERT_EQ(::mkfifo(folder.path("pipe").c_str(), 0600), 0);
+    const std::string result = testsupport::inchildwithin(
+        10, [&] { return std::to_string(readfile(folder.path("pipe"), 128).size()) + " bytes"; });
+    EXPECT_EQ(result, "0 bytes");
+}
+
+TEST(ReadFile, PipeWithWriterWaitsForItsData) {
+    ScratchFolder folder;
+    const std::string pipe = folder.path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string result = testsupport::inchildwithin(10, [&] {
+        // A writer that is there before the reader, and writes only later.
+        const int writer = ::open(pipe.c_str(), O_RDWR);
+        if (::fork() == 0) {
+            ::usleep(100 * 1000);
+            const bool sent = ::write(writer, "late", 4) == 4;
+            ::_exit(sent ? 0 : 1);
+        }
+        InputFile file(pipe);
+        ::close(writer);
+        char buffer[8] = {};
+        const std::size_t got = file.read(buffer, sizeof buffer);
+        return std::string(buffer, got);
+    });
+    EXPECT_EQ(result, "late");
+}
+
 struct ExistingCase {
     const char* name;
     std::string (*path)(const ScratchFolder&);
@@ -90,7 +120,7 @@ struct ExistingCase {
 
 class ExistingFile : public ::testing::TestWithParam<ExistingCase> {};
 
-TEST_P(ExistingFile, OnlyFilesThatAreNotFolders) {
+TEST_P(ExistingFile, OnlyRegularFiles) {
     ScratchFolder folder;
     testsupport::writetext(folder.path("plain"), "x");
     EXPECT_EQ(isexistingfile(GetParam().path(folder)), GetParam().exists);
@@ -100,7 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, ExistingFile,
     ::testing::Values(
         ExistingCase{"file", [](const ScratchFolder& f) { return f.path("plain"); }, true},
-        ExistingCase{"device", [](const ScratchFolder&) { return std::string("/dev/null"); }, true},
+        ExistingCase{"device", [](const ScratchFolder&) { return std::string("/dev/null"); },
+                     false},
+        ExistingCase{"pipe",
+                     [](const ScratchFolder& f) {
+                         ::mkfifo(f.path("pipe").c_str(), 0600);
+                         return f.path("pipe");
+                     },
+                     false},
         ExistingCase{"folder", [](const ScratchFolder& f) { return f.path(); }, false},
         ExistingCase{"missing", [](const ScratchFolder& f) { return f.path("none"); }, false},
         ExistingCase{"empty", [](const ScratchFolder&) { return std::string(); }, false}),

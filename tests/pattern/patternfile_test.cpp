@@ -1,6 +1,7 @@
 #include "pattern/patternfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "fileio/readfile.h"
 #include "pattern/notetable.h"
@@ -158,6 +159,19 @@ TEST(PatternFile, MissingFileIsNotFound) {
     Pattern loaded;
     EXPECT_EQ(failureof([&] { readpatternfile(folder.path("none"), loaded); }), "File not found");
     EXPECT_EQ(loaded, Pattern{});
+}
+
+// A pipe that nobody writes or reads: neither way may wait for the other end.
+TEST(PatternFile, PipeWithNobodyOnTheOtherEndFailsAtOnce) {
+    ScratchFolder folder;
+    const std::string pipe = folder.path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string result = testsupport::inchildwithin(10, [&] {
+        Pattern loaded;
+        return failureof([&] { readpatternfile(pipe, loaded); }) + "; " +
+               failureof([&] { writepatternfile(pipe, unusualpattern(), unusualsettings); });
+    });
+    EXPECT_EQ(result, "Read beyond end of file; File access denied");
 }
 
 TEST(PatternFile, WriteWithoutAUsablePathFails) {

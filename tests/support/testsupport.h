@@ -99,6 +99,14 @@ inline std::string inchild(const std::function<std::string()>& body) {
     return result;
 }
 
+// As inchild, but a body still running after seconds is ended: it then returns "".
+inline std::string inchildwithin(unsigned seconds, const std::function<std::string()>& body) {
+    return inchild([&] {
+        ::alarm(seconds);
+        return body();
+    });
+}
+
 // In a child: become the unprivileged user "nobody", for whom file modes count.
 // Already unprivileged: nothing to do.
 inline bool becomenobody() {

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Pipes where files are expected never make a program wait: plectora-render given a pipe that
+# nobody writes as its pattern or burst, or one that nobody reads as its output, fails at once
+# with the file error; the real program started with pipes for both files paints its window,
+# reports "File access denied" at Render and go, keeps running, and renders once the paths
+# hold no pipes.
+# Usage: scripts/e2e-pipes.sh [PATH/TO/plectora] [PATH/TO/plectora-render]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:-build/plectora}")
+render=$(realpath "${2:-build/plectora-render}")
+source scripts/lib/xvfb.sh
+
+work=$(mktemp -d)
+trap 'xvfb_stop; rm -rf "$work"' EXIT
+
+# expectfailure MESSAGE COMMAND...: the command ends within 10 s, with exit code 1 and the
+# message on standard error.
+expectfailure() {
+    local message=$1 rc=0
+    shift
+    timeout 10 "$@" 2>"$work/stderr" || rc=$?
+    [ "$rc" -ne 124 ] || fail "waited on a pipe: $*"
+    [ "$rc" -eq 1 ] || fail "exit code $rc, not 1: $*"
+    grep -q "$message" "$work/stderr" || fail "not \"$message\": $(cat "$work/stderr")"
+}
+
+mkfifo "$work/pipe"
+# Any 128 bytes are a pattern file.
+head -c 128 /dev/zero >"$work/plain.pat"
+expectfailure "Read beyond end of file" "$render" "$work/pipe" "$work/out.raw"
+expectfailure "Read beyond end of file" "$render" --excitation "$work/pipe" \
+    "$work/plain.pat" "$work/out.raw"
+expectfailure "File access denied" "$render" "$work/plain.pat" "$work/pipe"
+[ ! -e "$work/out.raw" ] || fail "plectora-render wrote an output after a failure"
+
+mkfifo "$work/sample.raw" "$work/pattern.pat"
+xvfb_start
+"$program" 1 0 "$work/sample.raw" "$work/pattern.pat" &
+pid=$!
+x_mainwindow
+xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
+box=$(x_window '^Plectora V1\.1$') || true
+[ -n "$box" ] || fail "Render and go into a pipe showed no error box"
+xdotool key Return
+X_WAIT=5 x_waituntil sh -c "! xdotool search --onlyvisible --name '^Plectora V1\.1$' >/dev/null" ||
+    fail "the error box stayed"
+kill -0 "$pid" 2>/dev/null || fail "the program ended after the failure"
+
+rm "$work/sample.raw" "$work/pattern.pat"
+xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
+rc=0
+x_waitexit "$pid" 20 || rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+[ -f "$work/sample.raw" ] || fail "no sample file after the pipes were gone"
+[ "$(stat -c %s "$work/pattern.pat")" -eq 128 ] || fail "the stored pattern is not 128 bytes"
+echo "e2e-pipes: passed"
