@@ -32,6 +32,9 @@ void prepareapplication() {
     QApplication::setApplicationName(
         QString::fromUtf8(applicationtitle.data(), static_cast<int>(applicationtitle.size())));
     QApplication::setStyle("Fusion");
+    // A drop-down is a window of its own, which would take the desktop's font, not the font
+    // of the window whose menu bar opened it.
+    QApplication::setFont(sansserif(), "QMenu");
 }
 
 } // namespace plectora::looks

@@ -1,5 +1,6 @@
 #include "qt/qtshell.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
 
@@ -14,6 +15,9 @@ QString qtext(std::string_view text) {
 void showbox(QWidget* owner, QMessageBox::Icon icon, std::string_view title,
              const std::string& text) {
     QMessageBox box(icon, qtext(title), qtext(text), QMessageBox::Ok, owner);
+    // A desktop theme may give the standard buttons icons; every button here is plain text.
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
     box.exec();
 }
 

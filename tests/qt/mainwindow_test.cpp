@@ -133,6 +133,11 @@ private slots:
         QCOMPARE(captions(found), items);
         for (const QAction* item : found->actions())
             QVERIFY(item->shortcut().isEmpty());
+        // The drop-down is a window of its own, yet it shows the menu bar's font.
+        QCOMPARE(found->font().family(), h.window->menuBar()->font().family());
+        QCOMPARE(found->font().pixelSize(), h.window->menuBar()->font().pixelSize());
+        QCOMPARE(found->font().family(), looks::sansserif().family());
+        QCOMPARE(found->font().pixelSize(), looks::sansserif().pixelSize());
     }
 
     // A host below version 2 passes no tempo, so the item is off once start-up has run.

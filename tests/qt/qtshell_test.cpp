@@ -3,9 +3,11 @@
 #include "qtapplication.h"
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace plectora {
@@ -16,6 +18,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString text;
     QStringList buttons;
+    int buttonicons = 0; // buttons that show an icon
 };
 
 // Opens a box through the shell and reads it while it is up, then answers it.
@@ -26,8 +29,10 @@ SeenBox seen(const std::function<void(QtShell&)>& open) {
         auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (shown == nullptr) return;
         box = {shown->windowTitle(), shown->icon(), shown->text(), {}};
-        for (QAbstractButton* button : shown->buttons())
+        for (QAbstractButton* button : shown->buttons()) {
             box.buttons << button->text().remove('&');
+            if (!button->icon().isNull()) ++box.buttonicons;
+        }
         shown->accept();
     });
     open(shell);
@@ -41,7 +46,26 @@ struct BoxCase {
     QMessageBox::Icon icon;
 };
 
-class ShellBox : public ::testing::TestWithParam<BoxCase> {};
+// Gives standard buttons icons, as the desktop theme of the xcb platform does.
+class IconButtonsStyle : public QProxyStyle {
+public:
+    IconButtonsStyle() : QProxyStyle("Fusion") {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.kind;
+}
+
+class ShellBox : public ::testing::TestWithParam<BoxCase> {
+protected:
+    void SetUp() override { QApplication::setStyle(new IconButtonsStyle); }
+    void TearDown() override { QApplication::setStyle("Fusion"); }
+};
 
 TEST_P(ShellBox, HasItsTitleIconAndOneOkButton) {
     const BoxCase& c = GetParam();
@@ -50,6 +74,7 @@ TEST_P(ShellBox, HasItsTitleIconAndOneOkButton) {
     EXPECT_EQ(box.icon, c.icon);
     EXPECT_EQ(box.text, "Disk full.");
     EXPECT_EQ(box.buttons, QStringList{"OK"});
+    EXPECT_EQ(box.buttonicons, 0) << "a plain OK button, as every button of the windows";
 }
 
 INSTANTIATE_TEST_SUITE_P(
