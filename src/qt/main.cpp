@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     FlowHandlers flow{[&] { initall(model, args); }, [&] { rendergo(model); },
                       [&] { closeprog(model); }};
     TMain Main(model, flow);
-    shell.setowner(&Main);
+    shell.setowner(&Main, [&Main] { Main.drawview(); });
     Tform2 form2(&Main);
     Ttransposeform transposeform(transposemodel, model, &Main);
     Main.setdialogs(&form2, &transposeform);

@@ -24,15 +24,22 @@ void showbox(QWidget* owner, QMessageBox::Icon icon, std::string_view title,
 } // namespace
 
 void QtShell::showmessage(const std::string& text) {
+    drawowner();
     showbox(owner_, QMessageBox::NoIcon, applicationtitle, text);
 }
 
 void QtShell::showinformation(const std::string& text) {
+    drawowner();
     showbox(owner_, QMessageBox::Information, "Information", text);
 }
 
 void QtShell::showerror(const std::string& text) {
+    drawowner();
     showbox(owner_, QMessageBox::Critical, applicationtitle, text);
+}
+
+void QtShell::drawowner() const {
+    if (drawowner_) drawowner_();
 }
 
 void QtShell::requestquit() {
