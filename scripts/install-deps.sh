@@ -8,7 +8,7 @@ packages=(
   libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
   clang-14 libclang-rt-14-dev
-  xvfb xdotool imagemagick sox time hyperfine
+  xvfb xdotool imagemagick openbox x11-utils sox time hyperfine
 )
 
 missing=()

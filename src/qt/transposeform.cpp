@@ -2,6 +2,7 @@
 #include "qt/transposeform.h"
 #include "manipulate/patterntools.h"
 #include "qt/controls.h"
+#include "qt/framehints.h"
 #include "qt/looks.h"
 #include <QGuiApplication>
 #include <QPushButton>
@@ -79,6 +80,7 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
         accept();
     });
     setTabOrder(transposeEdit_, button);
+    setframehints(*this, Frame::modalclosebox);
 }
 
 void Ttransposeform::showEvent(QShowEvent* event) {
