@@ -4,11 +4,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl1-mesa-dev fonts-liberation
+  qt6-base-dev libgl1-mesa-dev libxcb1-dev fonts-liberation
   libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
   clang-14 libclang-rt-14-dev clang-format-14
-  xvfb xdotool imagemagick sox time hyperfine
+  xvfb xdotool imagemagick openbox x11-utils sox time hyperfine
   python3 strace eatmydata
 )
 

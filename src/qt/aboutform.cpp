@@ -1,6 +1,7 @@
 // The About box: the program's name, version and thanks, and "Ok".
 #include "qt/aboutform.h"
 #include "qt/controls.h"
+#include "qt/framehints.h"
 #include "qt/looks.h"
 #include <QPushButton>
 
@@ -63,6 +64,7 @@ Tform2::Tform2(QWidget* parent)
     ok->setGeometry(176, 144, 65, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    setframehints(*this, Frame::modalcaptiononly);
 }
 
 void Tform2::showEvent(QShowEvent* event) {

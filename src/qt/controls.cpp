@@ -209,7 +209,10 @@ void FieldEdit::focusOutEvent(QFocusEvent* event) {
 
 void FieldEdit::reportfocus(const QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    // The menu bar's keyboard mode (Alt, or a menu left with Escape) borrows the focus too.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+        return;
     if (onfocus) onfocus();
 }
 

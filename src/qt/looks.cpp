@@ -33,6 +33,9 @@ void prepareapplication() {
     // Only the application name: a display name would be appended to every window title.
     QApplication::setApplicationName(qtext(applicationtitle));
     QApplication::setStyle("Fusion");
+    // A drop-down is a window of its own, which would take the desktop's font, not the font
+    // of the window whose menu bar opened it.
+    QApplication::setFont(sansserif(), "QMenu");
 }
 
 void setcolour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {

@@ -1,19 +1,29 @@
 // The program the host starts: the three windows, the program flow, the event loop.
 #include "app/programflow.h"
 #include "qt/aboutform.h"
+#include "qt/displaycheck.h"
 #include "qt/looks.h"
 #include "qt/mainwindow.h"
 #include "qt/qtshell.h"
 #include "qt/transposeform.h"
 #include <QApplication>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     using namespace plectora;
-    // Taken before Qt reads its own options out of the command line.
+    // The host's parameters belong to the program alone: Qt sees only the program's name, so
+    // that a path such as "-display" or "-platform" is never taken for one of its options.
     const std::vector<std::string> args(argv + 1, argv + argc);
-    QApplication application(argc, argv);
+    int qtargc = 1;
+
+    // With no window to show, the program ends as at every other end: exit code 0.
+    if (const std::optional<std::string> problem = displayproblem()) {
+        std::fprintf(stderr, "plectora: %s\n", problem->c_str());
+        return 0;
+    }
+    QApplication application(qtargc, argv);
     looks::prepareapplication();
 
     QtShell shell;
@@ -22,7 +32,7 @@ int main(int argc, char** argv) {
     FlowHandlers flow{[&] { initall(model, args); }, [&] { rendergo(model); },
                       [&] { closeprog(model); }};
     TMain Main(model, flow);
-    shell.setowner(&Main);
+    shell.setowner(&Main, [&Main] { Main.drawview(); });
     Tform2 form2(&Main);
     Ttransposeform transposeform(transposemodel, model, &Main);
     Main.setdialogs(&form2, &transposeform);

@@ -1,5 +1,6 @@
 #include "qt/mainwindow.h"
 
+#include "qt/framehints.h"
 #include "qt/looks.h"
 #include <QCloseEvent>
 #include <QLayout>
@@ -8,10 +9,13 @@
 namespace plectora {
 
 TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
-    : QMainWindow(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(model),
-      flow_(std::move(flow)), pictures_(drawpictures()), client_(new QWidget(this)) {
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      model_(model), flow_(std::move(flow)), pictures_(drawpictures()), client_(new QWidget(this)) {
     setObjectName("Main");
     setWindowTitle("Plectora V1.15 - KArplus STrong plucked string synth plugin for Tu");
+    // What a task bar shows for the program: the application title.
+    setWindowIconText(QString::fromUtf8(applicationtitle.data(),
+                                        static_cast<qsizetype>(applicationtitle.size())));
     setFont(looks::sansserif());
 
     client_->setObjectName("client");
@@ -33,6 +37,7 @@ TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
 
     adjustSize();
     looks::centre(this);
+    setframehints(*this, Frame::captiononly);
 }
 
 // Focus leaves the fields while the window goes away; that is no user's move.

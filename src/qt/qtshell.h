@@ -3,13 +3,19 @@
 #include "view/shell.h"
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace plectora {
 
 class QtShell : public Shell {
 public:
-    // The boxes open over owner, once it is set.
-    void setowner(QWidget* owner) { owner_ = owner; }
+    // The boxes open over owner, once it is set. A box shown inside a handler comes before the
+    // handler's own drawing: draw brings the owner in line with the view first, so that the
+    // window behind the box is current.
+    void setowner(QWidget* owner, std::function<void()> draw) {
+        owner_ = owner;
+        drawowner_ = std::move(draw);
+    }
 
     void showmessage(const std::string& text) override;
     void showinformation(const std::string& text) override;
@@ -17,7 +23,10 @@ public:
     void requestquit() override;
 
 private:
+    void drawowner() const;
+
     QPointer<QWidget> owner_;
+    std::function<void()> drawowner_;
 };
 
 } // namespace plectora

@@ -2,6 +2,7 @@
 #include "qt/transposeform.h"
 #include "manipulate/patterntools.h"
 #include "qt/controls.h"
+#include "qt/framehints.h"
 #include "qt/looks.h"
 #include <QPushButton>
 
@@ -71,6 +72,7 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
         accept();
     });
     setTabOrder(transposeEdit_, button);
+    setframehints(*this, Frame::modalclosebox);
 }
 
 void Ttransposeform::showEvent(QShowEvent* event) {

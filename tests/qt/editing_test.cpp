@@ -5,9 +5,11 @@
 #include "qtapplication.h"
 #include "support/casename.h"
 #include <QApplication>
+#include <QMenuBar>
 #include <QSlider>
 #include <QStyle>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -155,6 +157,69 @@ INSTANTIATE_TEST_SUITE_P(Typed, NumberField,
                                          FieldCase{"ShuffleNegative", "Shuffle", "-5", "0", 0},
                                          FieldCase{"ShuffleInRange", "Shuffle", "25", "25", 25}),
                          testsupport::CaseName());
+
+// The menu bar takes the keyboard for a while (Alt, or a menu left with Escape): that is no
+// move of the user's out of the field, so a typed tempo stays as typed.
+struct MenuKeysCase {
+    const char* name;
+    std::function<void(Started&, QWindow*)> use;
+};
+
+void PrintTo(const MenuKeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void key(QWindow* keys, QTest::KeyAction action, Qt::Key code, Qt::KeyboardModifiers modifiers) {
+    QTest::sendKeyEvent(action, keys, code, QString(), modifiers);
+}
+
+class MenuKeys : public testing::TestWithParam<MenuKeysCase> {};
+
+TEST_P(MenuKeys, LeaveATypedTempoAlone) {
+    Started w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    w.click(w.at("Speed"));
+    auto* speed = w.find<QLineEdit>("Speed");
+    ASSERT_EQ(QApplication::focusWidget(), speed);
+    const std::int16_t tempo = w.model.settings.tempo;
+    QWindow* keys = w.window->windowHandle();
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, '2');
+    QTest::keyClick(keys, '5');
+    ASSERT_EQ(w.model.view.speedtext, "25");
+
+    GetParam().use(w, keys);
+    QTest::qWait(50);
+    EXPECT_EQ(speed->text(), "25");
+    EXPECT_EQ(w.model.view.speedtext, "25");
+    EXPECT_EQ(w.model.settings.tempo, tempo);
+
+    // The field still validates once the user does move out of it.
+    w.click(w.at("Shuffle"));
+    EXPECT_EQ(speed->text(), "30");
+}
+
+const MenuKeysCase menukeys[] = {
+    {"AltPressedAndReleased",
+     [](Started&, QWindow* keys) {
+         key(keys, QTest::Press, Qt::Key_Alt, Qt::AltModifier);
+         key(keys, QTest::Release, Qt::Key_Alt, Qt::NoModifier);
+         QTest::qWait(20);
+         QTest::keyClick(keys, Qt::Key_Escape);
+     }},
+    {"MenuOpenedAndLeftWithEscape",
+     [](Started& w, QWindow* keys) {
+         auto* bar = w.window->menuBar();
+         const QRect file = bar->actionGeometry(bar->actions().first());
+         w.click(bar->mapTo(w.window.get(), file.center()));
+         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+         QTest::qWait(20);
+         QTest::keyClick(keys, Qt::Key_Escape);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Focus, MenuKeys, testing::ValuesIn(menukeys), testsupport::CaseName());
 
 } // namespace
 } // namespace plectora

@@ -54,10 +54,15 @@ private slots:
         QCOMPARE(h.window->minimumSize(), h.window->maximumSize());
         QCOMPARE(h.window->windowTitle(),
                  "Plectora V1.15 - KArplus STrong plucked string synth plugin for Tu");
+        // An ordinary top-level window (task bars list it) with a caption and no buttons.
         const Qt::WindowFlags flags = h.window->windowFlags();
-        QVERIFY(flags.testFlag(Qt::Tool));
+        QCOMPARE(h.window->windowType(), Qt::Window);
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinMaxButtonsHint));
+        QCOMPARE(h.window->windowIconText(), "Plectora V1.1");
     }
 
     // Labels are sized to their text: only their corner is fixed (the top right for Label7).
@@ -137,6 +142,11 @@ private slots:
         QCOMPARE(captions(found), items);
         for (const QAction* item : found->actions())
             QVERIFY(item->shortcut().isEmpty());
+        // The drop-down is a window of its own, yet it shows the menu bar's font.
+        QCOMPARE(found->font().family(), h.window->menuBar()->font().family());
+        QCOMPARE(found->font().pixelSize(), h.window->menuBar()->font().pixelSize());
+        QCOMPARE(found->font().family(), looks::sansserif().family());
+        QCOMPARE(found->font().pixelSize(), looks::sansserif().pixelSize());
     }
 
     // A host below version 2 passes no tempo, so the item is off once start-up has run.
