@@ -39,8 +39,14 @@ SinkWorker::SinkWorker(std::shared_ptr<WorkerReport> report)
     connect(timer_, &QTimer::timeout, this, [this] { tick(); });
 }
 
+// Qt's PulseAudio stream may still call back into a sink after it has been stopped, and
+// crashes when the sink has been deleted meanwhile: sinks are stopped and reused, and never
+// deleted while the process lives.
 SinkWorker::~SinkWorker() {
     close();
+    static_cast<void>(sink_.release());
+    for (auto& sink : retired_)
+        static_cast<void>(sink.release());
 }
 
 void SinkWorker::play(std::uint32_t serial, std::shared_ptr<const AuditionBar> bar,
@@ -81,9 +87,13 @@ void SinkWorker::stop(std::uint32_t serial) {
 bool SinkWorker::open() {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) return false;
-    sink_ = std::make_unique<QAudioSink>(device, sampleformat());
-    sink_->setBufferSize(bufferbytes);
-    sink_->setVolume(1.0);
+    if (!sink_ || sinkdevice_ != device.id()) {
+        if (sink_) retired_.push_back(std::move(sink_));
+        sink_ = std::make_unique<QAudioSink>(device, sampleformat());
+        sink_->setBufferSize(bufferbytes);
+        sink_->setVolume(1.0);
+        sinkdevice_ = device.id();
+    }
     io_ = sink_->start();
     if (io_ == nullptr || sink_->error() == QAudio::OpenError) {
         close();
@@ -94,8 +104,7 @@ bool SinkWorker::open() {
 
 void SinkWorker::close() {
     timer_->stop();
-    if (sink_) sink_->stop();
-    sink_.reset();
+    if (io_ != nullptr) sink_->stop();
     io_ = nullptr;
     current_.reset();
     next_.reset();
@@ -106,7 +115,7 @@ void SinkWorker::close() {
 
 void SinkWorker::tick() {
     report_->beat();
-    if (!sink_) return;
+    if (io_ == nullptr) return;
     if (sink_->error() == QAudio::FatalError || sink_->state() == QAudio::StoppedState) {
         finish(PlaybackFailure::lost);
         return;

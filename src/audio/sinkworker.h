@@ -4,11 +4,13 @@
 // seamlessly, and works out from what it has written which step is being heard.
 #include "audio/workerreport.h"
 #include "synth/audition.h"
+#include <QByteArray>
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 class QAudioSink;
 class QIODevice;
@@ -45,7 +47,9 @@ private:
     std::shared_ptr<WorkerReport> report_;
     QTimer* timer_;
     std::unique_ptr<QAudioSink> sink_;
-    QIODevice* io_ = nullptr;
+    QByteArray sinkdevice_; // the id of the device sink_ plays on
+    std::vector<std::unique_ptr<QAudioSink>> retired_;
+    QIODevice* io_ = nullptr; // while the sink plays
     std::uint32_t serial_ = 0;
     SinkPhase phase_ = SinkPhase::idle;
     std::shared_ptr<const AuditionBar> current_; // null once a bar that plays once is written
