@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl1-mesa-dev libxcb1-dev fonts-liberation
+  qt6-multimedia-dev pulseaudio pulseaudio-utils
   libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
   clang-14 libclang-rt-14-dev clang-format-14

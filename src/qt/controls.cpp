@@ -130,6 +130,12 @@ void CaptionLabel::settext(const QString& text) {
     update();
 }
 
+void CaptionLabel::setcolour(QColor colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    update();
+}
+
 void CaptionLabel::fittext() {
     const QFontMetrics metrics(font());
     // Italic letters lean past their advance; the label is wide enough to show all of them.

@@ -72,6 +72,8 @@ public:
                  const QFont& font, QColor colour, bool rightaligned = false);
     void settext(const QString& text);
     const QString& text() const { return text_; }
+    void setcolour(QColor colour);
+    QColor colour() const { return colour_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 // The program the host starts: the three windows, the program flow, the event loop.
+#include "app/listening.h"
 #include "app/programflow.h"
+#include "audio/audioplayer.h"
 #include "qt/aboutform.h"
 #include "qt/displaycheck.h"
 #include "qt/looks.h"
@@ -7,7 +9,9 @@
 #include "qt/qtshell.h"
 #include "qt/transposeform.h"
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,9 +33,20 @@ int main(int argc, char** argv) {
     QtShell shell;
     MainModel model(shell);
     TransposeDialogModel transposemodel;
-    FlowHandlers flow{[&] { initall(model, args); }, [&] { rendergo(model); },
-                      [&] { closeprog(model); }};
+    AudioPlayer audio;
+    Listening listening(audio);
+    // Playback stops first; the files never wait for the audio thread.
+    FlowHandlers flow{[&] { initall(model, args); },
+                      [&] {
+                          stopplaying(model, listening);
+                          rendergo(model);
+                      },
+                      [&] {
+                          stopplaying(model, listening);
+                          closeprog(model);
+                      }};
     TMain Main(model, flow);
+    Main.setlistening(&listening);
     shell.setowner(&Main, [&Main] { Main.drawview(); });
     Tform2 form2(&Main);
     Ttransposeform transposeform(transposemodel, model, &Main);
@@ -44,5 +59,9 @@ int main(int argc, char** argv) {
 
     Main.show();
     application.exec();
+    // An audio thread stuck in a sound server that stopped answering would hold up the end of
+    // the process, and so would the audio library's own clean-up: the files are written, so
+    // the process ends without waiting.
+    if (!audio.finish(std::chrono::milliseconds(300))) std::_Exit(0);
     return 0;
 }

@@ -51,7 +51,10 @@ void TMain::bindfretboard() {
     for (std::uint16_t code = firstfret; code <= lastfret; ++code) {
         ShapeBox* fret = controls_.frets[static_cast<std::size_t>(code - firstfret)];
         fret->onpress = [this, code](MouseButton button) {
-            handle([&] { dofret(model_, code, button); });
+            handle([&] {
+                dofret(model_, code, button);
+                hearnote();
+            });
         };
         fret->onrelease = [this, code](MouseButton button) {
             handle([&] { nextstep(model_, code, button); });

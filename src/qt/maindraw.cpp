@@ -88,6 +88,7 @@ void TMain::drawview() {
     setposition(c.globaldampbar, v.globaldampbar);
     setposition(c.localdampbar, v.localdampbar);
     menu_.synctempo->setEnabled(v.synctempoenabled);
+    drawplaying();
 }
 
 } // namespace plectora

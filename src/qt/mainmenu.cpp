@@ -34,6 +34,17 @@ MainMenu buildmenu(QMenuBar* bar) {
     m.synctempo = additem(manipulate, "SynchronizetempowithTu1", "Synchronize tempo with Tu");
     QMenu* about = addmenu(bar, "About1", "About");
     m.about = additem(about, "AboutPlectora1", "About Plectora...");
+    QMenu* play = addmenu(bar, "Play1", "Play");
+    m.playbar = additem(play, "Playbar1", "Play bar");
+    m.stop = additem(play, "Stop1", "Stop");
+    play->addSeparator();
+    m.hearnotes = additem(play, "Hearnotes1", "Hear notes as they are entered");
+    m.hearnotes->setCheckable(true);
+    // Shown in the menu only: the window takes Space and Escape wherever its focus is.
+    m.playbar->setShortcut(Qt::Key_Space);
+    m.stop->setShortcut(Qt::Key_Escape);
+    m.playbar->setShortcutContext(Qt::WidgetShortcut);
+    m.stop->setShortcutContext(Qt::WidgetShortcut);
     return m;
 }
 

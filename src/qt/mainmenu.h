@@ -1,5 +1,5 @@
 #pragma once
-// The main window's menu bar: three menus, no shortcuts.
+// The main window's menu bar: three menus without shortcuts, then the Play menu.
 #include <QAction>
 #include <QMenuBar>
 
@@ -14,6 +14,9 @@ struct MainMenu {
     QAction* mixupnotes = nullptr;
     QAction* synctempo = nullptr;
     QAction* about = nullptr;
+    QAction* playbar = nullptr;
+    QAction* stop = nullptr;
+    QAction* hearnotes = nullptr;
 };
 
 MainMenu buildmenu(QMenuBar* bar);

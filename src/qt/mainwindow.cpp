@@ -33,6 +33,7 @@ TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
     bindfretboard();
     bindsettings();
     bindmenu();
+    buildplaying();
     drawview();
 
     adjustSize();

@@ -1,12 +1,14 @@
 #pragma once
 // The main window: builds the controls, forwards each event to its handler in the core and
 // draws the view model after every handler. It holds no logic of its own.
+#include "app/listening.h"
 #include "qt/maincontrols.h"
 #include "qt/mainmenu.h"
 #include "qt/pictures.h"
 #include "view/flow.h"
 #include "view/mainmodel.h"
 #include <QMainWindow>
+#include <QTimer>
 #include <functional>
 
 namespace plectora {
@@ -21,6 +23,8 @@ public:
 
     // The dialogs that "About Plectora..." and "Transpose..." open.
     void setdialogs(Tform2* about, Ttransposeform* transpose);
+    // What the Play menu, the play button, Space and Escape drive; without it they do nothing.
+    void setlistening(Listening* listening);
 
     // Brings every control in line with the view model.
     void drawview();
@@ -39,6 +43,7 @@ private:
     // Runs one handler as the core runs every event handler, then draws the view.
     template <class Handler> void handle(Handler&& handler) {
         runhandler(model_.shell, handler);
+        if (listening_ != nullptr) followedits(model_, *listening_);
         drawview();
     }
     void startup();
@@ -48,6 +53,11 @@ private:
     void bindfretboard();
     void bindsettings();
     void bindmenu();
+    void buildplaying();
+    void listen(void (*action)(MainModel&, Listening&));
+    void hearnote();
+    void followplaying();
+    void drawplaying();
 
     MainModel& model_;
     FlowHandlers flow_;
@@ -57,6 +67,9 @@ private:
     MainMenu menu_;
     Tform2* about_ = nullptr;
     Ttransposeform* transpose_ = nullptr;
+    Listening* listening_ = nullptr;
+    PictureBox* playbutton_ = nullptr;
+    QTimer* playtimer_ = nullptr;
     bool startupbegun_ = false;
     bool startupdone_ = false;
     bool painted_ = false;

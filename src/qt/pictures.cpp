@@ -51,21 +51,27 @@ QPixmap smallbutton(bool pressed) {
     return picture;
 }
 
-QPixmap renderbutton(bool pressed) {
-    QPixmap picture = blank(113, 24);
+// A rounded green button 24 pixels high with its caption on the face.
+QPixmap captionbutton(int width, const char* caption, bool pressed) {
+    QPixmap picture = blank(width, 24);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF face = pressed ? QRectF(1.5, 1.5, 110, 21) : QRectF(0.5, 0.5, 110, 21);
+    const double facewidth = width - 3;
+    const QRectF face = pressed ? QRectF(1.5, 1.5, facewidth, 21) : QRectF(0.5, 0.5, facewidth, 21);
     QPainterPath outline;
     outline.addRoundedRect(face, 10, 10);
     paintbutton(p, outline, pressed);
 
     p.setFont(looks::arial(14, true, true));
     p.setPen(QColor(10, 50, 14, 170));
-    p.drawText(face.translated(1, 1.5), Qt::AlignCenter, "render & go");
+    p.drawText(face.translated(1, 1.5), Qt::AlignCenter, caption);
     p.setPen(pressed ? QColor(220, 236, 214) : QColor(255, 255, 255));
-    p.drawText(face.translated(0, 0.5), Qt::AlignCenter, "render & go");
+    p.drawText(face.translated(0, 0.5), Qt::AlignCenter, caption);
     return picture;
+}
+
+QPixmap renderbutton(bool pressed) {
+    return captionbutton(113, "render & go", pressed);
 }
 
 QPixmap lamp(bool lit) {
@@ -120,9 +126,19 @@ QPixmap stepstrip() {
 } // namespace
 
 Pictures drawpictures() {
-    return {smallbutton(false), smallbutton(true), renderbutton(false),
-            renderbutton(true), lamp(true),        lamp(false),
-            stepcursor(),       drawfretboard(),   stepstrip()};
+    return {smallbutton(false),
+            smallbutton(true),
+            renderbutton(false),
+            renderbutton(true),
+            lamp(true),
+            lamp(false),
+            stepcursor(),
+            drawfretboard(),
+            stepstrip(),
+            captionbutton(81, "play", false),
+            captionbutton(81, "play", true),
+            captionbutton(81, "stop", false),
+            captionbutton(81, "stop", true)};
 }
 
 } // namespace plectora

@@ -14,6 +14,10 @@ struct Pictures {
     QPixmap stepcursor;     // 20 x 8, a black triangle pointing down on light green
     QPixmap fretboard;      // 633 x 235, the neck with the nut at the left, high E at the top
     QPixmap stepstrip;      // 335 x 26, light green with thin dark lines between the steps
+    QPixmap playreleased;   // 81 x 24, "play" on the render button's face
+    QPixmap playpressed;    // 81 x 24
+    QPixmap stopreleased;   // 81 x 24, "stop"
+    QPixmap stoppressed;    // 81 x 24
 };
 
 Pictures drawpictures();

@@ -149,11 +149,13 @@ std::size_t Karplus(const StepBoundaries& boundaries, const Pattern& pattern, bo
     return string.finish();
 }
 
-std::size_t rendersamplecount(const StepBoundaries& boundaries, const Pattern& pattern) {
+StepStarts renderstepstarts(const StepBoundaries& boundaries, const Pattern& pattern) {
+    StepStarts starts{};
     std::int64_t total = 0;
     int position = 1;
     int period = stringwalk::initialperiod(pattern);
     for (int k = 1; k <= stepcount; ++k) {
+        starts[static_cast<std::size_t>(k - 1)] = static_cast<std::size_t>(total);
         const TStepRec& step = pattern.step(k);
         if (stepplays(step)) period = stringwalk::stepperiod(step);
         const std::int64_t counted = stringwalk::countedsamples(boundaries, k);
@@ -168,7 +170,12 @@ std::size_t rendersamplecount(const StepBoundaries& boundaries, const Pattern& p
         total += 1 + rest / (period - 1);
         position = 2 + static_cast<int>(rest % (period - 1));
     }
-    return static_cast<std::size_t>(total);
+    starts[stepcount] = static_cast<std::size_t>(total);
+    return starts;
+}
+
+std::size_t rendersamplecount(const StepBoundaries& boundaries, const Pattern& pattern) {
+    return renderstepstarts(boundaries, pattern)[stepcount];
 }
 
 } // namespace plectora

@@ -5,6 +5,7 @@
 #include "synth/samplebuffer.h"
 #include "synth/samplesink.h"
 #include "synth/steptiming.h"
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +23,11 @@ struct StringState {
 // nearest of the two. Returns the number of samples written.
 std::size_t Karplus(const StepBoundaries& boundaries, const Pattern& pattern, bool nylon,
                     const SampleBuffer& pluckbuf, StringState& state, SampleSink& sink);
+
+// Where each step begins among the samples Karplus writes, without rendering: step k at
+// index k - 1, and the number of samples at index 16.
+using StepStarts = std::array<std::size_t, stepcount + 1>;
+StepStarts renderstepstarts(const StepBoundaries& boundaries, const Pattern& pattern);
 
 // The number of samples Karplus would write, without rendering. Only the tests, the
 // benchmarks and the fuzz target call it, to check or size what a render writes.

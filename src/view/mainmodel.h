@@ -72,6 +72,8 @@ public:
     void buttonup(PictureButtonId button);
     void renderdown();
     void renderup();
+    void playdown();
+    void playup();
     void findcomponentno(int step);
 };
 

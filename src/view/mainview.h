@@ -40,6 +40,10 @@ struct MainView {
     int globaldampbar = 0;
     int localdampbar = 0;
     bool synctempoenabled = true; // "Synchronize tempo with Tu"
+    bool barplaying = false;      // the play button shows "stop"
+    int playhead = 0;             // the step being heard, 1 to 16; 0 for none
+    bool hearnotes = true;        // "Hear notes as they are entered"
+    ButtonPicture playbutton = ButtonPicture::released;
 
     MainView() { pitchlabel.fill("-"); }
 

@@ -21,6 +21,14 @@ void MainModel::renderup() {
     view.renderbutton = ButtonPicture::released;
 }
 
+void MainModel::playdown() {
+    view.playbutton = ButtonPicture::pressed;
+}
+
+void MainModel::playup() {
+    view.playbutton = ButtonPicture::released;
+}
+
 void MainModel::findcomponentno(int step) {
     if (step < 2 || step > stepcount) return;
     view.label(step) = std::to_string(pitchbase + step);

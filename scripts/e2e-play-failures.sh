@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Listening when the sound server fails, with the real program under a private X server: with
+# no server "Play bar" shows its box within a second and Render and go still works; with a
+# private PulseAudio server frozen by SIGSTOP, before the first play and while a bar plays, the
+# window keeps answering, says so in a box, and Render and go ends the program within two
+# seconds with both files written.
+# Usage: scripts/e2e-play-failures.sh [PATH/TO/plectora]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:-build/plectora}")
+source scripts/lib/xvfb.sh
+source scripts/lib/pulse.sh
+
+work=$(mktemp -d)
+xvfb_start
+trap 'pulse_stop; xvfb_stop; rm -rf "$work"' EXIT
+
+micros() { echo "${EPOCHREALTIME/./}"; }
+ms() { echo $((($(micros) - $1) / 1000)); }
+
+# waitbox: waits up to five seconds for a message box, the only window titled "Plectora V1.1".
+waitbox() {
+    local tries=0
+    until xdotool search --onlyvisible --name '^Plectora V1\.1$' >/dev/null 2>&1; do
+        [ $tries -ge 250 ] && return 1
+        sleep 0.02
+        tries=$((tries + 1))
+    done
+}
+
+start() {
+    rm -f "$work/sample.raw"
+    cp docs/demo.pat "$work/pattern.pat"
+    "$program" 1 0 "$work/sample.raw" "$work/pattern.pat" 2>>"$work/program.log" &
+    pid=$!
+    x_mainwindow
+    x_waitpixel $((CLIENT_X + 130)) $((CLIENT_Y + 17)) 0,0,0 || fail "start-up did not run"
+}
+
+# play_until_box WHAT LIMIT_MS: Space, then the box within the limit.
+play_until_box() {
+    local t0
+    t0=$(micros)
+    xdotool key space
+    waitbox || fail "$1: no box"
+    local took
+    took=$(ms "$t0")
+    echo "$1: the box after $took ms"
+    [ "$took" -le "$2" ] || fail "$1: the box took $took ms, not at most $2"
+    xdotool key Return
+    X_WAIT=3 x_waituntil sh -c "! xdotool search --onlyvisible --name '^Plectora V1\.1$' >/dev/null 2>&1" ||
+        fail "$1: the box did not close"
+}
+
+# answers: a press on step 3's block switches it, so its colour changes.
+answers() {
+    local x=$((CLIENT_X + 173)) y=$((CLIENT_Y + 56)) before
+    before=$(x_pixel "$x" "$y")
+    xdotool mousemove "$x" "$y" click 1
+    X_WAIT=2 x_waituntil x_pixelisnot "$x" "$y" "$before" || fail "$1: the window does not answer"
+}
+
+# render_and_end WHAT LIMIT_MS: Render and go ends the program in time, with both files.
+render_and_end() {
+    local t0 rc=0
+    t0=$(micros)
+    xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
+    x_waitexit "$pid" 20 || rc=$?
+    local took
+    took=$(ms "$t0")
+    echo "$1: Render and go ended the program after $took ms"
+    [ "$rc" -eq 0 ] || fail "$1: exit code $rc, not 0"
+    [ "$took" -le "$2" ] || fail "$1: ending took $took ms, not at most $2"
+    [ -s "$work/sample.raw" ] || fail "$1: no sample file"
+    [ "$(stat -c %s "$work/pattern.pat")" -eq 128 ] || fail "$1: no pattern file"
+}
+
+# No server at all.
+export PULSE_SERVER="unix:$work/nobody.sock"
+start
+play_until_box "no server" 1000
+render_and_end "no server" 5000
+
+# A server that stops answering while a bar plays, then one frozen before the first play.
+pulse_start
+start
+xdotool key space
+sleep 0.5
+pulse_freeze
+answers "frozen while playing"
+waitbox || fail "frozen while playing: no box"
+xdotool key Return
+render_and_end "frozen while playing" 2000
+
+start
+answers "frozen before the first play"
+play_until_box "frozen before the first play" 5000
+answers "frozen before the first play"
+render_and_end "frozen before the first play" 2000
+echo "e2e-play-failures: passed"

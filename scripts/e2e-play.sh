@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Listening as the user does: the real program under a private X server, playing through a
+# private PulseAudio server whose null sink is recorded. The tempo is typed into its field and
+# Space pressed there; the recording must hold the sample file that Render and go then writes,
+# twice in a row with no gap, while the step being heard is drawn lit; after Escape, silence.
+# Usage: scripts/e2e-play.sh [PATH/TO/plectora]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:-build/plectora}")
+source scripts/lib/xvfb.sh
+source scripts/lib/pulse.sh
+
+work=$(mktemp -d)
+xvfb_start
+trap 'pulse_stop; xvfb_stop; rm -rf "$work"' EXIT
+pulse_start
+cp docs/demo.pat "$work/pattern.pat"
+
+"$program" 1 0 "$work/sample.raw" "$work/pattern.pat" &
+pid=$!
+x_mainwindow
+x_waitpixel $((CLIENT_X + 130)) $((CLIENT_Y + 17)) 0,0,0 || fail "start-up did not run"
+
+# At 240 beats a minute a bar lasts about a second.
+xdotool mousemove $((CLIENT_X + 644)) $((CLIENT_Y + 37)) click --repeat 3 1
+xdotool type 240
+pulse_record "$work/recording.raw"
+xdotool key space
+
+# The step numbers' row: the lit one shows red among the black ones on light green.
+litpixels() {
+    import -window root -crop "340x14+$((CLIENT_X + 118))+$((CLIENT_Y + 24))" -depth 8 txt:- |
+        grep -cE '\((2[0-9][0-9]|1[5-9][0-9]),([0-9]|[1-5][0-9]),([0-9]|[1-5][0-9])\)'
+}
+X_WAIT=3 x_waituntil test "$(litpixels)" -gt 5 || fail "no step is drawn lit while the bar plays"
+sleep 2.4
+xdotool key Escape
+sleep 0.3
+[ "$(litpixels)" -eq 0 ] || fail "a step is still drawn lit after Stop"
+sleep 0.5
+pulse_endrecording
+
+xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
+rc=0
+x_waitexit "$pid" 20 || rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+tempo=$(od -An -tu2 -j4 -N2 "$work/pattern.pat" | tr -d ' ')
+[ "$tempo" -eq 240 ] || fail "the stored tempo is $tempo, not 240: the space was typed"
+python3 scripts/lib/recording.py "$work/recording.raw" "$work/sample.raw" 2 0.5 ||
+    fail "the recording is not the sample file"
+echo "e2e-play: passed"

@@ -1,0 +1,127 @@
+// Listening in the real main window: the Play menu, the play button, Space and Escape, note
+// previews from the fretboard and the playhead, against an audio output that only records.
+#include "mainharness.h"
+#include "qt/controls.h"
+#include "qt/looks.h"
+#include "qtapplication.h"
+#include "support/fakeplayback.h"
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace plectora {
+namespace {
+
+struct Listened : MainHarness {
+    FakePlayback output;
+    Listening listening{output};
+
+    Listened() {
+        window->setlistening(&listening);
+        EXPECT_TRUE(start());
+    }
+    void key(QWidget* to, Qt::Key k) { QTest::keyClick(to, k); }
+    QAction* item(const char* name) { return window->findChild<QAction*>(name); }
+};
+
+TEST(PlayMenu, ComesAfterAboutWithItsThreeItems) {
+    Listened w;
+    QStringList menus;
+    for (QAction* a : w.window->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"File", "Manipulate", "About", "Play"}));
+    EXPECT_EQ(w.item("Playbar1")->text(), "Play bar");
+    EXPECT_EQ(w.item("Stop1")->text(), "Stop");
+    EXPECT_EQ(w.item("Hearnotes1")->text(), "Hear notes as they are entered");
+    EXPECT_TRUE(w.item("Hearnotes1")->isChecked());
+
+    w.item("Playbar1")->trigger();
+    w.item("Playbar1")->trigger();
+    EXPECT_EQ(w.output.started, 1) << "a bar that plays goes on";
+    w.item("Stop1")->trigger();
+    EXPECT_FALSE(w.model.view.barplaying);
+    w.item("Hearnotes1")->trigger();
+    EXPECT_FALSE(w.model.view.hearnotes);
+    EXPECT_FALSE(w.item("Hearnotes1")->isChecked());
+}
+
+TEST(PlayKeys, SpaceInTheTempoFieldPlaysAndTypesNothing) {
+    Listened w;
+    auto* speed = w.find<QLineEdit>("Speed");
+    speed->setFocus();
+    QTest::keyClicks(speed, "14");
+    w.key(speed, Qt::Key_Space);
+    EXPECT_EQ(speed->text(), "12014") << "typed at the end of 120";
+    ASSERT_EQ(w.output.started, 1);
+    w.key(speed, Qt::Key_Space);
+    EXPECT_FALSE(w.model.view.barplaying);
+    w.key(w.window.get(), Qt::Key_Space);
+    EXPECT_TRUE(w.model.view.barplaying);
+    w.key(speed, Qt::Key_Escape);
+    EXPECT_FALSE(w.model.view.barplaying);
+    EXPECT_EQ(w.output.stops, 2);
+}
+
+TEST(PlayButton, LiesInTheStripBelowTheFretboardClearOfEveryOtherControl) {
+    Listened w;
+    const QWidget* button = w.find("playbutton");
+    const QRect place = button->geometry();
+    const QWidget* client = button->parentWidget();
+    for (const QWidget* other : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == button || !other->isVisible() || other->objectName() == "fretpanel") continue;
+        EXPECT_FALSE(place.intersects(other->geometry())) << other->objectName().toStdString();
+    }
+    for (const QWidget* fret : w.find("fretpanel")->findChildren<QWidget*>()) {
+        if (fret->objectName() == "fretboard") continue;
+        EXPECT_FALSE(place.intersects(fret->geometry().translated(0, 128)))
+            << fret->objectName().toStdString();
+    }
+    EXPECT_TRUE(client->rect().contains(place));
+
+    w.click(w.at("playbutton"));
+    EXPECT_TRUE(w.model.view.barplaying);
+    w.click(w.at("playbutton"));
+    EXPECT_FALSE(w.model.view.barplaying);
+}
+
+TEST(NotePreview, SoundsAsAFretIsPressedUnlessABarPlays) {
+    Listened w;
+    w.press(w.at("a3"));
+    w.release(w.at("a3"));
+    ASSERT_EQ(w.output.notes.size(), 1u);
+    EXPECT_FALSE(w.output.notes[0]->empty());
+    w.item("Playbar1")->trigger();
+    w.press(w.at("d2"));
+    w.release(w.at("d2"));
+    EXPECT_EQ(w.output.notes.size(), 1u);
+}
+
+TEST(Playhead, LightsTheStepHeardAndGoesOnStop) {
+    Listened w;
+    w.output.status.heardstep = 6;
+    w.item("Playbar1")->trigger();
+    const auto colour = [&](int k) {
+        const std::string name = (k == 1 ? "Step" : "step") + std::to_string(k) + "text";
+        return w.find<CaptionLabel>(name.c_str())->colour();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.model.view.playhead == 6; }));
+    EXPECT_NE(colour(6), QColor(looks::black));
+    EXPECT_EQ(colour(5), QColor(looks::black));
+    EXPECT_EQ(w.model.settings.currentstep, 1);
+    w.item("Stop1")->trigger();
+    EXPECT_EQ(colour(6), QColor(looks::black));
+}
+
+TEST(Playhead, AFailedBarShowsItsBoxAndEnds) {
+    Listened w;
+    w.output.status = {false, 0, PlaybackFailure::nodevice};
+    w.item("Playbar1")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.model.view.barplaying; }));
+    const std::vector<ShellRecord> box = {{ShellEvent::message, "No audio output device found."}};
+    EXPECT_EQ(w.shell.events, box);
+}
+
+} // namespace
+} // namespace plectora
