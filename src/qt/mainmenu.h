@@ -1,7 +1,9 @@
 #pragma once
-// The main window's menu bar: three menus, no shortcuts.
+// The main window's menu bar: three menus; only the items added for undo carry shortcuts.
 #include <QAction>
+#include <QKeySequence>
 #include <QMenuBar>
+#include <string_view>
 
 namespace plectora {
 
@@ -14,8 +16,14 @@ struct MainMenu {
     QAction* mixupnotes = nullptr;
     QAction* synctempo = nullptr;
     QAction* about = nullptr;
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
+    QAction* keyboard = nullptr;
 };
 
 MainMenu buildmenu(QMenuBar* bar);
+
+// Keys written as the core lists them, "Ctrl+Shift+Z".
+QKeySequence keysequence(std::string_view keys);
 
 } // namespace plectora

@@ -1,13 +1,17 @@
 #pragma once
 // The main window: builds the controls, forwards each event to its handler in the core and
 // draws the view model after every handler. It holds no logic of its own.
+#include "commands/edithistory.h"
 #include "qt/maincontrols.h"
 #include "qt/mainmenu.h"
 #include "qt/pictures.h"
 #include "view/flow.h"
 #include "view/mainmodel.h"
+#include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 namespace plectora {
 
@@ -41,6 +45,10 @@ private:
         runhandler(model_.shell, handler);
         drawview();
     }
+    // Runs one handler as handle does and records what it changed as one undo step.
+    template <class Handler> void edit(std::string_view label, Handler&& handler) {
+        handle([&] { history_.edit(label, handler); });
+    }
     void startup();
     void checkready();
     void bindbuttons();
@@ -48,8 +56,13 @@ private:
     void bindfretboard();
     void bindsettings();
     void bindmenu();
+    void bindkeys();
+    bool takeswindowkey(QObject* watched, QEvent* event) const;
+    void followsgesture(QObject* watched, QEvent* event);
 
     MainModel& model_;
+    EditHistory history_{model_};
+    std::vector<QKeySequence> windowkeys_; // the window's even where a field has the focus
     FlowHandlers flow_;
     Pictures pictures_;
     QWidget* client_;

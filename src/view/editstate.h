@@ -1,0 +1,26 @@
+#pragma once
+// What an edit can change, taken whole so that it can be put back: the pattern, the settings
+// (the step cursor among them), the two fields' texts and the global bar's position. The
+// rest of the view follows from these through the display routines.
+#include "view/mainmodel.h"
+#include <string>
+
+namespace plectora {
+
+struct EditState {
+    Pattern pattern;
+    Settings settings;
+    std::string speedtext;
+    std::string shuffletext;
+    int globaldampbar = 0;
+
+    bool operator==(const EditState&) const = default;
+};
+
+EditState takeeditstate(const MainModel& m);
+
+// Puts the state back and redraws every step, the cursor and the lamps from it with the
+// display routines; the damping pop-up closes.
+void puteditstate(MainModel& m, const EditState& state);
+
+} // namespace plectora
