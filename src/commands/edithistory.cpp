@@ -14,6 +14,7 @@ std::string caption(std::string_view verb, const std::string* label) {
 void EditHistory::clear() {
     undo_.clear();
     redo_.clear();
+    gestureredo_.clear();
     current_ = takeeditstate(m_);
     gesturestep_ = false;
 }
@@ -23,13 +24,16 @@ void EditHistory::record(std::string_view label) {
     if (gesturestep_ && undo_.back().label == label) {
         Step& step = undo_.back();
         step.after = now;
-        // A drag that ends where it began has changed nothing.
-        if (step.after == step.before) {
+        // A drag back to where it began has changed nothing, and what could be redone before
+        // it can be again.
+        if (samestoredstate(step.after, step.before)) {
             undo_.pop_back();
+            redo_ = std::move(gestureredo_);
             gesturestep_ = false;
         }
-    } else if (now != current_) {
+    } else if (!samestoredstate(now, current_)) {
         undo_.push_back({std::string(label), current_, now});
+        gestureredo_ = std::move(redo_);
         redo_.clear();
         gesturestep_ = gesture_;
     }
@@ -44,6 +48,7 @@ void EditHistory::begingesture() {
 void EditHistory::endgesture() {
     gesture_ = false;
     gesturestep_ = false;
+    gestureredo_.clear();
 }
 
 std::string EditHistory::undocaption() const {

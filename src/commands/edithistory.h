@@ -54,6 +54,7 @@ private:
     EditState current_;
     std::vector<Step> undo_;
     std::vector<Step> redo_;
+    std::vector<Step> gestureredo_; // what the open gesture's step dropped from redo_
     bool gesture_ = false;
     bool gesturestep_ = false; // the last step was made in the open gesture
 };

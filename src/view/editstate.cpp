@@ -1,9 +1,19 @@
 #include "view/editstate.h"
 
+#include "pattern/patternfile.h"
+
 namespace plectora {
 
 EditState takeeditstate(const MainModel& m) {
     return {m.pattern, m.settings, m.view.speedtext, m.view.shuffletext, m.view.globaldampbar};
+}
+
+bool samestoredstate(const EditState& a, const EditState& b) {
+    EditState packeda = a;
+    EditState packedb = b;
+    packeda.pattern = packsettings(a.pattern, {});
+    packedb.pattern = packsettings(b.pattern, {});
+    return packeda == packedb;
 }
 
 void puteditstate(MainModel& m, const EditState& state) {

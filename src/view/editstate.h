@@ -19,6 +19,12 @@ struct EditState {
 
 EditState takeeditstate(const MainModel& m);
 
+// Whether the two states differ in nothing that the window shows or Render and go writes.
+// Render and go writes the settings over records 1 to 6 (their setting fields and step 1's
+// hammer byte), so those do not count: the tempo field copies the tempo into record 1 at
+// every validation, and merely entering the field must add no step.
+bool samestoredstate(const EditState& a, const EditState& b);
+
 // Puts the state back and redraws every step, the cursor and the lamps from it with the
 // display routines; the damping pop-up closes.
 void puteditstate(MainModel& m, const EditState& state);
