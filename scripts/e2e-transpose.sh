@@ -34,23 +34,6 @@ open(sys.argv[2], "wb").write(pattern(1))
 PY
 }
 
-# The middle of the n-th word of the menu bar: the columns of the bar that hold a dark pixel,
-# split into words where the gap is wider than the gap between two letters.
-menutitle() {
-    local n=$1
-    import -window root -crop "${WIDTH}x${menu}+${X}+${Y}" -depth 8 txt:- |
-        awk -F'[,:() ]+' -v n="$n" -v left="$X" '
-            NR > 1 && $4 < 100 { dark[$1] = 1 }
-            END {
-                for (x = 0; x < 4096; x++) {
-                    if (!(x in dark)) continue
-                    if (last == "" || x - last > 8) { words++; first[words] = x }
-                    end[words] = x; last = x
-                }
-                if (words >= n) print left + int((first[n] + end[n]) / 2)
-            }'
-}
-
 dialoggone() {
     ! xdotool search --onlyvisible --name 'Transpose\.\.\.' >/dev/null 2>&1
 }
@@ -68,7 +51,7 @@ main_x=$CLIENT_X main_y=$CLIENT_Y menu=$MENU
 # Step 1 plays: its block turns black once start-up has read the pattern.
 x_waitpixel $((CLIENT_X + 131)) $((CLIENT_Y + 56)) 0,0,0 || fail "start-up did not show the pattern"
 
-manipulate=$(menutitle 2)
+manipulate=$(x_menutitle 2)
 [ -n "$manipulate" ] || fail "no Manipulate menu in the menu bar"
 item=$((Y + menu + 12))
 before=$(x_pixel "$manipulate" "$item")

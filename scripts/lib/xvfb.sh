@@ -92,6 +92,24 @@ x_mainwindow() {
     x_waitpixel $((CLIENT_X + 560)) $((CLIENT_Y + 90)) 127,48,63 || fail "the window was not painted"
 }
 
+# x_menutitle N: the screen x of the middle of the n-th word of the main window's menu bar
+# (X, Y, WIDTH and MENU as x_mainwindow sets them): the columns of the bar that hold a dark pixel,
+# split into words where the gap is wider than the gap between two letters.
+x_menutitle() {
+    local n=$1
+    import -window root -crop "${WIDTH}x${MENU}+${X}+${Y}" -depth 8 txt:- |
+        awk -F'[,:() ]+' -v n="$n" -v left="$X" '
+            NR > 1 && $4 < 100 { dark[$1] = 1 }
+            END {
+                for (x = 0; x < 4096; x++) {
+                    if (!(x in dark)) continue
+                    if (last == "" || x - last > 8) { words++; first[words] = x }
+                    end[words] = x; last = x
+                }
+                if (words >= n) print left + int((first[n] + end[n]) / 2)
+            }'
+}
+
 # fail MESSAGE: ends the script with its name and the message.
 fail() {
     echo "$(basename "$0" .sh): $*" >&2
