@@ -36,16 +36,8 @@ xvfb_start
 pid=$!
 
 x_mainwindow
-left=$CLIENT_X
-top=$CLIENT_Y
 
 # Client-area coordinates from here on.
-click() { xdotool mousemove $((left + $1)) $((top + $2)) click "${3:-1}"; }
-waitpixel() { x_waitpixel $((left + $1)) $((top + $2)) "$3" || fail "$4"; }
-blockx() { # centre of step block $1 (the step bar lies at 112, 8)
-    local lefts=(11 32 53 74 95 116 137 158 178 199 220 241 262 283 304 326)
-    echo $((112 + ${lefts[$1 - 1]} + 8))
-}
 black=0,0,0
 grey=128,128,128
 maroon=127,48,63

@@ -59,15 +59,7 @@ xdotool mousemove "$manipulate" $((Y + menu / 2)) click 1
 # The pop-up opens below the title; "Transpose..." is its first item.
 x_waituntil x_pixelisnot "$manipulate" "$item" "$before" || fail "the Manipulate menu did not open"
 xdotool mousemove "$manipulate" "$item" click 1
-dialog=$(x_window 'Transpose\.\.\.') || true
-[ -n "$dialog" ] || fail "the Transpose dialog did not open"
-x_geometry "$dialog"
-# Panel1 lies at 9, 37 and the ">" arrow at 101, 8 inside it; the dialog is maroon.
-x_waituntil x_pixelis $((X + 2)) $((Y + 125)) 127,48,63 || fail "the Transpose dialog was not painted"
-for _ in 1 2 3; do
-    xdotool mousemove $((X + 9 + 101 + 6)) $((Y + 37 + 8 + 14)) click 1
-done
-xdotool windowfocus --sync "$dialog" key Return
+x_transposeby 3
 x_waituntil dialoggone || fail "Return did not close the Transpose dialog"
 
 xdotool mousemove $((main_x + 680)) $((main_y + 332)) click 1

@@ -46,21 +46,15 @@ launch() {
     "$program" 1 0 "$sample" "$pattern" &
     pid=$!
     x_mainwindow
-    left=$CLIENT_X top=$CLIENT_Y
     mainwindow=$(x_window 'Plectora V1\.15')
     # Without a window manager nothing gives a new window the keyboard focus.
     xdotool windowfocus --sync "$mainwindow"
-    # The pointer rests on the empty end of the menu bar, where no tooltip opens.
-    rest() { xdotool mousemove $((X + WIDTH - 4)) $((Y + MENU / 2)); }
 }
 
-click() { xdotool mousemove $((left + $1)) $((top + $2)) click "${3:-1}"; }
+# The pointer rests on the empty end of the menu bar, where no tooltip opens.
+rest() { xdotool mousemove $((X + WIDTH - 4)) $((Y + MENU / 2)); }
+
 key() { xdotool key --delay 40 "$@"; }
-waitpixel() { x_waitpixel $((left + $1)) $((top + $2)) "$3" || fail "$4"; }
-blockx() { # centre of step block $1 (the step bar lies at 112, 8)
-    local lefts=(11 32 53 74 95 116 137 158 178 199 220 241 262 283 304 326)
-    echo $((112 + ${lefts[$1 - 1]} + 8))
-}
 black=0,0,0
 grey=128,128,128
 green=127,191,127
@@ -80,7 +74,9 @@ menuitem() {
 }
 
 # What the window shows left of the settings column (whose fields blink their text cursor).
-shot() { import -window root -crop "616x361+$left+$top" -depth 8 rgb:- | md5sum | cut -c1-32; }
+shot() {
+    import -window root -crop "616x361+$CLIENT_X+$CLIENT_Y" -depth 8 rgb:- | md5sum | cut -c1-32
+}
 shotis() { [ "$(shot)" = "$1" ]; }
 shotisnot() { ! shotis "$1"; }
 
@@ -146,16 +142,7 @@ waitpixel "$(blockx 1)" 56 "$black" "start-up did not show the riff"
 rest
 before=$(shot)
 menuitem 2 1 # Manipulate, Transpose...
-dialog=$(x_window 'Transpose\.\.\.') || true
-[ -n "$dialog" ] || fail "the Transpose dialog did not open"
-saved="$X $Y $WIDTH $MENU"
-x_geometry "$dialog"
-x_waituntil x_pixelis $((X + 2)) $((Y + 125)) 127,48,63 || fail "the Transpose dialog was not painted"
-for _ in 1 2 3; do
-    xdotool mousemove $((X + 9 + 101 + 6)) $((Y + 37 + 8 + 14)) click 1
-done
-xdotool windowfocus --sync "$dialog" key Return
-read -r X Y WIDTH MENU <<<"$saved"
+x_transposeby 3
 # The closed dialog hands the keyboard focus back to no one either.
 xdotool windowfocus --sync "$mainwindow"
 rest

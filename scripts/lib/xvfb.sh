@@ -110,6 +110,31 @@ x_menutitle() {
             }'
 }
 
+# In client-area coordinates (CLIENT_X, CLIENT_Y as x_mainwindow sets them):
+# click X Y [BUTTON]; waitpixel X Y R,G,B MESSAGE (fails with MESSAGE); blockx STEP, the x of
+# the centre of that step's block (the step bar lies at 112, 8).
+click() { xdotool mousemove $((CLIENT_X + $1)) $((CLIENT_Y + $2)) click "${3:-1}"; }
+waitpixel() { x_waitpixel $((CLIENT_X + $1)) $((CLIENT_Y + $2)) "$3" || fail "$4"; }
+blockx() {
+    local lefts=(11 32 53 74 95 116 137 158 178 199 220 241 262 283 304 326)
+    echo $((112 + ${lefts[$1 - 1]} + 8))
+}
+
+# x_transposeby N: in the Transpose dialog that is opening, N clicks on ">" and Return.
+x_transposeby() {
+    local dialog X Y WIDTH HEIGHT SCREEN WINDOW
+    dialog=$(x_window 'Transpose\.\.\.') || true
+    [ -n "$dialog" ] || fail "the Transpose dialog did not open"
+    x_geometry "$dialog"
+    # Panel1 lies at 9, 37 and the ">" arrow at 101, 8 inside it; the dialog is maroon.
+    x_waituntil x_pixelis $((X + 2)) $((Y + 125)) 127,48,63 ||
+        fail "the Transpose dialog was not painted"
+    for _ in $(seq "$1"); do
+        xdotool mousemove $((X + 9 + 101 + 6)) $((Y + 37 + 8 + 14)) click 1
+    done
+    xdotool windowfocus --sync "$dialog" key Return
+}
+
 # fail MESSAGE: ends the script with its name and the message.
 fail() {
     echo "$(basename "$0" .sh): $*" >&2
