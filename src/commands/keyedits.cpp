@@ -52,7 +52,10 @@ const std::array<KeyEdit, 8> keyedits = {{
     {"Ctrl+Shift+Down", "note an octave down", editlabels::octavedown,
      [](MainModel& m) { movecurrentnote(m, -octave); }},
     {"Ctrl+Delete", "step on or off", editlabels::stepswitch, switchcurrentstep},
-    {"Ctrl+H", "hammer-on", editlabels::hammeron, changehammer},
+    {"Ctrl+H", "hammer-on", editlabels::hammeron,
+     [](MainModel& m) {
+         if (cursorshown(m)) changehammer(m);
+     }},
 }};
 
 std::string keyboardlist() {

@@ -85,10 +85,9 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 void TMain::startup() {
     if (startupbegun_) return;
     startupbegun_ = true;
-    handle([this] {
-        flow_.initall();
-        history_.clear();
-    });
+    handle([this] { flow_.initall(); });
+    // Also after a start-up that a file error cut short: undo goes back no further.
+    history_.clear();
     startupdone_ = true;
     checkready();
 }

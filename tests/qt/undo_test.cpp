@@ -6,6 +6,7 @@
 #include "qt/mainmenu.h"
 #include "qtapplication.h"
 #include "support/casename.h"
+#include "support/testsupport.h"
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -211,6 +212,23 @@ TEST(NoteEntry, PressAndReleaseAreOneStep) {
     w.undo->trigger();
     EXPECT_EQ(w.model.pattern.step(5), before);
     EXPECT_EQ(w.undo->text(), "Undo Step cursor");
+}
+
+// A pattern file cut short stops start-up with an error; undo still goes back only as far as
+// the state start-up left, not to the window as it was created.
+TEST(History, StartsWhereAStartUpCutShortLeftTheModel) {
+    MainHarness h;
+    testsupport::writetext(h.path("pattern.pat"), std::string(20, '\0'));
+    ASSERT_TRUE(h.start());
+    ASSERT_EQ(h.shell.events.size(), 1u);
+    ASSERT_EQ(h.shell.events[0].kind, ShellEvent::error);
+    const Settings started = h.model.settings;
+    ASSERT_TRUE(started.nylon);
+    h.click(h.at("timbrebutton"));
+    ASSERT_FALSE(h.model.settings.nylon);
+    h.find<QAction>("Undo1")->trigger();
+    EXPECT_EQ(h.model.settings, started);
+    EXPECT_FALSE(h.find<QAction>("Undo1")->isEnabled());
 }
 
 TEST(KeyboardItem, ShowsTheKeysInAPlainBox) {
