@@ -33,12 +33,8 @@ xvfb_start
 pid=$!
 
 x_mainwindow
-left=$CLIENT_X
-top=$CLIENT_Y
 
 # Client-area coordinates from here on.
-click() { xdotool mousemove $((left + $1)) $((top + $2)) click "${3:-1}"; }
-waitpixel() { x_waitpixel $((left + $1)) $((top + $2)) "$3" || fail "$4"; }
 black=0,0,0
 grey=128,128,128
 maroon=127,48,63

@@ -26,23 +26,6 @@ for path, column in (sys.argv[1], 0), (sys.argv[2], 1):
 PY
 }
 
-# The middle of the n-th word of the menu bar: the columns of the bar that hold a dark pixel,
-# split into words where the gap is wider than the gap between two letters.
-menutitle() {
-    local n=$1
-    import -window root -crop "${WIDTH}x${menu}+${X}+${Y}" -depth 8 txt:- |
-        awk -F'[,:() ]+' -v n="$n" -v left="$X" '
-            NR > 1 && $4 < 100 { dark[$1] = 1 }
-            END {
-                for (x = 0; x < 4096; x++) {
-                    if (!(x in dark)) continue
-                    if (last == "" || x - last > 8) { words++; first[words] = x }
-                    end[words] = x; last = x
-                }
-                if (words >= n) print left + int((first[n] + end[n]) / 2)
-            }'
-}
-
 dialoggone() {
     ! xdotool search --onlyvisible --name 'Transpose\.\.\.' >/dev/null 2>&1
 }
@@ -61,7 +44,7 @@ main_x=$CLIENT_X main_y=$CLIENT_Y menu=$MENU
 read -r blockx blocky <<<"$(x_stepblock 1)"
 x_waitpixel $((CLIENT_X + blockx)) $((CLIENT_Y + blocky)) 0,0,0 || fail "start-up did not show the pattern"
 
-manipulate=$(menutitle 2)
+manipulate=$(x_menutitle 2)
 [ -n "$manipulate" ] || fail "no Manipulate menu in the menu bar"
 item=$((Y + menu + 12))
 before=$(x_pixel "$manipulate" "$item")
@@ -69,15 +52,7 @@ xdotool mousemove "$manipulate" $((Y + menu / 2)) click 1
 # The pop-up opens below the title; "Transpose..." is its first item.
 x_waituntil x_pixelisnot "$manipulate" "$item" "$before" || fail "the Manipulate menu did not open"
 xdotool mousemove "$manipulate" "$item" click 1
-dialog=$(x_window 'Transpose\.\.\.') || true
-[ -n "$dialog" ] || fail "the Transpose dialog did not open"
-x_geometry "$dialog"
-# Panel1 lies at 9, 37 and the ">" arrow at 101, 8 inside it; the dialog is maroon.
-x_waituntil x_pixelis $((X + 2)) $((Y + 125)) 127,48,63 || fail "the Transpose dialog was not painted"
-for _ in 1 2 3; do
-    xdotool mousemove $((X + 9 + 101 + 6)) $((Y + 37 + 8 + 14)) click 1
-done
-xdotool windowfocus --sync "$dialog" key Return
+x_transposeby 3
 x_waituntil dialoggone || fail "Return did not close the Transpose dialog"
 
 xdotool mousemove $((main_x + 680)) $((main_y + 332)) click 1

@@ -105,6 +105,46 @@ x_stepblock() {
     echo "$((112 + STEPBLOCK_LEFTS[$1 - 1] + 8)) $((8 + STEPBLOCK_TOP + 8))"
 }
 
+# x_menutitle N: the screen x of the middle of the n-th word of the main window's menu bar
+# (X, Y, WIDTH and MENU as x_mainwindow sets them): the columns of the bar that hold a dark pixel,
+# split into words where the gap is wider than the gap between two letters.
+x_menutitle() {
+    local n=$1
+    import -window root -crop "${WIDTH}x${MENU}+${X}+${Y}" -depth 8 txt:- |
+        awk -F'[,:() ]+' -v n="$n" -v left="$X" '
+            NR > 1 && $4 < 100 { dark[$1] = 1 }
+            END {
+                for (x = 0; x < 4096; x++) {
+                    if (!(x in dark)) continue
+                    if (last == "" || x - last > 8) { words++; first[words] = x }
+                    end[words] = x; last = x
+                }
+                if (words >= n) print left + int((first[n] + end[n]) / 2)
+            }'
+}
+
+# In client-area coordinates (CLIENT_X, CLIENT_Y as x_mainwindow sets them):
+# click X Y [BUTTON]; waitpixel X Y R,G,B MESSAGE (fails with MESSAGE); blockx STEP, the x of
+# the centre of that step's block (the step bar lies at 112, 8).
+click() { xdotool mousemove $((CLIENT_X + $1)) $((CLIENT_Y + $2)) click "${3:-1}"; }
+waitpixel() { x_waitpixel $((CLIENT_X + $1)) $((CLIENT_Y + $2)) "$3" || fail "$4"; }
+blockx() { echo $((112 + STEPBLOCK_LEFTS[$1 - 1] + 8)); }
+
+# x_transposeby N: in the Transpose dialog that is opening, N clicks on ">" and Return.
+x_transposeby() {
+    local dialog X Y WIDTH HEIGHT SCREEN WINDOW
+    dialog=$(x_window 'Transpose\.\.\.') || true
+    [ -n "$dialog" ] || fail "the Transpose dialog did not open"
+    x_geometry "$dialog"
+    # Panel1 lies at 9, 37 and the ">" arrow at 101, 8 inside it; the dialog is maroon.
+    x_waituntil x_pixelis $((X + 2)) $((Y + 125)) 127,48,63 ||
+        fail "the Transpose dialog was not painted"
+    for _ in $(seq "$1"); do
+        xdotool mousemove $((X + 9 + 101 + 6)) $((Y + 37 + 8 + 14)) click 1
+    done
+    xdotool windowfocus --sync "$dialog" key Return
+}
+
 # fail MESSAGE: ends the script with its name and the message.
 fail() {
     echo "$(basename "$0" .sh): $*" >&2

@@ -1,4 +1,6 @@
 // Every event of the main window, forwarded to its handler.
+#include "commands/editlabels.h"
+#include "commands/keyedits.h"
 #include "editor/editing.h"
 #include "manipulate/patterntools.h"
 #include "qt/aboutform.h"
@@ -18,12 +20,16 @@ constexpr std::array<PictureButtonId, 4> buttonids = {
 void TMain::bindbuttons() {
     const std::array<std::function<void(MainModel&)>, 4> clicks = {changehammer, doadvance,
                                                                    changestringtype, changeendtype};
+    const std::array<std::string_view, 4> labels = {editlabels::hammeron, editlabels::autoadvance,
+                                                    editlabels::material, editlabels::outputtype};
     for (std::size_t i = 0; i < buttonids.size(); ++i) {
         PictureBox* button = controls_.smallbuttons[i];
         const PictureButtonId id = buttonids[i];
         button->onpress = [this, id](MouseButton) { handle([&] { model_.buttondown(id); }); };
         button->onrelease = [this, id](MouseButton) { handle([&] { model_.buttonup(id); }); };
-        button->onclick = [this, click = clicks[i]] { handle([&] { click(model_); }); };
+        button->onclick = [this, click = clicks[i], label = labels[i]] {
+            edit(label, [&] { click(model_); });
+        };
     }
 
     PictureBox* render = controls_.renderbutton;
@@ -36,9 +42,11 @@ void TMain::bindbuttons() {
 void TMain::bindstepbar() {
     for (int k = 1; k <= stepcount; ++k) {
         const std::size_t i = static_cast<std::size_t>(k - 1);
-        controls_.steptexts[i]->onclick = [this, k] { handle([&] { gotostep(model_, k); }); };
+        controls_.steptexts[i]->onclick = [this, k] {
+            edit(editlabels::stepcursor, [&] { gotostep(model_, k); });
+        };
         controls_.stepblocks[i]->onpress = [this, k](MouseButton button) {
-            handle([&] { stepstate(model_, k, button); });
+            edit(editlabels::stepblock(button), [&] { stepstate(model_, k, button); });
         };
         if (k > 1)
             controls_.pitchlabels[i]->onclick = [this, k] {
@@ -50,14 +58,17 @@ void TMain::bindstepbar() {
 void TMain::bindfretboard() {
     for (std::uint16_t code = firstfret; code <= lastfret; ++code) {
         ShapeBox* fret = controls_.frets[static_cast<std::size_t>(code - firstfret)];
+        // The press and the release are one note entry, one undo step.
         fret->onpress = [this, code](MouseButton button) {
-            handle([&] {
+            history_.begingesture();
+            edit(editlabels::noteentry, [&] {
                 dofret(model_, code, button);
                 hearnote();
             });
         };
         fret->onrelease = [this, code](MouseButton button) {
-            handle([&] { nextstep(model_, code, button); });
+            edit(editlabels::noteentry, [&] { nextstep(model_, code, button); });
+            history_.endgesture();
         };
     }
 }
@@ -68,18 +79,22 @@ void TMain::bindsettings() {
             [this](const QString& text) { model_.view.speedtext = text.toStdString(); });
     connect(controls_.shuffle, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.view.shuffletext = text.toStdString(); });
-    controls_.speed->onfocus = [this] { handle([this] { SpeedChange(model_); }); };
-    controls_.shuffle->onfocus = [this] { handle([this] { changeshuffle(model_); }); };
+    controls_.speed->onfocus = [this] { edit(editlabels::tempo, [this] { SpeedChange(model_); }); };
+    controls_.shuffle->onfocus = [this] {
+        edit(editlabels::shuffle, [this] { changeshuffle(model_); });
+    };
 
     // Drawing blocks the bars' signals, so these run for the user's moves only.
     connect(controls_.globaldampbar, &QSlider::valueChanged, this, [this](int position) {
         model_.view.globaldampbar = position;
-        handle([&] { globaldamp(model_, position); });
+        edit(editlabels::globaldamping, [&] { globaldamp(model_, position); });
     });
     connect(controls_.localdampbar, &QSlider::valueChanged, this, [this](int position) {
         model_.view.localdampbar = position;
-        handle([&] { localdamp(model_, position); });
+        edit(editlabels::stepdamping, [&] { localdamp(model_, position); });
     });
+    controls_.globaldampbar->installEventFilter(this);
+    controls_.localdampbar->installEventFilter(this);
     controls_.popupface->onrelease = [this](MouseButton) { handle([this] { hidepopup(model_); }); };
 }
 
@@ -88,18 +103,43 @@ void TMain::bindmenu() {
         connect(item, &QAction::triggered, this,
                 [this, handler = std::move(handler)] { handle(handler); });
     };
-    bind(menu_.clear, [this] { clearClick(model_); });
+    const auto bindedit = [this](QAction* item, std::string_view label,
+                                 std::function<void()> handler) {
+        connect(item, &QAction::triggered, this,
+                [this, label, handler = std::move(handler)] { edit(label, handler); });
+    };
+    bindedit(menu_.clear, editlabels::clear, [this] { clearClick(model_); });
     bind(menu_.renderandgo, [this] { flow_.rendergo(); });
     bind(menu_.cancel, [this] { flow_.closeprog(); });
-    bind(menu_.transpose, [this] {
+    bindedit(menu_.transpose, editlabels::transpose, [this] {
         if (transpose_ != nullptr) transpose_->exec();
     });
-    bind(menu_.randomall, [this] { RandomallClick(model_); });
-    bind(menu_.mixupnotes, [this] { mixupnotesClick(model_); });
-    bind(menu_.synctempo, [this] { dotemposync(model_); });
+    bindedit(menu_.randomall, editlabels::randomall, [this] { RandomallClick(model_); });
+    bindedit(menu_.mixupnotes, editlabels::mixupnotes, [this] { mixupnotesClick(model_); });
+    bindedit(menu_.synctempo, editlabels::temposync, [this] { dotemposync(model_); });
     bind(menu_.about, [this] {
         if (about_ != nullptr) about_->exec();
     });
+    bind(menu_.undo, [this] { history_.undo(); });
+    bind(menu_.redo, [this] { history_.redo(); });
+    bind(menu_.keyboard, [this] { model_.shell.showmessage(keyboardlist()); });
+}
+
+// Each key edit is one undo step. The keys work wherever the focus is: the fields hand them
+// over (takeswindowkey), as they do the undo and redo keys.
+void TMain::bindkeys() {
+    for (const KeyEdit& key : keyedits) {
+        auto* action = new QAction(this);
+        action->setShortcut(keysequence(key.keys));
+        connect(action, &QAction::triggered, this,
+                [this, &key] { edit(key.label, [&] { key.run(model_); }); });
+        addAction(action);
+    }
+    for (const QAction* action : actions() + QList<QAction*>{menu_.undo, menu_.redo})
+        for (const QKeySequence& keys : action->shortcuts())
+            windowkeys_.push_back(keys);
+    controls_.speed->installEventFilter(this);
+    controls_.shuffle->installEventFilter(this);
 }
 
 } // namespace plectora

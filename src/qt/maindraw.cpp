@@ -88,6 +88,10 @@ void TMain::drawview() {
     setposition(c.globaldampbar, v.globaldampbar);
     setposition(c.localdampbar, v.localdampbar);
     menu_.synctempo->setEnabled(v.synctempoenabled);
+    menu_.undo->setText(QString::fromStdString(history_.undocaption()));
+    menu_.undo->setEnabled(history_.canundo());
+    menu_.redo->setText(QString::fromStdString(history_.redocaption()));
+    menu_.redo->setEnabled(history_.canredo());
     drawplaying();
 }
 

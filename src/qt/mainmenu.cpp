@@ -1,5 +1,6 @@
 #include "qt/mainmenu.h"
 
+#include "commands/keyedits.h"
 #include <QMenu>
 
 namespace plectora {
@@ -20,6 +21,10 @@ QAction* additem(QMenu* menu, const char* name, const char* caption) {
 
 } // namespace
 
+QKeySequence keysequence(std::string_view keys) {
+    return QKeySequence(QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size())));
+}
+
 MainMenu buildmenu(QMenuBar* bar) {
     bar->setObjectName("MainMenu1");
     MainMenu m;
@@ -34,6 +39,14 @@ MainMenu buildmenu(QMenuBar* bar) {
     m.synctempo = additem(manipulate, "SynchronizetempowithTu1", "Synchronize tempo with Tu");
     QMenu* about = addmenu(bar, "About1", "About");
     m.about = additem(about, "AboutPlectora1", "About Plectora...");
+
+    // Their captions name the step they undo or redo once there is one.
+    manipulate->addSeparator();
+    m.undo = additem(manipulate, "Undo1", "Undo");
+    m.undo->setShortcut(keysequence(undokeys));
+    m.redo = additem(manipulate, "Redo1", "Redo");
+    m.redo->setShortcuts({keysequence(redokeys[0]), keysequence(redokeys[1])});
+    m.keyboard = additem(about, "Keyboard1", "Keyboard...");
     QMenu* play = addmenu(bar, "Play1", "Play");
     m.playbar = additem(play, "Playbar1", "Play bar");
     m.stop = additem(play, "Stop1", "Stop");

@@ -1,7 +1,10 @@
 #pragma once
-// The main window's menu bar: three menus without shortcuts, then the Play menu.
+// The main window's menu bar: three menus, then the Play menu; only the items added for undo
+// and playing carry shortcuts.
 #include <QAction>
+#include <QKeySequence>
 #include <QMenuBar>
+#include <string_view>
 
 namespace plectora {
 
@@ -14,11 +17,17 @@ struct MainMenu {
     QAction* mixupnotes = nullptr;
     QAction* synctempo = nullptr;
     QAction* about = nullptr;
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
+    QAction* keyboard = nullptr;
     QAction* playbar = nullptr;
     QAction* stop = nullptr;
     QAction* hearnotes = nullptr;
 };
 
 MainMenu buildmenu(QMenuBar* bar);
+
+// Keys written as the core lists them, "Ctrl+Shift+Z".
+QKeySequence keysequence(std::string_view keys);
 
 } // namespace plectora

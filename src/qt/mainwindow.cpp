@@ -3,8 +3,10 @@
 #include "qt/framehints.h"
 #include "qt/looks.h"
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QTimer>
+#include <algorithm>
 
 namespace plectora {
 
@@ -34,6 +36,7 @@ TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
     bindsettings();
     bindmenu();
     buildplaying();
+    bindkeys();
     drawview();
 
     adjustSize();
@@ -71,6 +74,8 @@ void TMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
+    if (takeswindowkey(watched, event)) return true;
+    followsgesture(watched, event);
     if (watched == client_ && event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
         QTimer::singleShot(0, this, [this] { checkready(); });
@@ -82,6 +87,8 @@ void TMain::startup() {
     if (startupbegun_) return;
     startupbegun_ = true;
     handle([this] { flow_.initall(); });
+    // Also after a start-up that a file error cut short: undo goes back no further.
+    history_.clear();
     startupdone_ = true;
     checkready();
 }
@@ -91,6 +98,25 @@ void TMain::checkready() {
     const std::function<void()> ready = std::move(onready);
     onready = nullptr;
     ready();
+}
+
+// A field would take these keys for its own undo and word moves, which mean nothing in a
+// number of three digits: ignoring the override hands them to the window's shortcuts.
+bool TMain::takeswindowkey(QObject* watched, QEvent* event) const {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    if (watched != controls_.speed && watched != controls_.shuffle) return false;
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    if (std::find(windowkeys_.begin(), windowkeys_.end(), pressed) == windowkeys_.end())
+        return false;
+    event->ignore();
+    return true;
+}
+
+// A bar moved with the mouse held down is one undo step, however many positions it passes.
+void TMain::followsgesture(QObject* watched, QEvent* event) {
+    if (watched != controls_.globaldampbar && watched != controls_.localdampbar) return;
+    if (event->type() == QEvent::MouseButtonPress) history_.begingesture();
+    if (event->type() == QEvent::MouseButtonRelease) history_.endgesture();
 }
 
 } // namespace plectora

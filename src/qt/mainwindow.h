@@ -2,14 +2,18 @@
 // The main window: builds the controls, forwards each event to its handler in the core and
 // draws the view model after every handler. It holds no logic of its own.
 #include "app/listening.h"
+#include "commands/edithistory.h"
 #include "qt/maincontrols.h"
 #include "qt/mainmenu.h"
 #include "qt/pictures.h"
 #include "view/flow.h"
 #include "view/mainmodel.h"
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 namespace plectora {
 
@@ -46,6 +50,10 @@ private:
         if (listening_ != nullptr) followedits(model_, *listening_);
         drawview();
     }
+    // Runs one handler as handle does and records what it changed as one undo step.
+    template <class Handler> void edit(std::string_view label, Handler&& handler) {
+        handle([&] { history_.edit(label, handler); });
+    }
     void startup();
     void checkready();
     void bindbuttons();
@@ -58,8 +66,13 @@ private:
     void hearnote();
     void followplaying();
     void drawplaying();
+    void bindkeys();
+    bool takeswindowkey(QObject* watched, QEvent* event) const;
+    void followsgesture(QObject* watched, QEvent* event);
 
     MainModel& model_;
+    EditHistory history_{model_};
+    std::vector<QKeySequence> windowkeys_; // the window's even where a field has the focus
     FlowHandlers flow_;
     Pictures pictures_;
     QWidget* client_;

@@ -33,6 +33,8 @@ struct Settings {
     bool nylon = false;
     std::int32_t advancemode = 0;
     std::int32_t currentstep = 0;
+
+    bool operator==(const Settings&) const = default;
 };
 
 // What the renderer keeps between start-up and Render and go: the burst, the string and the

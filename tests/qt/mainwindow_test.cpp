@@ -122,25 +122,30 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("added"); // after the items, which have no shortcuts
         QTest::newRow("File") << "File1"
-                              << "File" << QStringList{"Clear pattern", "Render and go", "Cancel"};
+                              << "File" << QStringList{"Clear pattern", "Render and go", "Cancel"}
+                              << QStringList{};
         QTest::newRow("Manipulate") << "Transpose1"
                                     << "Manipulate"
                                     << QStringList{"Transpose...", "Randomize all",
-                                                   "Randomize order", "Synchronize tempo with Tu"};
+                                                   "Randomize order", "Synchronize tempo with Tu"}
+                                    << QStringList{"", "Undo", "Redo"};
         QTest::newRow("About") << "About1"
-                               << "About" << QStringList{"About Plectora..."};
+                               << "About" << QStringList{"About Plectora..."}
+                               << QStringList{"Keyboard..."};
     }
     void menus() {
         QFETCH(QString, menu);
         QFETCH(QString, caption);
         QFETCH(QStringList, items);
+        QFETCH(QStringList, added);
         MainHarness h;
         const auto* found = h.window->menuBar()->findChild<QMenu*>(menu);
         QVERIFY(found != nullptr);
         QCOMPARE(found->title(), caption);
-        QCOMPARE(captions(found), items);
-        for (const QAction* item : found->actions())
+        QCOMPARE(captions(found), items + added);
+        for (const QAction* item : found->actions().first(items.size()))
             QVERIFY(item->shortcut().isEmpty());
         // The drop-down is a window of its own, yet it shows the menu bar's font.
         QCOMPARE(found->font().family(), h.window->menuBar()->font().family());

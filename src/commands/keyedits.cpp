@@ -1,0 +1,74 @@
+#include "commands/keyedits.h"
+
+#include "commands/editlabels.h"
+#include "editor/editing.h"
+#include "manipulate/patterntools.h"
+
+namespace plectora {
+namespace {
+
+constexpr std::int16_t octave = 12;
+
+bool cursorshown(const MainModel& m) {
+    return m.settings.currentstep >= 1 && m.settings.currentstep <= stepcount;
+}
+
+} // namespace
+
+void cursorback(MainModel& m) {
+    if (!cursorshown(m)) return;
+    gotostep(m, m.settings.currentstep == 1 ? stepcount : m.settings.currentstep - 1);
+}
+
+void cursorforward(MainModel& m) {
+    if (!cursorshown(m)) return;
+    gotostep(m, m.settings.currentstep == stepcount ? 1 : m.settings.currentstep + 1);
+}
+
+void movecurrentnote(MainModel& m, std::int16_t semitones) {
+    if (!cursorshown(m)) return;
+    TStepRec& step = m.current();
+    step.note = shiftnote(step.note, semitones);
+    if (stepplays(step))
+        m.updatefretboard();
+    else
+        switchcurrentstep(m);
+}
+
+void switchcurrentstep(MainModel& m) {
+    if (!cursorshown(m)) return;
+    stepstate(m, m.settings.currentstep, MouseButton::left);
+}
+
+const std::array<KeyEdit, 8> keyedits = {{
+    {"Ctrl+Left", "step cursor to the previous step", editlabels::stepcursor, cursorback},
+    {"Ctrl+Right", "step cursor to the next step", editlabels::stepcursor, cursorforward},
+    {"Ctrl+Up", "note a semitone up", editlabels::semitoneup,
+     [](MainModel& m) { movecurrentnote(m, 1); }},
+    {"Ctrl+Down", "note a semitone down", editlabels::semitonedown,
+     [](MainModel& m) { movecurrentnote(m, -1); }},
+    {"Ctrl+Shift+Up", "note an octave up", editlabels::octaveup,
+     [](MainModel& m) { movecurrentnote(m, octave); }},
+    {"Ctrl+Shift+Down", "note an octave down", editlabels::octavedown,
+     [](MainModel& m) { movecurrentnote(m, -octave); }},
+    {"Ctrl+Delete", "step on or off", editlabels::stepswitch, switchcurrentstep},
+    {"Ctrl+H", "hammer-on", editlabels::hammeron,
+     [](MainModel& m) {
+         if (cursorshown(m)) changehammer(m);
+     }},
+}};
+
+std::string keyboardlist() {
+    std::string text;
+    const auto line = [&text](std::string_view keys, std::string_view does) {
+        text.append(keys).append(": ").append(does).append("\n");
+    };
+    for (const KeyEdit& k : keyedits)
+        line(k.keys, k.does);
+    line(undokeys, "undo");
+    line(std::string(redokeys[0]) + " or " + std::string(redokeys[1]), "redo");
+    text.pop_back();
+    return text;
+}
+
+} // namespace plectora
