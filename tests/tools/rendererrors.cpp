@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Tool, Failures, ::testing::Values(
               "--seed 12x: not an unsigned 64-bit number"},
     ErrorCase{"NegativeSeed", {"--seed", "-1", "@good.pat", "@out.raw"},
               "--seed -1: not an unsigned 64-bit number"},
+    ErrorCase{"UnknownFormat", {"--format", "mp3", "@good.pat", "@out.raw"},
+              "--format mp3: not raw, wav, flac, aiff or midi"},
     ErrorCase{"OneFile", {"@good.pat"}, "expected PATTERN_FILE OUTPUT_FILE (see --help)"},
     ErrorCase{"MissingPattern", {"@none.pat", "@out.raw"}, "@none.pat: File not found"},
     ErrorCase{"ShortPattern", {"@short.pat", "@out.raw"}, "@short.pat: Read beyond end of file"},
