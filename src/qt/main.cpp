@@ -1,11 +1,13 @@
 // The program the host starts: the three windows, the program flow, the event loop.
 #include "app/programflow.h"
+#include "app/version.h"
 #include "qt/aboutform.h"
 #include "qt/looks.h"
 #include "qt/mainwindow.h"
 #include "qt/qtshell.h"
 #include "qt/transposeform.h"
 #include <QApplication>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
     using namespace plectora;
     // Taken before Qt reads its own options out of the command line.
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto version = versionrequest(args)) return (std::cout << *version) ? 0 : 1;
     QApplication application(argc, argv);
     looks::prepareapplication();
 

@@ -1,7 +1,9 @@
 // Every event of the main window, forwarded to its handler.
+#include "app/exportmidi.h"
 #include "editor/editing.h"
 #include "manipulate/patterntools.h"
 #include "qt/aboutform.h"
+#include "qt/exportdialog.h"
 #include "qt/mainwindow.h"
 #include "qt/transposeform.h"
 
@@ -86,6 +88,10 @@ void TMain::bindmenu() {
                 [this, handler = std::move(handler)] { handle(handler); });
     };
     bind(menu_.clear, [this] { clearClick(model_); });
+    bind(menu_.exportmidi, [this] {
+        if (const auto path = askmidipath(this, midiexportname(model_.host.patternfile)))
+            exportmidi(model_, *path);
+    });
     bind(menu_.renderandgo, [this] { flow_.rendergo(); });
     bind(menu_.cancel, [this] { flow_.closeprog(); });
     bind(menu_.transpose, [this] {

@@ -25,6 +25,7 @@ MainMenu buildmenu(QMenuBar* bar) {
     MainMenu m;
     QMenu* file = addmenu(bar, "File1", "File");
     m.clear = additem(file, "clear", "Clear pattern");
+    m.exportmidi = additem(file, "ExportMIDI1", "Export MIDI...");
     m.renderandgo = additem(file, "Renderandgo1", "Render and go");
     m.cancel = additem(file, "Cancel1", "Cancel");
     QMenu* manipulate = addmenu(bar, "Transpose1", "Manipulate");

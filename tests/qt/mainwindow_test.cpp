@@ -114,7 +114,9 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("File") << "File1"
-                              << "File" << QStringList{"Clear pattern", "Render and go", "Cancel"};
+                              << "File"
+                              << QStringList{"Clear pattern", "Export MIDI...", "Render and go",
+                                             "Cancel"};
         QTest::newRow("Manipulate") << "Transpose1"
                                     << "Manipulate"
                                     << QStringList{"Transpose...", "Randomize all",
