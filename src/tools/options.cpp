@@ -12,15 +12,15 @@ const char* const renderusage =
     "little-endian samples. An OUTPUT_FILE of - is standard output, raw unless --format says\n"
     "otherwise.\n"
     "\n"
-    "  --format F        write F: raw, wav, flac, aiff or midi, whatever the name\n"
-    "  --seed N          seed the noise burst with N (default: from the clock)\n"
-    "  --excitation FILE use the 600 samples of FILE (1200 bytes, raw) as the burst\n"
-    "  --tempo N         tempo, 30 to 303 beats per minute\n"
-    "  --shuffle N       shuffle, 0 to 50\n"
-    "  --loop, --decay   output type: one bar, or the bar and three bars ringing out\n"
-    "  --steel, --nylon  string material\n"
-    "  -h, --help        show this text\n"
-    "  --version         show the version\n";
+    "  --format F         write F: raw, wav, flac, aiff or midi, whatever the name\n"
+    "  --seed N           seed the noise burst with N (default: from the clock)\n"
+    "  --excitation FILE  use the 600 samples of FILE (1200 bytes, raw) as the burst\n"
+    "  --tempo N          tempo, 30 to 303 beats per minute\n"
+    "  --shuffle N        shuffle, 0 to 50\n"
+    "  --loop, --decay    output type: one bar, or the bar and three bars ringing out\n"
+    "  --steel, --nylon   string material\n"
+    "  -h, --help         show this text\n"
+    "  --version          show the version\n";
 
 std::string renderversion() {
     return std::string(rendertoolname) + " " + PLECTORA_VERSION + "\n";
