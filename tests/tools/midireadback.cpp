@@ -95,6 +95,13 @@ INSTANTIATE_TEST_SUITE_P(Tool, MidiReadback, ::testing::Values(
                  settings(60, 0, true, 1),
                  header(1000000, 24) +
                  "note 0 960 40 100\nnote 960 1800 69 100\nnote 1800 2880 64 100\nend 7680\n"},
+    // A damaged file: codes beyond the fretboard are taken as its nearest end, as the
+    // renderer takes them; damp below 0 as none, above 16 as 16. Tempo 303: 198019.8 us.
+    ReadbackCase{"DamagedFile",
+                 patternof({{1, 0, 0, -5}, {5, 200, 0, 40}, {9, 39, 0, 3}}),
+                 settings(303, 0, false, 1),
+                 header(198020, 24) +
+                 "note 0 480 40 100\nnote 480 600 69 100\nnote 960 1920 40 100\nend 1920\n"},
     ReadbackCase{"NothingPlays", silentpattern(), settings(120, 0, false, 1),
                  header(500000, 24) + "end 1920\n"}),
     [](const auto& info) { return std::string(info.param.label); });
