@@ -5,12 +5,14 @@
 #include "synth/loadedbar.h"
 #include "synth/midifile.h"
 #include "synth/random.h"
+#include "synth/steptiming.h"
 #include "tools/excitationfile.h"
 #include "tools/outputtarget.h"
 #include "tools/soundencoding.h"
 #include <filesystem>
 #include <sndfile.h>
 #include <stdexcept>
+#include <utility>
 
 namespace plectora {
 
@@ -68,9 +70,16 @@ std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& 
         const std::string name = std::filesystem::path(options.patternfile).stem().string();
         return midifile(bar.pattern, barsettings(bar.settings), name);
     }
-    SampleCollector samples;
+    const BarSettings settings = barsettings(bar.settings);
+    const std::size_t expected = rendersamplecount(
+        steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern);
+    if (format == OutputFormat::raw) {
+        RawCollector raw(expected);
+        renderloaded(bar, excitation(options), raw);
+        return std::move(raw.bytes());
+    }
+    SampleCollector samples(expected);
     renderloaded(bar, excitation(options), samples);
-    if (format == OutputFormat::raw) return rawbytes(samples.samples());
     return onfile(options.outputfile,
                   [&] { return encodesound(samples.samples(), soundformat(format)); });
 }

@@ -10,6 +10,9 @@ namespace plectora {
 
 namespace {
 
+// Room for the headers that libsndfile writes around the samples.
+constexpr std::size_t headroom = 4096;
+
 // A growing file in memory for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<std::uint8_t> bytes;
@@ -56,10 +59,10 @@ SF_VIRTUAL_IO memoryio() {
 
 } // namespace
 
-std::vector<std::uint8_t> rawbytes(const std::vector<std::int16_t>& samples) {
-    std::vector<std::uint8_t> bytes(2 * samples.size());
-    littleendiansamples(samples.data(), samples.size(), bytes.data());
-    return bytes;
+void RawCollector::write(const std::int16_t* samples, std::size_t count) {
+    const std::size_t used = bytes_.size();
+    bytes_.resize(used + 2 * count);
+    littleendiansamples(samples, count, bytes_.data() + used);
 }
 
 std::vector<std::uint8_t> encodesound(const std::vector<std::int16_t>& samples, int format) {
@@ -68,6 +71,7 @@ std::vector<std::uint8_t> encodesound(const std::vector<std::int16_t>& samples, 
     info.channels = 1;
     info.format = format;
     MemoryFile file;
+    file.bytes.reserve(2 * samples.size() + headroom);
     SF_VIRTUAL_IO io = memoryio();
     SNDFILE* sound = sf_open_virtual(&io, SFM_WRITE, &info, &file);
     if (!sound) throw std::runtime_error(sf_strerror(nullptr));

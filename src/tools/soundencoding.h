@@ -9,6 +9,7 @@ namespace plectora {
 // Keeps every sample in memory, so that an encoder knows the length before the first byte.
 class SampleCollector : public SampleSink {
 public:
+    explicit SampleCollector(std::size_t expected) { samples_.reserve(expected); }
     void write(const std::int16_t* samples, std::size_t count) override {
         samples_.insert(samples_.end(), samples, samples + count);
     }
@@ -18,7 +19,16 @@ private:
     std::vector<std::int16_t> samples_;
 };
 
-std::vector<std::uint8_t> rawbytes(const std::vector<std::int16_t>& samples);
+// The bytes of the raw sample file, collected as they are rendered.
+class RawCollector : public SampleSink {
+public:
+    explicit RawCollector(std::size_t expected) { bytes_.reserve(2 * expected); }
+    void write(const std::int16_t* samples, std::size_t count) override;
+    std::vector<std::uint8_t>& bytes() { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
 
 // A whole file of the libsndfile format (SF_FORMAT_WAV | SF_FORMAT_PCM_16, ...), encoded in
 // memory, where libsndfile may seek back to finish its headers whatever the target is.
