@@ -19,13 +19,14 @@ constexpr std::uint8_t nylonprogram = 24;
 constexpr std::uint8_t steelprogram = 25;
 // Open strings E2 A2 D3 G3 B3 E4; frets are semitones above them.
 constexpr std::array<int, 6> openstringkeys{40, 45, 50, 55, 59, 64};
-// From damp 4 on the renderer damps the string at all.
+// Below damp 4 the renderer's multiplier is 1: the string is not damped.
 constexpr int firstdampingdamp = 4;
 constexpr int mostdamp = 16;
 
 struct Note {
     int start;
     int end;
+    int longest; // what its damping allows
     std::uint8_t key;
     bool hammer;
 };
@@ -53,14 +54,12 @@ std::vector<Note> notesof(const Pattern& pattern, const BarSettings& settings, i
     const StepBoundaries boundaries =
         steptimes(settings.tempo, settings.shuffle, settings.loopmode);
     std::vector<Note> notes;
-    std::vector<int> limits;
     for (int k = 1; k <= stepcount; ++k) {
         const TStepRec& step = pattern.step(k);
         if (!stepplays(step)) continue;
         const int start =
             ticksof(boundaries[static_cast<std::size_t>(k - 1)] - boundaries[0], settings.tempo);
-        notes.push_back({start, end, keyof(step.note), step.hammer != 0});
-        limits.push_back(dampedlength(step.damp));
+        notes.push_back({start, end, dampedlength(step.damp), keyof(step.note), step.hammer != 0});
     }
     for (std::size_t i = 0; i < notes.size(); ++i) {
         if (i + 1 < notes.size()) {
@@ -69,7 +68,7 @@ std::vector<Note> notesof(const Pattern& pattern, const BarSettings& settings, i
             const bool overlap = next.hammer && next.key != notes[i].key;
             notes[i].end = next.start + (overlap ? 1 : 0);
         }
-        notes[i].end = std::min(notes[i].end, notes[i].start + limits[i]);
+        notes[i].end = std::min(notes[i].end, notes[i].start + notes[i].longest);
     }
     return notes;
 }
