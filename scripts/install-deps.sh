@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
   clang-14 libclang-rt-14-dev clang-format-14
   xvfb xdotool imagemagick openbox x11-utils sox time hyperfine
-  python3 strace eatmydata
+  python3 python3-mido strace eatmydata help2man dpkg-dev file
 )
 
 missing=()

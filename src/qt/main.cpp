@@ -2,6 +2,7 @@
 #include "app/listening.h"
 #include "app/programflow.h"
 #include "audio/audioplayer.h"
+#include "app/version.h"
 #include "qt/aboutform.h"
 #include "qt/displaycheck.h"
 #include "qt/looks.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     int qtargc = 1;
 
+    if (const auto version = versionrequest(args)) return (std::cout << *version) ? 0 : 1;
     // With no window to show, the program ends as at every other end: exit code 0.
     if (const std::optional<std::string> problem = displayproblem()) {
         std::fprintf(stderr, "plectora: %s\n", problem->c_str());

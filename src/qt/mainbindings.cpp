@@ -1,9 +1,11 @@
 // Every event of the main window, forwarded to its handler.
+#include "app/exportmidi.h"
 #include "commands/editlabels.h"
 #include "commands/keyedits.h"
 #include "editor/editing.h"
 #include "manipulate/patterntools.h"
 #include "qt/aboutform.h"
+#include "qt/exportdialog.h"
 #include "qt/mainwindow.h"
 #include "qt/transposeform.h"
 
@@ -109,6 +111,10 @@ void TMain::bindmenu() {
                 [this, label, handler = std::move(handler)] { edit(label, handler); });
     };
     bindedit(menu_.clear, editlabels::clear, [this] { clearClick(model_); });
+    bind(menu_.exportmidi, [this] {
+        if (const auto path = askmidipath(this, midiexportname(model_.host.patternfile)))
+            exportmidi(model_, *path);
+    });
     bind(menu_.renderandgo, [this] { flow_.rendergo(); });
     bind(menu_.cancel, [this] { flow_.closeprog(); });
     bindedit(menu_.transpose, editlabels::transpose, [this] {

@@ -40,6 +40,9 @@ MainMenu buildmenu(QMenuBar* bar) {
     QMenu* about = addmenu(bar, "About1", "About");
     m.about = additem(about, "AboutPlectora1", "About Plectora...");
 
+    // Added after the menus' own items.
+    file->addSeparator();
+    m.exportmidi = additem(file, "ExportMIDI1", "Export MIDI...");
     // Their captions name the step they undo or redo once there is one.
     manipulate->addSeparator();
     m.undo = additem(manipulate, "Undo1", "Undo");

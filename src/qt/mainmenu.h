@@ -10,6 +10,7 @@ namespace plectora {
 
 struct MainMenu {
     QAction* clear = nullptr;
+    QAction* exportmidi = nullptr;
     QAction* renderandgo = nullptr;
     QAction* cancel = nullptr;
     QAction* transpose = nullptr;

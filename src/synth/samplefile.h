@@ -9,6 +9,9 @@ namespace plectora {
 
 constexpr int samplerate = 44100;
 
+// The file's byte order: out receives 2 * count bytes.
+void littleendiansamples(const std::int16_t* samples, std::size_t count, std::uint8_t* out);
+
 // Buffers samples in a reused block and writes each full block; written atomically.
 class RawSampleFile : public SampleSink {
 public:

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
             std::cout << renderusage;
             return 0;
         }
+        if (options.version) {
+            std::cout << renderversion();
+            return 0;
+        }
         renderfile(options, report);
         return 0;
     } catch (const std::exception& e) {

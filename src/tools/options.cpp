@@ -6,17 +6,25 @@ namespace plectora {
 
 const char* const renderusage =
     "Usage: plectora-render [options] PATTERN_FILE OUTPUT_FILE\n"
-    "Renders a pattern file as Render and go would. An OUTPUT_FILE ending in .wav, .flac or\n"
-    ".aiff is written as 16-bit mono 44100 Hz audio; any other name gets raw signed 16-bit\n"
-    "little-endian samples.\n"
+    "Renders a pattern file as Render and go would, or writes it as a MIDI file. An\n"
+    "OUTPUT_FILE ending in .wav, .flac or .aiff is written as 16-bit mono 44100 Hz audio, one\n"
+    "ending in .mid or .midi as a Standard MIDI File; any other name gets raw signed 16-bit\n"
+    "little-endian samples. An OUTPUT_FILE of - is standard output, raw unless --format says\n"
+    "otherwise.\n"
     "\n"
-    "  --seed N          seed the noise burst with N (default: from the clock)\n"
-    "  --excitation FILE use the 600 samples of FILE (1200 bytes, raw) as the burst\n"
-    "  --tempo N         tempo, 30 to 303 beats per minute\n"
-    "  --shuffle N       shuffle, 0 to 50\n"
-    "  --loop, --decay   output type: one bar, or the bar and three bars ringing out\n"
-    "  --steel, --nylon  string material\n"
-    "  -h, --help        show this text\n";
+    "  --format F         write F: raw, wav, flac, aiff or midi, whatever the name\n"
+    "  --seed N           seed the noise burst with N (default: from the clock)\n"
+    "  --excitation FILE  use the 600 samples of FILE (1200 bytes, raw) as the burst\n"
+    "  --tempo N          tempo, 30 to 303 beats per minute\n"
+    "  --shuffle N        shuffle, 0 to 50\n"
+    "  --loop, --decay    output type: one bar, or the bar and three bars ringing out\n"
+    "  --steel, --nylon   string material\n"
+    "  -h, --help         show this text\n"
+    "  --version          show the version\n";
+
+std::string renderversion() {
+    return std::string(rendertoolname) + " " + PLECTORA_VERSION + "\n";
+}
 
 namespace {
 
@@ -48,6 +56,14 @@ RenderOptions parseoptions(const std::vector<std::string>& args) {
         if (arg == "-h" || arg == "--help") {
             options.help = true;
             return options;
+        } else if (arg == "--version") {
+            options.version = true;
+            return options;
+        } else if (arg == "--format") {
+            const std::string& name = value();
+            options.format = formatnamed(name);
+            if (!options.format)
+                throw UsageError("--format " + name + ": not raw, wav, flac, aiff or midi");
         } else if (arg == "--") {
             optionsended = true;
         } else if (arg == "--seed") {

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of plectora-render.
+#include "tools/outputformat.h"
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -10,9 +11,12 @@ namespace plectora {
 
 inline constexpr const char* rendertoolname = "plectora-render";
 extern const char* const renderusage;
+// What --version prints.
+std::string renderversion();
 
 struct RenderOptions {
     bool help = false;
+    bool version = false;
     std::string patternfile;
     std::string outputfile;
     std::optional<std::uint64_t> seed;     // none: seeded from the clock
@@ -21,6 +25,7 @@ struct RenderOptions {
     std::optional<std::string> shuffle;
     std::optional<bool> loopmode;
     std::optional<bool> nylon;
+    std::optional<OutputFormat> format; // none: from the output's name
 };
 
 // A command line that cannot be used; the message is the one line the user sees.

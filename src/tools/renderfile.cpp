@@ -3,11 +3,16 @@
 #include "pattern/fieldrules.h"
 #include "synth/excitation.h"
 #include "synth/loadedbar.h"
+#include "synth/midifile.h"
 #include "synth/random.h"
-#include "synth/samplefile.h"
+#include "synth/steptiming.h"
 #include "tools/excitationfile.h"
-#include "tools/soundfile.h"
+#include "tools/outputtarget.h"
+#include "tools/soundencoding.h"
+#include <filesystem>
+#include <sndfile.h>
 #include <stdexcept>
+#include <utility>
 
 namespace plectora {
 
@@ -18,7 +23,7 @@ template <class Operation> auto onfile(const std::string& path, Operation operat
     try {
         return operation();
     } catch (const std::exception& e) {
-        throw std::runtime_error(path + ": " + e.what());
+        throw std::runtime_error((path == "-" ? standardoutputname : path) + ": " + e.what());
     }
 }
 
@@ -46,14 +51,37 @@ SampleBuffer excitation(const RenderOptions& options) {
     return drawexcitation(random);
 }
 
-template <class Output, class... Format>
-void renderinto(const std::string& path, const LoadedBar& bar, const SampleBuffer& pluckbuf,
-                Format... format) {
-    onfile(path, [&] {
-        Output output(path, format...);
-        renderloaded(bar, pluckbuf, output);
-        output.commit();
-    });
+int soundformat(OutputFormat format) {
+    switch (format) {
+    case OutputFormat::wav:
+        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    case OutputFormat::flac:
+        return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    default:
+        return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+    }
+}
+
+// The whole output in memory: every format is then written front to back, so that a pipe
+// or a FIFO receives a complete file.
+std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& bar,
+                                 OutputFormat format) {
+    if (format == OutputFormat::midi) {
+        const std::string name = std::filesystem::path(options.patternfile).stem().string();
+        return midifile(bar.pattern, barsettings(bar.settings), name);
+    }
+    const BarSettings settings = barsettings(bar.settings);
+    const std::size_t expected = rendersamplecount(
+        steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern);
+    if (format == OutputFormat::raw) {
+        RawCollector raw(expected);
+        renderloaded(bar, excitation(options), raw);
+        return std::move(raw.bytes());
+    }
+    SampleCollector samples(expected);
+    renderloaded(bar, excitation(options), samples);
+    return onfile(options.outputfile,
+                  [&] { return encodesound(samples.samples(), soundformat(format)); });
 }
 
 } // namespace
@@ -61,11 +89,9 @@ void renderinto(const std::string& path, const LoadedBar& bar, const SampleBuffe
 void renderfile(const RenderOptions& options, const std::function<void(const std::string&)>& warn) {
     LoadedBar bar = readbar(options.patternfile, warn);
     applyoverrides(bar.settings, options);
-    const SampleBuffer pluckbuf = excitation(options);
-    if (const auto format = soundfileformat(options.outputfile))
-        renderinto<SoundFile>(options.outputfile, bar, pluckbuf, *format);
-    else
-        renderinto<RawSampleFile>(options.outputfile, bar, pluckbuf);
+    const OutputFormat format = outputformat(options.outputfile, options.format);
+    const std::vector<std::uint8_t> bytes = encode(options, bar, format);
+    onfile(options.outputfile, [&] { writeoutput(options.outputfile, bytes); });
 }
 
 } // namespace plectora

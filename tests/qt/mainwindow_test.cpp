@@ -125,7 +125,7 @@ private slots:
         QTest::addColumn<QStringList>("added"); // after the items, which have no shortcuts
         QTest::newRow("File") << "File1"
                               << "File" << QStringList{"Clear pattern", "Render and go", "Cancel"}
-                              << QStringList{};
+                              << QStringList{"", "Export MIDI..."};
         QTest::newRow("Manipulate") << "Transpose1"
                                     << "Manipulate"
                                     << QStringList{"Transpose...", "Randomize all",

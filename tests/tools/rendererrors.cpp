@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Tool, Failures, ::testing::Values(
               "--seed 12x: not an unsigned 64-bit number"},
     ErrorCase{"NegativeSeed", {"--seed", "-1", "@good.pat", "@out.raw"},
               "--seed -1: not an unsigned 64-bit number"},
+    ErrorCase{"UnknownFormat", {"--format", "mp3", "@good.pat", "@out.raw"},
+              "--format mp3: not raw, wav, flac, aiff or midi"},
     ErrorCase{"OneFile", {"@good.pat"}, "expected PATTERN_FILE OUTPUT_FILE (see --help)"},
     ErrorCase{"ThreeFiles", {"@good.pat", "@out.raw", "@other.raw"},
               "expected PATTERN_FILE OUTPUT_FILE (see --help)"},

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs a build into a private DESTDIR as `cmake --install BUILD --prefix /usr/local`
+# would, then runs the installed commands and looks for the manual pages and documents.
+# Usage: scripts/install-check.sh [BUILD_FOLDER]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+
+fail() {
+    echo "install-check: $*" >&2
+    exit 1
+}
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+DESTDIR="$root" cmake --install "$build" --prefix /usr/local >"$root/install.log" 2>&1 ||
+    { cat "$root/install.log" >&2; fail "cmake --install failed"; }
+prefix="$root/usr/local"
+
+version=$(sed -n 's/^project(Plectora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+got=$("$prefix/bin/plectora-render" --version) || fail "the installed plectora-render --version failed"
+[ "$got" = "plectora-render $version" ] || fail "plectora-render --version printed: $got"
+got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/plectora" --version) ||
+    fail "the installed plectora --version failed"
+[ "$got" = "plectora $version" ] || fail "plectora --version printed: $got"
+
+for file in share/man/man1/plectora.1 share/man/man1/plectora-render.1 \
+    share/doc/plectora/README.md share/doc/plectora/demo.pat share/doc/plectora/docs/main-window.png; do
+    [ -s "$prefix/$file" ] || fail "$file was not installed"
+done
+grep -q -- '-\\-format' "$prefix/share/man/man1/plectora-render.1" ||
+    fail "the manual page of plectora-render does not show --format"
+
+# The installed renderer works on the installed demo pattern.
+"$prefix/bin/plectora-render" --seed 1 "$prefix/share/doc/plectora/demo.pat" "$root/demo.mid"
+[ "$(head -c 4 "$root/demo.mid")" = MThd ] || fail "the installed plectora-render wrote no MIDI file"
+echo "install-check: passed"

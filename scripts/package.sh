@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack in build-package/ (a release build of everything that
+# is installed, whichever folder declares it, and the tests beside it), shows its control data and contents, and installs it with dpkg into a scratch
+# root to run the installed commands there.
+# Usage: scripts/package.sh   (the package is left in build-package/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+build=build-package
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLECTORA_BENCH=OFF >/dev/null
+cmake --build "$build" -j"${JOBS:-6}"
+rm -f "$build"/plectora_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/plectora_*.deb)
+
+echo "== dpkg -I $deb"
+dpkg -I "$deb"
+echo "== dpkg -c $deb"
+dpkg -c "$deb"
+
+# A scratch root with an empty dpkg database: the package's own files go there; its
+# dependencies are the host's (checked against the host's database below).
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+echo "== dpkg --root SCRATCH -i"
+dpkg --root="$root" --force-depends --force-script-chrootless --log=/dev/null -i "$deb"
+dpkg --root="$root" -l plectora | tail -n1
+echo "== the dependencies on this machine"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "$depends"
+missing=0
+for package in $(echo "$depends" | tr ',' '\n' | sed 's/[(|].*//; s/ //g'); do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        { echo "not installed here: $package"; missing=1; }
+done
+[ "$missing" -eq 0 ]
+echo "== the installed commands"
+"$root/usr/bin/plectora-render" --version
+env -u DISPLAY "$root/usr/bin/plectora" --version
+"$root/usr/bin/plectora-render" --seed 1 "$root/usr/share/doc/plectora/demo.pat" - | wc -c
+echo "package: $deb"

@@ -1,0 +1,18 @@
+#pragma once
+// "Export MIDI...": the pattern as a MIDI file beside the host's two files, which it never
+// writes, and without ending the program.
+#include "view/mainmodel.h"
+#include <string>
+
+namespace plectora {
+
+// The export dialog's suggestion: the pattern file's name with .mid in place of its
+// extension, in the same folder.
+std::string midiexportname(const std::string& patternfile);
+
+// Validates the two fields as Render and go does, then writes the bar as a MIDI file at path,
+// atomically. The sample file and the pattern file are refused ("File access denied").
+// Throws FileError.
+void exportmidi(MainModel& m, const std::string& path);
+
+} // namespace plectora

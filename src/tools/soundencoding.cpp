@@ -1,0 +1,87 @@
+#include "tools/soundencoding.h"
+
+#include "synth/samplefile.h"
+#include <algorithm>
+#include <cstring>
+#include <sndfile.h>
+#include <stdexcept>
+
+namespace plectora {
+
+namespace {
+
+// Room for the headers that libsndfile writes around the samples.
+constexpr std::size_t headroom = 4096;
+
+// A growing file in memory for libsndfile's virtual I/O.
+struct MemoryFile {
+    std::vector<std::uint8_t> bytes;
+    sf_count_t position = 0;
+};
+
+MemoryFile& memory(void* user) {
+    return *static_cast<MemoryFile*>(user);
+}
+
+SF_VIRTUAL_IO memoryio() {
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* user) -> sf_count_t {
+        return static_cast<sf_count_t>(memory(user).bytes.size());
+    };
+    io.seek = [](sf_count_t offset, int whence, void* user) -> sf_count_t {
+        MemoryFile& m = memory(user);
+        const sf_count_t base = whence == SEEK_SET   ? 0
+                                : whence == SEEK_CUR ? m.position
+                                                     : static_cast<sf_count_t>(m.bytes.size());
+        if (base + offset < 0) return -1;
+        m.position = base + offset;
+        return m.position;
+    };
+    io.read = [](void* ptr, sf_count_t count, void* user) -> sf_count_t {
+        MemoryFile& m = memory(user);
+        const auto size = static_cast<sf_count_t>(m.bytes.size());
+        const sf_count_t n = std::clamp<sf_count_t>(size - m.position, 0, count);
+        std::memcpy(ptr, m.bytes.data() + m.position, static_cast<std::size_t>(n));
+        m.position += n;
+        return n;
+    };
+    io.write = [](const void* ptr, sf_count_t count, void* user) -> sf_count_t {
+        MemoryFile& m = memory(user);
+        const auto end = static_cast<std::size_t>(m.position + count);
+        if (end > m.bytes.size()) m.bytes.resize(end);
+        std::memcpy(m.bytes.data() + m.position, ptr, static_cast<std::size_t>(count));
+        m.position += count;
+        return count;
+    };
+    io.tell = [](void* user) -> sf_count_t { return memory(user).position; };
+    return io;
+}
+
+} // namespace
+
+void RawCollector::write(const std::int16_t* samples, std::size_t count) {
+    const std::size_t used = bytes_.size();
+    bytes_.resize(used + 2 * count);
+    littleendiansamples(samples, count, bytes_.data() + used);
+}
+
+std::vector<std::uint8_t> encodesound(const std::vector<std::int16_t>& samples, int format) {
+    SF_INFO info{};
+    info.samplerate = samplerate;
+    info.channels = 1;
+    info.format = format;
+    MemoryFile file;
+    file.bytes.reserve(2 * samples.size() + headroom);
+    SF_VIRTUAL_IO io = memoryio();
+    SNDFILE* sound = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+    if (!sound) throw std::runtime_error(sf_strerror(nullptr));
+    const auto count = static_cast<sf_count_t>(samples.size());
+    const bool written = sf_write_short(sound, samples.data(), count) == count;
+    const std::string message = written ? "" : sf_strerror(sound);
+    if (sf_close(sound) != SF_ERR_NO_ERROR && written)
+        throw std::runtime_error("libsndfile could not finish the file");
+    if (!written) throw std::runtime_error(message);
+    return std::move(file.bytes);
+}
+
+} // namespace plectora

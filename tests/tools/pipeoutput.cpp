@@ -1,0 +1,120 @@
+// Outputs that cannot seek: standard output into a pipe, and a FIFO with a reader.
+#include "toolfixture.h"
+
+namespace plectora::test {
+
+// Hammer-on, damping and two strings, so that a misplaced sample shows.
+static Pattern riff() {
+    Pattern pattern = allsteps(firstfret);
+    pattern.step(2).note = 51;
+    pattern.step(3).hammer = 1;
+    pattern.step(6).level = 0;
+    pattern.step(9).damp = 12;
+    return pattern;
+}
+
+// "$1" in a command is the pattern file, "$2" the scratch folder; every program is bounded.
+static ProgramRun shell(const std::string& command, const std::string& pattern,
+                        const std::string& folder) {
+    return runprogram("/bin/sh", {"-c", command, "sh", pattern, folder});
+}
+
+static std::string renderline() {
+    return std::string("timeout 20 ") + PLECTORA_RENDER + " --seed 7 ";
+}
+
+static std::string decode(const std::string& type) {
+    return std::string("timeout 20 ") + SOX_EXECUTABLE + " -t " + type +
+           " - -t raw -r 44100 -c 1 -e signed -b 16 -L -";
+}
+
+struct PipeCase {
+    const char* label;
+    std::string options; // how the output is named
+    std::string decoder; // empty: the bytes are the raw samples
+};
+
+class StandardOutput : public ToolTest, public ::testing::WithParamInterface<PipeCase> {};
+
+TEST_P(StandardOutput, GivesTheFileARegularTargetGets) {
+    const PipeCase& c = GetParam();
+    const std::string pattern = writepattern("p.pat", riff());
+    const std::string decoder = c.decoder.empty() ? "cat" : decode(c.decoder);
+    const ProgramRun run =
+        shell(renderline() + c.options + " \"$1\" - | " + decoder + " > \"$2/piped.raw\"", pattern,
+              path(""));
+    ASSERT_EQ(run.exitcode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readbytes(path("piped.raw")), rendered(pattern));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"out1.raw", "p.pat", "piped.raw"}));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Tool, StandardOutput, ::testing::Values(
+    PipeCase{"RawByDefault", "", ""},
+    PipeCase{"Raw", "--format raw", ""},
+    PipeCase{"Wav", "--format wav", "wav"},
+    PipeCase{"Flac", "--format flac", "flac"},
+    PipeCase{"Aiff", "--format aiff", "aiff"}),
+    [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
+
+// A FIFO named like a WAV file: the reader gets one whole, correct file.
+TEST_F(ToolTest, WavIntoAFifoDecodesToTheRawRender) {
+    const std::string pattern = writepattern("p.pat", riff());
+    const ProgramRun run =
+        shell("mkfifo \"$2/f.wav\" && { timeout 20 cat \"$2/f.wav\" > \"$2/read.wav\" & } && " +
+                  renderline() + "\"$1\" \"$2/f.wav\" && wait && " + decode("wav") +
+                  " < \"$2/read.wav\" > \"$2/decoded.raw\"",
+              pattern, path(""));
+    ASSERT_EQ(run.exitcode, 0) << run.err;
+    EXPECT_EQ(readbytes(path("decoded.raw")), rendered(pattern));
+}
+
+struct FormatCase {
+    const char* label;
+    std::string output;
+    std::vector<std::string> args;
+    std::string magic; // the first bytes of the file
+};
+
+class FormatChoice : public ToolTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(FormatChoice, FollowsTheOptionThenTheName) {
+    const FormatCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--seed", "7", writepattern("p.pat", riff()), path(c.output)});
+    const ProgramRun run = render(args);
+    ASSERT_EQ(run.exitcode, 0) << run.err;
+    const std::vector<std::uint8_t> bytes = readbytes(path(c.output));
+    ASSERT_GE(bytes.size(), c.magic.size());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<long>(c.magic.size())),
+              c.magic);
+}
+
+// The raw render of riff() begins with (pluckbuf[1] sar 1) damped: never "RIFF" or "MThd".
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Tool, FormatChoice, ::testing::Values(
+    FormatCase{"MidByName",         "out.mid",  {},                    "MThd"},
+    FormatCase{"MidiByName",        "OUT.MIDI", {},                    "MThd"},
+    FormatCase{"OptionOverWav",     "out.wav",  {"--format", "midi"},  "MThd"},
+    FormatCase{"WavOverMid",        "out.mid",  {"--format", "wav"},   "RIFF"},
+    FormatCase{"FlacOverRaw",       "out.raw",  {"--format", "flac"},  "fLaC"},
+    FormatCase{"AiffOverNoName",    "out",      {"--format", "aiff"},  "FORM"}),
+    [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
+
+TEST_F(ToolTest, RawOptionOverridesTheName) {
+    const std::string pattern = writepattern("p.pat", riff());
+    ASSERT_EQ(render({"--seed", "7", "--format", "raw", pattern, path("out.wav")}).exitcode, 0);
+    EXPECT_EQ(readbytes(path("out.wav")), rendered(pattern));
+}
+
+TEST_F(ToolTest, VersionGoesToStandardOutput) {
+    const ProgramRun run = render({"--version"});
+    EXPECT_EQ(run.exitcode, 0);
+    EXPECT_EQ(run.out, std::string("plectora-render ") + PLECTORA_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+} // namespace plectora::test
