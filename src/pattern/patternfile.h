@@ -14,6 +14,9 @@ using PatternBytes = std::array<std::uint8_t, patternfilesize>;
 
 PatternBytes encodepattern(const Pattern& pattern);
 Pattern decodepattern(const PatternBytes& bytes);
+// The pattern that a file of these 128 bytes loads as: a version 1.0 file has its note codes
+// raised by 2, as readpatternfile does.
+Pattern loadedpattern(const PatternBytes& bytes);
 
 // The settings as the file carries them, before any validation.
 struct StoredSettings {
