@@ -67,8 +67,7 @@ void Plugin::run(std::uint32_t frames) {
     if (notify_) {
         lv2_atom_forge_set_buffer(&forge_, reinterpret_cast<std::uint8_t*>(notify_),
                                   notify_->atom.size);
-        LV2_Atom_Forge_Frame sequence;
-        lv2_atom_forge_sequence_head(&forge_, &sequence, 0);
+        lv2_atom_forge_sequence_head(&forge_, &notifyframe_, 0);
     }
     if (announce_) replypath();
     std::uint32_t done = 0;
@@ -186,8 +185,14 @@ void Plugin::play(std::uint32_t from, std::uint32_t to) {
             barline(frame);
             continue;
         }
-        const auto stop =
-            static_cast<std::uint32_t>(std::min<std::int64_t>(to, clock_.nextbarline() - frame_));
+        const std::int64_t checkline =
+            clock_.nextbarline() - (clock_.nextbarline() - clock_.barstart()) / 4;
+        if (!checked_ && checkline <= frame) {
+            checked_ = true;
+            if (pathsize_ > 0) schedule(Job::refresh);
+        }
+        const std::int64_t until = checked_ ? clock_.nextbarline() : checkline;
+        const auto stop = static_cast<std::uint32_t>(std::min<std::int64_t>(to, until - frame_));
         // Frames of the bar from first; those outside the render are silent.
         const std::int64_t first = frame - clock_.barstart();
         const std::int64_t size = current_ ? static_cast<std::int64_t>(current_->frames.size()) : 0;
@@ -207,8 +212,8 @@ void Plugin::barline(std::int64_t frame) {
     while (clock_.nextbarline() <= frame)
         clock_.passbarline();
     barrequest_ = requested_;
+    checked_ = false;
     if (pending_) swapin(pending_, frame);
-    if (pathsize_ > 0) schedule(Job::refresh);
 }
 
 void Plugin::requestrender(Job job) {

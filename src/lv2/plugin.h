@@ -18,7 +18,8 @@ enum class Port : std::uint32_t { control = 0, notify = 1, out = 2 };
 /// The audio thread's side only copies: run() reads the host's events, moves the bar lines
 /// and copies frames from the bar in force. Reading the file, rendering and freeing go to
 /// the worker; a finished bar waits for the next bar line, unless the running bar should
-/// already have been playing it (after a tempo change or a relocation).
+/// already have been playing it (after a tempo change or a relocation). The file is read
+/// again a quarter of a bar before each bar line, so that an edit plays from that line.
 class Plugin {
 public:
     // Throws std::runtime_error when the host lacks urid:map or work:schedule.
@@ -68,6 +69,7 @@ private:
     const LV2_Worker_Schedule* schedule_ = nullptr;
     Uris uris_;
     LV2_Atom_Forge forge_{};
+    LV2_Atom_Forge_Frame notifyframe_{};
 
     const LV2_Atom_Sequence* control_ = nullptr;
     LV2_Atom_Sequence* notify_ = nullptr;
@@ -82,6 +84,7 @@ private:
     std::array<char, maxpath> path_{}; // the audio thread's copy, for replies
     std::uint32_t pathsize_ = 0;
     bool announce_ = false;
+    bool checked_ = false; // the file has been read again for the next bar
     std::array<std::uint8_t, sizeof(WorkHeader) + maxpath> message_{};
 
     PatternSource source_; // the worker's
