@@ -82,6 +82,13 @@ TEST_P(RollingTransport, EveryBarIsPlectoraRendersLoopFromItsDownbeat) {
     EXPECT_EQ(host.notifiedpaths(), std::vector<std::string>{path});
 }
 
+// The cases above cut a loop at the bar line, and ring step 16 on to it.
+TEST(PatternCases, HaveLoopsLongerAndShorterThanTheHostsBar) {
+    ScratchFolder folder;
+    EXPECT_GT(renderpattern(writecase(folder, patterncases[0]), pluginseed).loop.size(), 88200u);
+    EXPECT_LT(renderpattern(writecase(folder, patterncases[1]), pluginseed).loop.size(), 88200u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Patterns, RollingTransport, testing::ValuesIn(blockcases()),
                          testsupport::CaseName());
 
