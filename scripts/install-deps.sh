@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl1-mesa-dev fonts-liberation
   libsndfile1-dev
+  lv2-dev libsamplerate0-dev liblilv-dev lilv-utils serdi jalv jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool imagemagick sox time hyperfine
