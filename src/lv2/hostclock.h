@@ -32,9 +32,11 @@ public:
     std::int64_t nextbarline() const { return nextbar_; }
     void passbarline();
 
-    // What the running bars should be rendered for: the host's tempo and beats per bar, or
-    // 0 beats per minute for the pattern's own tempo.
-    double rendertempo() const { return auditioning_ ? 0.0 : hostbpm_ * speed_; }
+    // What the bars should be rendered for: the host's tempo (while stopped, the tempo it
+    // will roll at) and beats per bar, or 0 beats per minute for the pattern's own tempo.
+    double rendertempo() const {
+        return auditioning_ ? 0.0 : hostbpm_ * (speed_ > 0.0 ? speed_ : 1.0);
+    }
     double beatsperbar() const { return auditioning_ ? 4.0 : beatsperbar_; }
 
 private:

@@ -181,18 +181,22 @@ void Lv2Host::runwork() {
     workcount_ -= count;
 }
 
+LV2_Worker_Status Lv2Host::enqueue(std::vector<Message>& ring, std::size_t& count,
+                                   std::uint32_t size, const void* data) {
+    if (count == ring.size() || size > sizeof(Message::data)) return LV2_WORKER_ERR_NO_SPACE;
+    Message& slot = ring[count++];
+    slot.size = size;
+    std::memcpy(slot.data, data, size);
+    return LV2_WORKER_SUCCESS;
+}
+
 LV2_Worker_Status Lv2Host::schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
                                     const void* data) {
     auto& host = *static_cast<Lv2Host*>(handle);
     if (host.mode_ == WorkerMode::immediate)
         return host.worker_->work(lilv_instance_get_handle(host.instance_), respond, &host, size,
                                   data);
-    if (host.workcount_ == host.work_.size() || size > sizeof(Message::data))
-        return LV2_WORKER_ERR_NO_SPACE;
-    Message& slot = host.work_[host.workcount_++];
-    slot.size = size;
-    std::memcpy(slot.data, data, size);
-    return LV2_WORKER_SUCCESS;
+    return enqueue(host.work_, host.workcount_, size, data);
 }
 
 LV2_Worker_Status Lv2Host::respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
@@ -200,12 +204,7 @@ LV2_Worker_Status Lv2Host::respond(LV2_Worker_Respond_Handle handle, std::uint32
     auto& host = *static_cast<Lv2Host*>(handle);
     if (host.mode_ == WorkerMode::immediate)
         return host.worker_->work_response(lilv_instance_get_handle(host.instance_), size, data);
-    if (host.responsecount_ == host.responses_.size() || size > sizeof(Message::data))
-        return LV2_WORKER_ERR_NO_SPACE;
-    Message& slot = host.responses_[host.responsecount_++];
-    slot.size = size;
-    std::memcpy(slot.data, data, size);
-    return LV2_WORKER_SUCCESS;
+    return enqueue(host.responses_, host.responsecount_, size, data);
 }
 
 void Lv2Host::savestate(const std::string& folder) {

@@ -100,6 +100,8 @@ private:
         std::uint32_t size;
         std::uint8_t data[4096];
     };
+    static LV2_Worker_Status enqueue(std::vector<Message>& ring, std::size_t& count,
+                                     std::uint32_t size, const void* data);
     std::vector<Message> work_;
     std::size_t workcount_ = 0;
     std::vector<Message> responses_;

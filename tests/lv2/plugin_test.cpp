@@ -96,6 +96,10 @@ struct ModeCase {
     const char* name;
     WorkerMode mode;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const ModeCase modecases[] = {{"Immediate", WorkerMode::immediate},
                               {"Deferred", WorkerMode::deferred}};
 
@@ -172,6 +176,50 @@ TEST_P(TransportChanges, StopIsSilenceAndNotesAuditionTheBar) {
                               std::vector<std::int16_t>(bar.begin(), bar.begin() + 19997)),
               -1);
     EXPECT_TRUE(silent(rollsat + 220000, rollsat + 230000));
+}
+
+// The host's tempo, sent while it is stopped, is rendered before the first downbeat, even
+// by a worker that answers only after the block.
+TEST_P(TransportChanges, HostTempoIsPlayedFromTheFirstDownbeat) {
+    const RenderedPattern at100 = renderpattern(path, pluginseed, {"--tempo", "100"});
+    startrolling(host, path, 100.0f, 8192); // a block longer than step 1
+    host.runfor(barline(2, 100.0, cdrate) + 10, 8192);
+    EXPECT_EQ(checkbars(host, at100, rollsat, 100.0, 0, 1), -1);
+}
+
+// Positions as JACK hands them on (barBeat to 1/1920 of a beat), sent again while rolling,
+// some with only the speed: the same place, not a relocation.
+TEST_P(TransportChanges, RoundedAndPartialPositionsKeepTheBarsInPlace) {
+    startrolling(host, path, 120.0f, 256);
+    for (std::int64_t done = 0; done < 2 * 88200; done += 256 * 37) {
+        host.runfor(256 * 37, 256);
+        const double beats = static_cast<double>(done + 256 * 37) / 22050.0;
+        const double inbar = std::fmod(beats, 4.0);
+        const float rounded = static_cast<float>(std::floor(inbar * 1920.0) / 1920.0);
+        host.position({1.0f, 120.0f, static_cast<std::int64_t>(beats / 4.0), rounded, 4.0f});
+        host.run(256);
+        host.position({1.0f, {}, {}, {}, {}}, 100);
+        done += 256;
+    }
+    host.runfor(88200, 256);
+    EXPECT_EQ(checkbars(host, rendered, rollsat, 120.0, 0, 2), -1);
+}
+
+// Rolling again with only the speed given goes on from where the transport stopped.
+TEST_P(TransportChanges, RestartWithoutAPlaceGoesOnFromTheStop) {
+    startrolling(host, path, 120.0f, 256);
+    host.runfor(30000, 256);
+    host.position({0.0f, {}, {}, {}, {}}, 0);
+    host.runfor(20000, 256);
+    host.position({1.0f, {}, {}, {}, {}}, 0);
+    host.runfor(88200, 256);
+    const std::vector<std::int16_t> bar = expectedbar(rendered, 88200);
+    EXPECT_EQ(firstdifference(host.output(), rollsat + 50000,
+                              std::vector<std::int16_t>(bar.begin() + 30000, bar.end())),
+              -1);
+    EXPECT_EQ(firstdifference(host.output(), rollsat + 50000 + 58200,
+                              std::vector<std::int16_t>(bar.begin(), bar.begin() + 30000)),
+              -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, TransportChanges, testing::ValuesIn(modecases),
