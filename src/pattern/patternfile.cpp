@@ -40,6 +40,12 @@ TStepRec decoderecord(const std::uint8_t* bytes) {
 // Version 1.0 numbered the fret positions from 37.
 constexpr std::uint16_t oldcodeoffset = 2;
 
+void raiseoldcodes(Pattern& pattern) {
+    if (fileversion(pattern.step(5).setting) != FileVersion::old10) return;
+    for (int k = 1; k <= stepcount; ++k)
+        pattern.step(k).note = static_cast<std::uint16_t>(pattern.step(k).note + oldcodeoffset);
+}
+
 } // namespace
 
 PatternBytes encodepattern(const Pattern& pattern) {
@@ -55,6 +61,12 @@ Pattern decodepattern(const PatternBytes& bytes) {
     Pattern pattern;
     for (int k = 1; k <= stepcount; ++k)
         pattern.step(k) = decoderecord(bytes.data() + (k - 1) * recordsize);
+    return pattern;
+}
+
+Pattern loadedpattern(const PatternBytes& bytes) {
+    Pattern pattern = decodepattern(bytes);
+    raiseoldcodes(pattern);
     return pattern;
 }
 
@@ -101,9 +113,7 @@ StoredSettings readpatternfile(const std::string& path, Pattern& pattern) {
         got = file.read(bytes.data() + (k - 1) * recordsize, recordsize);
     pattern = decodepattern(bytes);
     if (got < recordsize) throw FileError::readbeyondend();
-    if (fileversion(pattern.step(5).setting) == FileVersion::old10)
-        for (int k = 1; k <= stepcount; ++k)
-            pattern.step(k).note = static_cast<std::uint16_t>(pattern.step(k).note + oldcodeoffset);
+    raiseoldcodes(pattern);
     return storedsettings(pattern);
 }
 

@@ -15,6 +15,9 @@ using PatternBytes = std::array<std::uint8_t, patternfilesize>;
 // The file's bytes of a pattern, and back; readpatternfile reads through them.
 PatternBytes encodepattern(const Pattern& pattern);
 Pattern decodepattern(const PatternBytes& bytes);
+// The pattern that a file of these 128 bytes loads as: a version 1.0 file has its note codes
+// raised by 2, as readpatternfile does.
+Pattern loadedpattern(const PatternBytes& bytes);
 
 // The settings as the file carries them, before any validation.
 struct StoredSettings {

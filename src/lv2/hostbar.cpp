@@ -1,0 +1,61 @@
+#include "lv2/hostbar.h"
+
+#include "lv2/resample.h"
+#include "synth/samplefile.h"
+#include "synth/steptiming.h"
+#include <algorithm>
+#include <cmath>
+
+namespace plectora::lv2 {
+
+namespace {
+
+class VectorSink : public SampleSink {
+public:
+    explicit VectorSink(std::size_t count) { samples_.reserve(count); }
+    void write(const std::int16_t* samples, std::size_t count) override {
+        samples_.insert(samples_.end(), samples, samples + count);
+    }
+    const std::vector<std::int16_t>& samples() const { return samples_; }
+
+private:
+    std::vector<std::int16_t> samples_;
+};
+
+// The host's bar at 44100 Hz and one beat more, for bars a little longer than the request.
+std::int32_t ringlength(const BarRequest& request, std::int16_t tempo) {
+    const double bpm = std::clamp(request.bpm > 0.0 ? request.bpm : tempo, 20.0, 1000.0);
+    const double beats = std::clamp(request.beatsperbar, 1.0, 16.0) + 1.0;
+    return static_cast<std::int32_t>(std::ceil(beats * 60.0 * samplerate / bpm));
+}
+
+} // namespace
+
+std::int16_t rendertempo(const BarRequest& request, const LoadedBar& bar) {
+    if (request.bpm <= 0.0) return bar.settings.tempo;
+    return static_cast<std::int16_t>(std::clamp<long long>(std::llround(request.bpm), 30, 303));
+}
+
+HostBar renderhostbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, const BarRequest& request,
+                      double rate) {
+    const std::int16_t tempo = rendertempo(request, bar);
+    // The loop's boundaries, whatever output type the pattern was stored with; only step 16
+    // is longer, which leaves every sample before its end as the loop has it.
+    StepBoundaries boundaries = steptimes(tempo, bar.settings.shuffle, true);
+    boundaries.back() =
+        std::max(boundaries.back(), boundaries.front() + ringlength(request, tempo));
+    VectorSink sink(rendersamplecount(boundaries, bar.pattern));
+    StringState string;
+    Karplus(boundaries, bar.pattern, bar.settings.nylon, pluckbuf, string, sink);
+
+    HostBar result;
+    result.request = request;
+    result.patterntempo = bar.settings.tempo;
+    result.frames.reserve(sink.samples().size());
+    for (const std::int16_t s : sink.samples())
+        result.frames.push_back(static_cast<float>(s) / 32768.0f);
+    if (rate != samplerate) result.frames = resample(result.frames, samplerate, rate);
+    return result;
+}
+
+} // namespace plectora::lv2

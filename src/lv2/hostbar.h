@@ -1,0 +1,33 @@
+#pragma once
+// The pattern's bar as the plugin plays it: rendered at 44100 Hz, converted to the host's rate.
+#include "synth/loadedbar.h"
+#include <cstdint>
+#include <vector>
+
+namespace plectora::lv2 {
+
+// What a bar is rendered for: the host's tempo (0: the pattern's own) and bar length.
+struct BarRequest {
+    double bpm = 0.0;
+    double beatsperbar = 4.0;
+    std::uint64_t generation = 0;
+};
+
+/// One rendered bar. frames begins with the loop that plectora-render writes for the pattern
+/// at this tempo; step 16 then rings on past the longest bar the host asked for, so that a
+/// host bar longer than the loop is filled by the last step instead of silence.
+struct HostBar {
+    std::vector<float> frames;
+    BarRequest request;
+    std::int16_t patterntempo = 120;
+};
+
+// The tempo the bar is rendered at: the host's, rounded and limited to 30 to 303, or the
+// pattern's.
+std::int16_t rendertempo(const BarRequest& request, const LoadedBar& bar);
+
+// Allocates; for the worker only.
+HostBar renderhostbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, const BarRequest& request,
+                      double rate);
+
+} // namespace plectora::lv2

@@ -1,0 +1,65 @@
+#pragma once
+// Where the host's bars fall, in frames, from the time positions it sends now and then.
+#include <cstdint>
+#include <optional>
+
+namespace plectora::lv2 {
+
+// One time:Position object; hosts leave out what has not changed.
+struct HostPosition {
+    std::optional<double> speed;
+    std::optional<double> bpm;
+    std::optional<double> beatsperbar;
+    std::optional<double> barbeat; // beats since the bar's downbeat
+};
+
+/// The host's transport as a timeline of bar lines. Between positions it runs on at the last
+/// tempo; each bar line is rounded to the nearest frame from the last position, so that bars
+/// never drift. With the host stopped, an audition rolls 4/4 bars at the fallback tempo.
+class HostClock {
+public:
+    explicit HostClock(double rate) : rate_(rate) {}
+
+    void position(std::int64_t frame, const HostPosition& p);
+    // The pattern's tempo, used when the host sends none and for auditions.
+    void setfallbacktempo(double bpm, std::int64_t frame);
+    void audition(std::int64_t frame);
+    void endaudition();
+
+    bool rolling() const { return rolling_; }
+    bool auditioning() const { return auditioning_; }
+    std::int64_t barstart() const { return barstart_; }
+    std::int64_t nextbarline() const { return nextbar_; }
+    void passbarline();
+
+    // What the bars should be rendered for: the host's tempo (while stopped, the tempo it
+    // will roll at) and beats per bar, or 0 beats per minute for the pattern's own tempo.
+    double rendertempo() const {
+        return auditioning_ ? 0.0 : hostbpm_ * (speed_ > 0.0 ? speed_ : 1.0);
+    }
+    double beatsperbar() const { return auditioning_ ? 4.0 : beatsperbar_; }
+
+private:
+    double tempo() const;
+    double framesperbeat() const { return 60.0 * rate_ / tempo(); }
+    // Beats since the downbeat of the running bar at frame.
+    double beatat(std::int64_t frame) const;
+    void anchor(std::int64_t frame, double beat);
+    void placenextbar();
+
+    double rate_;
+    double speed_ = 0.0;
+    double hostbpm_ = 0.0; // 0 until the host sends one
+    double beatsperbar_ = 4.0;
+    double fallbackbpm_ = 120.0;
+    double stoppedbeat_ = 0.0;
+    bool rolling_ = false;
+    bool auditioning_ = false;
+    std::int64_t anchorframe_ = 0;
+    double anchorbeat_ = 0.0;
+    std::int64_t barsdone_ = 0; // bar lines passed since the anchor
+    std::int64_t barstart_ = 0;
+    std::int64_t nextbar_ = 0;
+};
+
+} // namespace plectora::lv2

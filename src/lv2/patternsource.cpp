@@ -1,0 +1,66 @@
+#include "lv2/patternsource.h"
+
+#include "fileio/readfile.h"
+#include "synth/excitation.h"
+#include "synth/random.h"
+#include <algorithm>
+#include <exception>
+
+namespace plectora::lv2 {
+
+namespace {
+
+SampleBuffer burst(std::uint64_t seed) {
+    Random random(seed);
+    return drawexcitation(random);
+}
+
+} // namespace
+
+PatternSource::PatternSource() : pluckbuf_(burst(pluginseed)) {}
+
+bool PatternSource::readlocked() {
+    std::vector<std::uint8_t> read;
+    try {
+        read = readfile(state_.path, patternfilesize);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (read.size() < patternfilesize) return false;
+    PatternBytes bytes{};
+    std::copy(read.begin(), read.end(), bytes.begin());
+    if (state_.bytes == bytes) return false;
+    state_.bytes = bytes;
+    return true;
+}
+
+bool PatternSource::setpath(const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    state_.path = path;
+    return readlocked();
+}
+
+bool PatternSource::refresh() {
+    const std::lock_guard lock(mutex_);
+    return !state_.path.empty() && readlocked();
+}
+
+void PatternSource::restore(const SourceState& state) {
+    const std::lock_guard lock(mutex_);
+    if (state.seed != state_.seed) pluckbuf_ = burst(state.seed);
+    state_ = state;
+}
+
+SourceState PatternSource::state() const {
+    const std::lock_guard lock(mutex_);
+    return state_;
+}
+
+std::optional<HostBar> PatternSource::render(const BarRequest& request, double rate) const {
+    const std::lock_guard lock(mutex_);
+    if (!state_.bytes) return std::nullopt;
+    const Pattern pattern = loadedpattern(*state_.bytes);
+    return renderhostbar(loadbar(pattern, storedsettings(pattern)), pluckbuf_, request, rate);
+}
+
+} // namespace plectora::lv2

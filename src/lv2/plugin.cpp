@@ -1,0 +1,251 @@
+#include "lv2/plugin.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <lv2/atom/util.h>
+#include <lv2/core/lv2_util.h>
+#include <lv2/midi/midi.h>
+#include <lv2/urid/urid.h>
+#include <stdexcept>
+
+namespace plectora::lv2 {
+
+namespace {
+
+const LV2_URID_Map& requiredmap(const LV2_Feature* const* features) {
+    const auto* map = static_cast<const LV2_URID_Map*>(lv2_features_data(features, LV2_URID__map));
+    if (!map) throw std::runtime_error("host lacks urid:map");
+    return *map;
+}
+
+std::optional<double> number(const Uris& uris, const LV2_Atom* atom) {
+    if (!atom) return std::nullopt;
+    if (atom->type == uris.atom_Float) return reinterpret_cast<const LV2_Atom_Float*>(atom)->body;
+    if (atom->type == uris.atom_Double) return reinterpret_cast<const LV2_Atom_Double*>(atom)->body;
+    if (atom->type == uris.atom_Int) return reinterpret_cast<const LV2_Atom_Int*>(atom)->body;
+    if (atom->type == uris.atom_Long)
+        return static_cast<double>(reinterpret_cast<const LV2_Atom_Long*>(atom)->body);
+    return std::nullopt;
+}
+
+bool samekey(const BarRequest& a, const BarRequest& b) {
+    return a.bpm == b.bpm && a.beatsperbar == b.beatsperbar;
+}
+
+} // namespace
+
+Plugin::Plugin(double rate, const LV2_Feature* const* features)
+    : rate_(rate), map_(&requiredmap(features)),
+      schedule_(static_cast<const LV2_Worker_Schedule*>(
+          lv2_features_data(features, LV2_WORKER__schedule))),
+      uris_(*map_), clock_(rate) {
+    if (!schedule_) throw std::runtime_error("host lacks work:schedule");
+    lv2_atom_forge_init(&forge_, const_cast<LV2_URID_Map*>(map_));
+}
+
+Plugin::~Plugin() {
+    delete current_;
+    delete pending_;
+}
+
+void Plugin::connect(Port port, void* data) {
+    switch (port) {
+    case Port::control:
+        control_ = static_cast<const LV2_Atom_Sequence*>(data);
+        break;
+    case Port::notify:
+        notify_ = static_cast<LV2_Atom_Sequence*>(data);
+        break;
+    case Port::out:
+        out_ = static_cast<float*>(data);
+        break;
+    }
+}
+
+void Plugin::run(std::uint32_t frames) {
+    if (notify_) {
+        lv2_atom_forge_set_buffer(&forge_, reinterpret_cast<std::uint8_t*>(notify_),
+                                  notify_->atom.size);
+        lv2_atom_forge_sequence_head(&forge_, &notifyframe_, 0);
+    }
+    if (announce_) replypath();
+    std::uint32_t done = 0;
+    if (control_) {
+        LV2_ATOM_SEQUENCE_FOREACH(control_, event) {
+            const auto at = static_cast<std::uint32_t>(
+                std::clamp<std::int64_t>(event->time.frames, done, frames));
+            play(done, at);
+            done = at;
+            handle(*event, frame_ + at);
+        }
+    }
+    play(done, frames);
+    frame_ += frames;
+}
+
+void Plugin::handle(const LV2_Atom_Event& event, std::int64_t frame) {
+    if (event.body.type == uris_.midi_Event) {
+        handlemidi(reinterpret_cast<const std::uint8_t*>(&event.body + 1), event.body.size, frame);
+        return;
+    }
+    if (event.body.type != uris_.atom_Object) return;
+    const auto& object = reinterpret_cast<const LV2_Atom_Object&>(event.body);
+    if (object.body.otype == uris_.time_Position)
+        handleposition(object, frame);
+    else
+        handlepatch(object);
+}
+
+void Plugin::handleposition(const LV2_Atom_Object& object, std::int64_t frame) {
+    const LV2_Atom* speed = nullptr;
+    const LV2_Atom* bpm = nullptr;
+    const LV2_Atom* beatsperbar = nullptr;
+    const LV2_Atom* barbeat = nullptr;
+    lv2_atom_object_get(&object, uris_.time_speed, &speed, uris_.time_beatsPerMinute, &bpm,
+                        uris_.time_beatsPerBar, &beatsperbar, uris_.time_barBeat, &barbeat, 0);
+    const std::int64_t barstart = clock_.barstart();
+    const bool rolled = clock_.rolling();
+    clock_.position(frame, {number(uris_, speed), number(uris_, bpm), number(uris_, beatsperbar),
+                            number(uris_, barbeat)});
+    followclock(frame, barstart, rolled);
+}
+
+void Plugin::handlemidi(const std::uint8_t* message, std::uint32_t size, std::int64_t frame) {
+    if (size < 2) return;
+    const std::uint8_t status = message[0] & 0xF0;
+    const bool noteon = status == LV2_MIDI_MSG_NOTE_ON && size >= 3 && message[2] > 0;
+    const bool noteoff = status == LV2_MIDI_MSG_NOTE_OFF || status == LV2_MIDI_MSG_NOTE_ON;
+    const bool allnotesoff =
+        status == LV2_MIDI_MSG_CONTROLLER &&
+        (message[1] == LV2_MIDI_CTL_ALL_NOTES_OFF || message[1] == LV2_MIDI_CTL_ALL_SOUNDS_OFF);
+    const std::int64_t barstart = clock_.barstart();
+    const bool rolled = clock_.rolling();
+    if (noteon)
+        clock_.audition(frame);
+    else if (noteoff || allnotesoff)
+        clock_.endaudition();
+    followclock(frame, barstart, rolled);
+}
+
+// After the clock has moved: a new tempo asks for a render; a bar that begins here (a
+// start, a relocation, an audition) takes the newest render at once.
+void Plugin::followclock(std::int64_t frame, std::int64_t barstartbefore, bool rolledbefore) {
+    const BarRequest wanted{clock_.rendertempo(), clock_.beatsperbar(), 0};
+    if (!samekey(wanted, requested_) && (current_ || pathsize_ > 0)) requestrender(Job::render);
+    if (clock_.rolling() && (!rolledbefore || clock_.barstart() != barstartbefore)) {
+        barrequest_ = requested_;
+        if (pending_) swapin(pending_, frame);
+    }
+}
+
+void Plugin::handlepatch(const LV2_Atom_Object& object) {
+    if (object.body.otype == uris_.patch_Get) {
+        replypath();
+        return;
+    }
+    if (object.body.otype != uris_.patch_Set) return;
+    const LV2_Atom* property = nullptr;
+    const LV2_Atom* value = nullptr;
+    lv2_atom_object_get(&object, uris_.patch_property, &property, uris_.patch_value, &value, 0);
+    if (!property || property->type != uris_.atom_URID ||
+        reinterpret_cast<const LV2_Atom_URID*>(property)->body != uris_.pattern)
+        return;
+    if (!value || value->type != uris_.atom_Path || value->size == 0 || value->size > maxpath)
+        return;
+    const char* text = static_cast<const char*>(LV2_ATOM_BODY_CONST(value));
+    pathsize_ = static_cast<std::uint32_t>(strnlen(text, value->size));
+    std::memcpy(path_.data(), text, pathsize_);
+    requestrender(Job::setpath);
+    replypath();
+}
+
+void Plugin::replypath() {
+    announce_ = false;
+    if (!notify_ || pathsize_ == 0) return;
+    lv2_atom_forge_frame_time(&forge_, 0);
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_object(&forge_, &object, 0, uris_.patch_Set);
+    lv2_atom_forge_key(&forge_, uris_.patch_property);
+    lv2_atom_forge_urid(&forge_, uris_.pattern);
+    lv2_atom_forge_key(&forge_, uris_.patch_value);
+    lv2_atom_forge_path(&forge_, path_.data(), pathsize_);
+    lv2_atom_forge_pop(&forge_, &object);
+}
+
+void Plugin::play(std::uint32_t from, std::uint32_t to) {
+    if (!out_) return;
+    while (from < to) {
+        if (!clock_.rolling()) {
+            std::fill(out_ + from, out_ + to, 0.0f);
+            return;
+        }
+        const std::int64_t frame = frame_ + from;
+        if (clock_.nextbarline() <= frame) {
+            barline(frame);
+            continue;
+        }
+        const std::int64_t checkline =
+            clock_.nextbarline() - (clock_.nextbarline() - clock_.barstart()) / 4;
+        if (!checked_ && checkline <= frame) {
+            checked_ = true;
+            if (pathsize_ > 0) schedule(Job::refresh);
+        }
+        const std::int64_t until = checked_ ? clock_.nextbarline() : checkline;
+        const auto stop = static_cast<std::uint32_t>(std::min<std::int64_t>(to, until - frame_));
+        // Frames of the bar from first; those outside the render are silent.
+        const std::int64_t first = frame - clock_.barstart();
+        const std::int64_t size = current_ ? static_cast<std::int64_t>(current_->frames.size()) : 0;
+        const std::int64_t lo = std::clamp<std::int64_t>(first, 0, size);
+        const std::int64_t hi = std::clamp<std::int64_t>(first + (stop - from), 0, size);
+        float* out = out_ + from;
+        const std::int64_t leading = lo - first;
+        std::fill(out, out + leading, 0.0f);
+        if (hi > lo)
+            std::copy(current_->frames.data() + lo, current_->frames.data() + hi, out + leading);
+        std::fill(out + leading + std::max<std::int64_t>(hi - lo, 0), out_ + stop, 0.0f);
+        from = stop;
+    }
+}
+
+void Plugin::barline(std::int64_t frame) {
+    while (clock_.nextbarline() <= frame)
+        clock_.passbarline();
+    barrequest_ = requested_;
+    checked_ = false;
+    if (pending_) swapin(pending_, frame);
+}
+
+void Plugin::requestrender(Job job) {
+    requested_ = {clock_.rendertempo(), clock_.beatsperbar(), requested_.generation + 1};
+    schedule(job);
+}
+
+void Plugin::schedule(Job job, HostBar* bar) {
+    const WorkHeader header{job, requested_, bar, job == Job::setpath ? pathsize_ : 0};
+    std::memcpy(message_.data(), &header, sizeof header);
+    std::memcpy(message_.data() + sizeof header, path_.data(), header.pathsize);
+    const auto size = static_cast<std::uint32_t>(sizeof header + header.pathsize);
+    schedule_->schedule_work(schedule_->handle, size, message_.data());
+}
+
+void Plugin::trymidbarswap(std::int64_t frame) {
+    if (!pending_) return;
+    const bool idle = !current_ || !clock_.rolling();
+    const bool overdue = current_ && current_->request.generation != barrequest_.generation &&
+                         pending_->request.generation == barrequest_.generation;
+    if (idle || overdue) swapin(pending_, frame);
+}
+
+void Plugin::swapin(HostBar* bar, std::int64_t frame) {
+    if (pending_ == bar) pending_ = nullptr;
+    release(current_);
+    current_ = bar;
+    clock_.setfallbacktempo(bar->patterntempo, frame);
+}
+
+void Plugin::release(HostBar* bar) {
+    if (bar) schedule(Job::release, bar);
+}
+
+} // namespace plectora::lv2

@@ -1,0 +1,93 @@
+#pragma once
+// The instrument: plays the rendered bar with the host's transport.
+#include "lv2/hostbar.h"
+#include "lv2/hostclock.h"
+#include "lv2/patternsource.h"
+#include "lv2/uris.h"
+#include <array>
+#include <cstdint>
+#include <lv2/atom/forge.h>
+#include <lv2/core/lv2.h>
+#include <lv2/state/state.h>
+#include <lv2/worker/worker.h>
+
+namespace plectora::lv2 {
+
+enum class Port : std::uint32_t { control = 0, notify = 1, out = 2 };
+
+/// The audio thread's side only copies: run() reads the host's events, moves the bar lines
+/// and copies frames from the bar in force. Reading the file, rendering and freeing go to
+/// the worker; a finished bar waits for the next bar line, unless the running bar should
+/// already have been playing it (after a tempo change or a relocation). The file is read
+/// again a quarter of a bar before each bar line, so that an edit plays from that line.
+class Plugin {
+public:
+    // Throws std::runtime_error when the host lacks urid:map or work:schedule.
+    Plugin(double rate, const LV2_Feature* const* features);
+    ~Plugin();
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    void connect(Port port, void* data);
+    void run(std::uint32_t frames);
+
+    LV2_Worker_Status work(LV2_Worker_Respond_Function respond, LV2_Worker_Respond_Handle handle,
+                           std::uint32_t size, const void* data);
+    LV2_Worker_Status workresponse(std::uint32_t size, const void* data);
+
+    LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle,
+                          const LV2_Feature* const* features);
+    LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle,
+                             const LV2_Feature* const* features);
+
+private:
+    enum class Job : std::uint32_t { setpath, refresh, render, release };
+    struct WorkHeader {
+        Job job;
+        BarRequest request;
+        HostBar* bar;
+        std::uint32_t pathsize;
+    };
+    static constexpr std::size_t maxpath = 2048;
+
+    void handle(const LV2_Atom_Event& event, std::int64_t frame);
+    void handleposition(const LV2_Atom_Object& object, std::int64_t frame);
+    void handlepatch(const LV2_Atom_Object& object);
+    void handlemidi(const std::uint8_t* message, std::uint32_t size, std::int64_t frame);
+    void play(std::uint32_t from, std::uint32_t to);
+    void barline(std::int64_t frame);
+    void followclock(std::int64_t frame, std::int64_t barstartbefore, bool rolledbefore);
+    void requestrender(Job job);
+    void schedule(Job job, HostBar* bar = nullptr);
+    void trymidbarswap(std::int64_t frame);
+    void swapin(HostBar* bar, std::int64_t frame);
+    void release(HostBar* bar);
+    void replypath();
+
+    const double rate_;
+    const LV2_URID_Map* map_ = nullptr;
+    const LV2_Worker_Schedule* schedule_ = nullptr;
+    Uris uris_;
+    LV2_Atom_Forge forge_{};
+    LV2_Atom_Forge_Frame notifyframe_{};
+
+    const LV2_Atom_Sequence* control_ = nullptr;
+    LV2_Atom_Sequence* notify_ = nullptr;
+    float* out_ = nullptr;
+
+    HostClock clock_;
+    std::int64_t frame_ = 0;
+    HostBar* current_ = nullptr;
+    HostBar* pending_ = nullptr;
+    BarRequest requested_;             // the last render asked for
+    BarRequest barrequest_;            // what was asked for when the running bar began
+    std::array<char, maxpath> path_{}; // the audio thread's copy, for replies
+    std::uint32_t pathsize_ = 0;
+    bool announce_ = false;
+    bool checked_ = false; // the file has been read again for the next bar
+    std::array<std::uint8_t, sizeof(WorkHeader) + maxpath> message_{};
+
+    PatternSource source_; // the worker's
+};
+
+} // namespace plectora::lv2

@@ -1,0 +1,98 @@
+#include "lv2/plugin.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <lv2/core/lv2_util.h>
+
+namespace plectora::lv2 {
+
+namespace {
+
+constexpr std::uint32_t portable = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+
+template <class Feature>
+const Feature* feature(const LV2_Feature* const* features, const char* uri) {
+    return static_cast<const Feature*>(lv2_features_data(features, uri));
+}
+
+void freepath(const LV2_Feature* const* features, char* path) {
+    const auto* release = feature<LV2_State_Free_Path>(features, LV2_STATE__freePath);
+    if (release)
+        release->free_path(release->handle, path);
+    else
+        std::free(path);
+}
+
+} // namespace
+
+LV2_State_Status Plugin::save(LV2_State_Store_Function store, LV2_State_Handle handle,
+                              const LV2_Feature* const* features) {
+    const SourceState state = source_.state();
+    if (!state.path.empty()) {
+        const auto* mappath = feature<LV2_State_Map_Path>(features, LV2_STATE__mapPath);
+        char* abstract = mappath ? mappath->abstract_path(mappath->handle, state.path.c_str())
+                                 : strdup(state.path.c_str());
+        store(handle, uris_.pattern, abstract, std::strlen(abstract) + 1, uris_.atom_Path,
+              portable);
+        freepath(features, abstract);
+    }
+    if (state.bytes)
+        store(handle, uris_.patternbytes, state.bytes->data(), state.bytes->size(),
+              uris_.atom_Chunk, portable);
+    const auto seed = static_cast<std::int64_t>(state.seed);
+    store(handle, uris_.seed, &seed, sizeof seed, uris_.atom_Long, portable);
+    return LV2_STATE_SUCCESS;
+}
+
+// Restoring never runs beside run(): the bar is rendered here and put in force at once.
+LV2_State_Status Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle,
+                                 const LV2_Feature* const* features) {
+    SourceState state;
+    std::size_t size = 0;
+    std::uint32_t type = 0;
+    std::uint32_t flags = 0;
+    if (const void* path = retrieve(handle, uris_.pattern, &size, &type, &flags);
+        path && type == uris_.atom_Path) {
+        const auto* mappath = feature<LV2_State_Map_Path>(features, LV2_STATE__mapPath);
+        const char* abstract = static_cast<const char*>(path);
+        char* absolute = mappath ? mappath->absolute_path(mappath->handle, abstract) : nullptr;
+        state.path = absolute ? absolute : abstract;
+        if (absolute) freepath(features, absolute);
+    }
+    if (const void* bytes = retrieve(handle, uris_.patternbytes, &size, &type, &flags);
+        bytes && size == patternfilesize) {
+        state.bytes.emplace();
+        std::memcpy(state.bytes->data(), bytes, patternfilesize);
+    }
+    if (const void* seed = retrieve(handle, uris_.seed, &size, &type, &flags);
+        seed && type == uris_.atom_Long && size == sizeof(std::int64_t)) {
+        std::int64_t value = 0;
+        std::memcpy(&value, seed, sizeof value);
+        state.seed = static_cast<std::uint64_t>(value);
+    }
+    if (state.path.size() > maxpath) state.path.clear();
+    source_.restore(state);
+    source_.refresh(); // the file, where it can still be read, is newer than the session
+
+    requested_ = {clock_.rendertempo(), clock_.beatsperbar(), requested_.generation + 1};
+    barrequest_ = requested_;
+    delete pending_;
+    pending_ = nullptr;
+    delete current_;
+    current_ = nullptr;
+    try {
+        if (std::optional<HostBar> bar = source_.render(requested_, rate_)) {
+            current_ = new HostBar(std::move(*bar));
+            clock_.setfallbacktempo(current_->patterntempo, frame_);
+        }
+    } catch (const std::exception&) {
+        return LV2_STATE_ERR_UNKNOWN;
+    }
+    pathsize_ = static_cast<std::uint32_t>(state.path.size());
+    std::copy(state.path.begin(), state.path.end(), path_.begin());
+    announce_ = true;
+    return LV2_STATE_SUCCESS;
+}
+
+} // namespace plectora::lv2

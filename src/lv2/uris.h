@@ -1,0 +1,40 @@
+#pragma once
+// The URIs the plugin reads and writes, mapped once when it is instantiated.
+#include <lv2/atom/atom.h>
+#include <lv2/urid/urid.h>
+
+namespace plectora::lv2 {
+
+#define PLECTORA_LV2_URI "urn:plectora:lv2"
+inline constexpr const char* pluginuri = PLECTORA_LV2_URI;
+inline constexpr const char* patternuri = PLECTORA_LV2_URI "#pattern";
+inline constexpr const char* patternbytesuri = PLECTORA_LV2_URI "#patternbytes";
+inline constexpr const char* seeduri = PLECTORA_LV2_URI "#seed";
+
+struct Uris {
+    explicit Uris(const LV2_URID_Map& map);
+
+    LV2_URID atom_Chunk;
+    LV2_URID atom_Double;
+    LV2_URID atom_Float;
+    LV2_URID atom_Int;
+    LV2_URID atom_Long;
+    LV2_URID atom_Object;
+    LV2_URID atom_Path;
+    LV2_URID atom_URID;
+    LV2_URID midi_Event;
+    LV2_URID patch_Get;
+    LV2_URID patch_Set;
+    LV2_URID patch_property;
+    LV2_URID patch_value;
+    LV2_URID time_Position;
+    LV2_URID time_barBeat;
+    LV2_URID time_beatsPerBar;
+    LV2_URID time_beatsPerMinute;
+    LV2_URID time_speed;
+    LV2_URID pattern;
+    LV2_URID patternbytes;
+    LV2_URID seed;
+};
+
+} // namespace plectora::lv2

@@ -1,0 +1,231 @@
+#include "lv2/lv2host.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <lv2/atom/util.h>
+#include <lv2/midi/midi.h>
+#include <lv2/patch/patch.h>
+#include <lv2/state/state.h>
+#include <lv2/time/time.h>
+#include <stdexcept>
+
+namespace plectora::test {
+
+namespace {
+
+constexpr std::size_t atombuffer = 64 * 1024;
+constexpr std::uint32_t maxblock = 8192;
+constexpr std::size_t ringslots = 64;
+
+} // namespace
+
+UridMap::UridMap() {
+    mapfeature.handle = this;
+    mapfeature.map = [](LV2_URID_Map_Handle h, const char* uri) {
+        return static_cast<UridMap*>(h)->map(uri);
+    };
+    unmapfeature.handle = this;
+    unmapfeature.unmap = [](LV2_URID_Unmap_Handle h, LV2_URID urid) {
+        return static_cast<UridMap*>(h)->unmap(urid);
+    };
+}
+
+LV2_URID UridMap::map(const char* uri) {
+    const auto found = std::find(uris_.begin(), uris_.end(), uri);
+    if (found != uris_.end()) return static_cast<LV2_URID>(found - uris_.begin() + 1);
+    uris_.emplace_back(uri);
+    return static_cast<LV2_URID>(uris_.size());
+}
+
+const char* UridMap::unmap(LV2_URID urid) const {
+    return urid >= 1 && urid <= uris_.size() ? uris_[urid - 1].c_str() : nullptr;
+}
+
+Lv2Host::Lv2Host(double rate, WorkerMode mode)
+    : rate_(rate), mode_(mode), control_(atombuffer), notify_(atombuffer), block_(maxblock),
+      work_(ringslots), responses_(ringslots) {
+    schedule_ = {this, schedule};
+    mapfeature_ = {LV2_URID__map, &urids_.mapfeature};
+    unmapfeature_ = {LV2_URID__unmap, &urids_.unmapfeature};
+    schedulefeature_ = {LV2_WORKER__schedule, &schedule_};
+    features_[0] = &mapfeature_;
+    features_[1] = &unmapfeature_;
+    features_[2] = &schedulefeature_;
+    features_[3] = nullptr;
+
+    setenv("LV2_PATH", PLECTORA_LV2_PATH, 1);
+    world_ = lilv_world_new();
+    lilv_world_load_all(world_);
+    LilvNode* uri = lilv_new_uri(world_, plectorauri);
+    plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri);
+    lilv_node_free(uri);
+    if (!plugin_) throw std::runtime_error("plugin not found on LV2_PATH");
+    instance_ = lilv_plugin_instantiate(plugin_, rate, features_);
+    if (!instance_) throw std::runtime_error("plugin did not instantiate");
+    worker_ = static_cast<const LV2_Worker_Interface*>(
+        lilv_instance_get_extension_data(instance_, LV2_WORKER__interface));
+    lilv_instance_connect_port(instance_, 0, control_.data());
+    lilv_instance_connect_port(instance_, 1, notify_.data());
+    lilv_instance_connect_port(instance_, 2, block_.data());
+    lv2_atom_forge_init(&forge_, &urids_.mapfeature);
+    lv2_atom_forge_set_buffer(&forge_, control_.data(), control_.size());
+    lv2_atom_forge_sequence_head(&forge_, &sequence_, 0);
+    lilv_instance_activate(instance_);
+}
+
+Lv2Host::~Lv2Host() {
+    lilv_instance_deactivate(instance_);
+    lilv_instance_free(instance_);
+    lilv_world_free(world_);
+}
+
+void Lv2Host::beginevent(std::uint32_t frame) {
+    lv2_atom_forge_frame_time(&forge_, frame);
+}
+
+void Lv2Host::setpattern(const std::string& path, std::uint32_t frame) {
+    beginevent(frame);
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_object(&forge_, &object, 0, urids_.map(LV2_PATCH__Set));
+    lv2_atom_forge_key(&forge_, urids_.map(LV2_PATCH__property));
+    lv2_atom_forge_urid(&forge_, urids_.map("urn:plectora:lv2#pattern"));
+    lv2_atom_forge_key(&forge_, urids_.map(LV2_PATCH__value));
+    lv2_atom_forge_path(&forge_, path.c_str(), static_cast<std::uint32_t>(path.size() + 1));
+    lv2_atom_forge_pop(&forge_, &object);
+}
+
+void Lv2Host::patchget(std::uint32_t frame) {
+    beginevent(frame);
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_object(&forge_, &object, 0, urids_.map(LV2_PATCH__Get));
+    lv2_atom_forge_pop(&forge_, &object);
+}
+
+void Lv2Host::position(const TimePosition& p, std::uint32_t frame) {
+    beginevent(frame);
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_object(&forge_, &object, 0, urids_.map(LV2_TIME__Position));
+    const auto floatkey = [&](const char* key, const std::optional<float>& value) {
+        if (!value) return;
+        lv2_atom_forge_key(&forge_, urids_.map(key));
+        lv2_atom_forge_float(&forge_, *value);
+    };
+    floatkey(LV2_TIME__speed, p.speed);
+    floatkey(LV2_TIME__beatsPerMinute, p.bpm);
+    floatkey(LV2_TIME__barBeat, p.barbeat);
+    floatkey(LV2_TIME__beatsPerBar, p.beatsperbar);
+    if (p.bar) {
+        lv2_atom_forge_key(&forge_, urids_.map(LV2_TIME__bar));
+        lv2_atom_forge_long(&forge_, *p.bar);
+    }
+    lv2_atom_forge_pop(&forge_, &object);
+}
+
+void Lv2Host::midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
+                   std::uint32_t frame) {
+    beginevent(frame);
+    const std::uint8_t message[3] = {status, data1, data2};
+    lv2_atom_forge_atom(&forge_, 3, urids_.map(LV2_MIDI__MidiEvent));
+    lv2_atom_forge_write(&forge_, message, 3);
+}
+
+void Lv2Host::run(std::uint32_t frames) {
+    if (frames > maxblock) throw std::invalid_argument("block too long");
+    if (audiothread) audiothread(true);
+    for (std::size_t i = 0; i < responsecount_; ++i)
+        worker_->work_response(lilv_instance_get_handle(instance_), responses_[i].size,
+                               responses_[i].data);
+    responsecount_ = 0;
+    auto* notify = reinterpret_cast<LV2_Atom*>(notify_.data());
+    notify->size = static_cast<std::uint32_t>(notify_.size() - sizeof(LV2_Atom));
+    notify->type = urids_.map(LV2_ATOM__Chunk);
+    lilv_instance_run(instance_, frames);
+    if (audiothread) audiothread(false);
+    if (keepoutput) output_.insert(output_.end(), block_.begin(), block_.begin() + frames);
+    readnotify();
+    lv2_atom_forge_set_buffer(&forge_, control_.data(), control_.size());
+    lv2_atom_forge_sequence_head(&forge_, &sequence_, 0);
+    runwork();
+}
+
+void Lv2Host::runfor(std::int64_t frames, std::uint32_t blocksize) {
+    while (frames > 0) {
+        const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(frames, blocksize));
+        run(n);
+        frames -= n;
+    }
+}
+
+void Lv2Host::readnotify() {
+    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(notify_.data());
+    LV2_ATOM_SEQUENCE_FOREACH(sequence, event) {
+        if (event->body.type != urids_.map(LV2_ATOM__Object)) continue;
+        const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&event->body);
+        if (object->body.otype != urids_.map(LV2_PATCH__Set)) continue;
+        const LV2_Atom* value = nullptr;
+        lv2_atom_object_get(object, urids_.map(LV2_PATCH__value), &value, 0);
+        if (value && value->type == urids_.map(LV2_ATOM__Path))
+            notified_.emplace_back(static_cast<const char*>(LV2_ATOM_BODY_CONST(value)));
+    }
+}
+
+void Lv2Host::runwork() {
+    // Work scheduled by work() itself waits for the next round.
+    const std::size_t count = workcount_;
+    for (std::size_t i = 0; i < count; ++i)
+        worker_->work(lilv_instance_get_handle(instance_), respond, this, work_[i].size,
+                      work_[i].data);
+    std::move(work_.begin() + static_cast<std::ptrdiff_t>(count),
+              work_.begin() + static_cast<std::ptrdiff_t>(workcount_), work_.begin());
+    workcount_ -= count;
+}
+
+LV2_Worker_Status Lv2Host::enqueue(std::vector<Message>& ring, std::size_t& count,
+                                   std::uint32_t size, const void* data) {
+    if (count == ring.size() || size > sizeof(Message::data)) return LV2_WORKER_ERR_NO_SPACE;
+    Message& slot = ring[count++];
+    slot.size = size;
+    std::memcpy(slot.data, data, size);
+    return LV2_WORKER_SUCCESS;
+}
+
+LV2_Worker_Status Lv2Host::schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
+                                    const void* data) {
+    auto& host = *static_cast<Lv2Host*>(handle);
+    if (host.mode_ == WorkerMode::immediate)
+        return host.worker_->work(lilv_instance_get_handle(host.instance_), respond, &host, size,
+                                  data);
+    return enqueue(host.work_, host.workcount_, size, data);
+}
+
+LV2_Worker_Status Lv2Host::respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
+                                   const void* data) {
+    auto& host = *static_cast<Lv2Host*>(handle);
+    if (host.mode_ == WorkerMode::immediate)
+        return host.worker_->work_response(lilv_instance_get_handle(host.instance_), size, data);
+    return enqueue(host.responses_, host.responsecount_, size, data);
+}
+
+void Lv2Host::savestate(const std::string& folder) {
+    LilvState* state = lilv_state_new_from_instance(
+        plugin_, instance_, &urids_.mapfeature, nullptr, folder.c_str(), folder.c_str(),
+        folder.c_str(),
+        [](const char*, void*, uint32_t*, uint32_t*) -> const void* { return nullptr; }, nullptr,
+        LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features_);
+    if (!state) throw std::runtime_error("no state");
+    const int failed = lilv_state_save(world_, &urids_.mapfeature, &urids_.unmapfeature, state,
+                                       nullptr, folder.c_str(), "state.ttl");
+    lilv_state_free(state);
+    if (failed) throw std::runtime_error("state not saved");
+}
+
+void Lv2Host::restorestate(const std::string& folder) {
+    const std::string file = folder + "/state.ttl";
+    LilvState* state = lilv_state_new_from_file(world_, &urids_.mapfeature, nullptr, file.c_str());
+    if (!state) throw std::runtime_error("state not loaded");
+    lilv_state_restore(state, instance_, nullptr, nullptr, 0, features_);
+    lilv_state_free(state);
+}
+
+} // namespace plectora::test

@@ -1,0 +1,111 @@
+#pragma once
+// A headless LV2 host for the plugin's tests: lilv loads the bundle from LV2_PATH, the host
+// sends time positions, MIDI and patch messages, runs blocks and runs the worker.
+#include <cstdint>
+#include <lilv/lilv.h>
+#include <lv2/atom/forge.h>
+#include <lv2/urid/urid.h>
+#include <lv2/worker/worker.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plectora::test {
+
+inline constexpr const char* plectorauri = "urn:plectora:lv2";
+
+// immediate: work() and its response inside schedule_work(), as an offline export does;
+// deferred: the work after the block, the responses before the next one.
+enum class WorkerMode { immediate, deferred };
+
+struct TimePosition {
+    std::optional<float> speed;
+    std::optional<float> bpm;
+    std::optional<std::int64_t> bar;
+    std::optional<float> barbeat;
+    std::optional<float> beatsperbar;
+};
+
+class UridMap {
+public:
+    UridMap();
+    LV2_URID map(const char* uri);
+    const char* unmap(LV2_URID urid) const;
+    LV2_URID_Map mapfeature;
+    LV2_URID_Unmap unmapfeature;
+
+private:
+    std::vector<std::string> uris_;
+};
+
+class Lv2Host {
+public:
+    Lv2Host(double rate, WorkerMode mode);
+    ~Lv2Host();
+    Lv2Host(const Lv2Host&) = delete;
+    Lv2Host& operator=(const Lv2Host&) = delete;
+
+    // Events of the next block, at frames within it, in order.
+    void setpattern(const std::string& path, std::uint32_t frame = 0);
+    void position(const TimePosition& p, std::uint32_t frame = 0);
+    void midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, std::uint32_t frame = 0);
+    void patchget(std::uint32_t frame = 0);
+
+    // Runs one block; appends its frames to the output.
+    void run(std::uint32_t frames);
+    // Runs blocks of blocksize until frames have been run.
+    void runfor(std::int64_t frames, std::uint32_t blocksize);
+    const std::vector<float>& output() const { return output_; }
+    // The paths of the patch:Set replies on the notify port so far.
+    const std::vector<std::string>& notifiedpaths() const { return notified_; }
+
+    // Saves the state into folder (the link folder too, as jalv does); restores a saved one.
+    void savestate(const std::string& folder);
+    void restorestate(const std::string& folder);
+    // Called with true before and false after the host's real-time calls into the plugin.
+    void (*audiothread)(bool inside) = nullptr;
+    // Off: blocks are run but not kept.
+    bool keepoutput = true;
+
+private:
+    static LV2_Worker_Status schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
+                                      const void* data);
+    static LV2_Worker_Status respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
+                                     const void* data);
+    void beginevent(std::uint32_t frame);
+    void readnotify();
+    void runwork();
+
+    double rate_;
+    WorkerMode mode_;
+    UridMap urids_;
+    LV2_Worker_Schedule schedule_;
+    LV2_Feature mapfeature_;
+    LV2_Feature unmapfeature_;
+    LV2_Feature schedulefeature_;
+    const LV2_Feature* features_[4];
+    LilvWorld* world_;
+    const LilvPlugin* plugin_;
+    LilvInstance* instance_;
+    const LV2_Worker_Interface* worker_;
+    LV2_Atom_Forge forge_{};
+    LV2_Atom_Forge_Frame sequence_{};
+    std::vector<std::uint8_t> control_;
+    std::vector<std::uint8_t> notify_;
+    std::vector<float> block_;
+    std::vector<float> output_;
+    std::vector<std::string> notified_;
+    // Fixed rings, so that the host itself allocates nothing inside run().
+    struct Message {
+        std::uint32_t size;
+        std::uint8_t data[4096];
+    };
+    static LV2_Worker_Status enqueue(std::vector<Message>& ring, std::size_t& count,
+                                     std::uint32_t size, const void* data);
+    std::vector<Message> work_;
+    std::size_t workcount_ = 0;
+    std::vector<Message> responses_;
+    std::size_t responsecount_ = 0;
+};
+
+} // namespace plectora::test
