@@ -26,8 +26,8 @@ void audiothread(bool enter) {
 void BM_PluginRunPerSecondOfAudio(benchmark::State& state) {
     const auto block = static_cast<std::uint32_t>(state.range(0));
     testsupport::ScratchFolder folder;
-    const std::string path = test::writecase(folder, test::patterncases[1]);
-    test::Lv2Host host(44100.0, test::WorkerMode::deferred);
+    const std::string path = testsupport::writecase(folder, testsupport::patterncases[1]);
+    testsupport::Lv2Host host(44100.0, testsupport::WorkerMode::deferred);
     host.keepoutput = false;
     host.setpattern(path);
     host.position({1.0f, 120.0f, 0, 0.0f, 4.0f});

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 namespace {
 
@@ -73,4 +73,4 @@ void writepattern(const std::string& path, const std::vector<StepSpec>& steps,
     writepatternfile(path, pattern, settings);
 }
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

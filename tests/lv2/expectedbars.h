@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 struct RenderedPattern {
     std::vector<std::int16_t> loop;
@@ -40,4 +40,4 @@ struct StepSpec {
 void writepattern(const std::string& path, const std::vector<StepSpec>& steps,
                   const StoredSettings& settings);
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

@@ -10,7 +10,7 @@
 #include <lv2/time/time.h>
 #include <stdexcept>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 namespace {
 
@@ -228,4 +228,4 @@ void Lv2Host::restorestate(const std::string& folder) {
     lilv_state_free(state);
 }
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 inline constexpr const char* plectorauri = "urn:plectora:lv2";
 
@@ -108,4 +108,4 @@ private:
     std::size_t responsecount_ = 0;
 };
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

@@ -80,7 +80,7 @@ int pthread_mutex_lock(pthread_mutex_t* mutex) {
 }
 }
 
-namespace plectora::test {
+namespace plectora::testsupport {
 namespace {
 
 void audiothread(bool inside) {
@@ -123,4 +123,4 @@ TEST(RealTimeCalls, NeverAllocateOpenOrLock) {
 }
 
 } // namespace
-} // namespace plectora::test
+} // namespace plectora::testsupport

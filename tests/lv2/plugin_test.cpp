@@ -9,7 +9,7 @@
 #include <map>
 #include <regex>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 namespace {
 
 using testsupport::ScratchFolder;
@@ -330,4 +330,4 @@ TEST_P(TransportChanges, AnEditedFilePlaysFromTheNextBar) {
 }
 
 } // namespace
-} // namespace plectora::test
+} // namespace plectora::testsupport

@@ -4,7 +4,7 @@
 #include "support/testsupport.h"
 #include <string>
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 struct PatternCase {
     const char* name;
@@ -34,4 +34,4 @@ inline std::string writecase(const testsupport::ScratchFolder& folder, const Pat
     return path;
 }
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

@@ -70,7 +70,7 @@ public:
 };
 
 void PrintTo(const BoxCase& c, std::ostream* os) {
-    *os << c.kind;
+    *os << c.name;
 }
 
 class ShellBox : public ::testing::TestWithParam<BoxCase> {

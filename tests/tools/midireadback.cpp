@@ -2,7 +2,7 @@
 // hand from the step boundaries (ticks = samples x 480 x tempo / 2646000, rounded).
 #include "toolfixture.h"
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 struct Step {
     int k;
@@ -122,4 +122,4 @@ TEST_F(ToolTest, MidiThroughAPipe) {
                            "note 0 960 40 100\nnote 960 7680 69 100\nend 7680\n");
 }
 
-} // namespace plectora::test
+} // namespace plectora::testsupport

@@ -1,7 +1,7 @@
 // Outputs that cannot seek: standard output into a pipe, and a FIFO with a reader.
 #include "toolfixture.h"
 
-namespace plectora::test {
+namespace plectora::testsupport {
 
 // Hammer-on, damping and two strings, so that a misplaced sample shows.
 static Pattern riff() {
@@ -117,4 +117,4 @@ TEST_F(ToolTest, VersionGoesToStandardOutput) {
     EXPECT_EQ(run.err, "");
 }
 
-} // namespace plectora::test
+} // namespace plectora::testsupport
