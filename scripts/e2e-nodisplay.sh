@@ -10,7 +10,7 @@ program=$(realpath "${1:-build/plectora}")
 source scripts/lib/xvfb.sh
 
 work=$(mktemp -d)
-trap 'xvfb_stop; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR="$work/runtime"
 
@@ -31,11 +31,17 @@ ends() {
 ends unset -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
 ends xcb -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
 
-# A display that was there and is gone.
-xvfb_start
-gone=$DISPLAY
-xvfb_stop
-ends gone -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$gone"
+# A display whose server has gone: a number no server holds, kept from the servers of other
+# tests by a lock file of ours, as a running server keeps its own.
+for n in $(seq 900 999); do
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
+    (set -C && echo "$$" >"/tmp/.X$n-lock") 2>/dev/null || continue
+    lock=/tmp/.X$n-lock
+    break
+done
+[ -n "${lock:-}" ] || fail "no free display number"
+trap 'rm -f "$lock"; rm -rf "$work"' EXIT
+ends gone -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$n"
 
 # Offscreen needs no display: the program starts, runs start-up and ends when told to.
 rc=0

@@ -166,6 +166,10 @@ void AtomicFile::commit() {
 
 void AtomicFile::commitreplacement() {
     if (::fsync(fd_) != 0) fail(errno);
+    // Some file systems report a failed write only when a descriptor is closed: a duplicate
+    // is closed to hear of it while the old file is still in place.
+    const int probe = ::dup(fd_);
+    if (probe < 0 || ::close(probe) != 0) fail(errno);
     const int error = temporary_.moveto(target_);
     if (error == 0) {
         fd_ = -1;

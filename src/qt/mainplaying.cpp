@@ -4,6 +4,7 @@
 #include "qt/mainwindow.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 namespace plectora {
 
@@ -32,6 +33,8 @@ protected:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
             static_cast<QWidget*>(watched)->window() != window_)
             return false;
+        // The menu bar's keyboard mode needs Escape to end.
+        if (qobject_cast<QMenuBar*>(watched) != nullptr) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier)
             return false;
