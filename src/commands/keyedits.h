@@ -25,6 +25,7 @@ struct KeyEdit {
     std::string_view does;  // for the keyboard list
     std::string_view label; // the undo step's name
     void (*run)(MainModel&);
+    bool entersnote = false; // heard as a note entered on the fretboard is
 };
 
 extern const std::array<KeyEdit, 8> keyedits;

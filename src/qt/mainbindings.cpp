@@ -128,7 +128,7 @@ void TMain::bindmenu() {
     });
     bind(menu_.undo, [this] { history_.undo(); });
     bind(menu_.redo, [this] { history_.redo(); });
-    bind(menu_.keyboard, [this] { model_.shell.showmessage(keyboardlist()); });
+    bind(menu_.keyboard, [this] { model_.shell.showmessage(keyboardlist() + playkeyslist); });
 }
 
 // Each key edit is one undo step. The keys work wherever the focus is: the fields hand them
@@ -137,8 +137,12 @@ void TMain::bindkeys() {
     for (const KeyEdit& key : keyedits) {
         auto* action = new QAction(this);
         action->setShortcut(keysequence(key.keys));
-        connect(action, &QAction::triggered, this,
-                [this, &key] { edit(key.label, [&] { key.run(model_); }); });
+        connect(action, &QAction::triggered, this, [this, &key] {
+            edit(key.label, [&] {
+                key.run(model_);
+                if (key.entersnote) hearnote();
+            });
+        });
         addAction(action);
     }
     for (const QAction* action : actions() + QList<QAction*>{menu_.undo, menu_.redo})

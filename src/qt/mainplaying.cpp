@@ -57,6 +57,8 @@ private:
 
 } // namespace
 
+const std::string TMain::playkeyslist = "\nSpace: play the bar, or stop\nEscape: stop";
+
 void TMain::setlistening(Listening* listening) {
     listening_ = listening;
 }

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace plectora {
@@ -96,6 +97,18 @@ TEST(NotePreview, SoundsAsAFretIsPressedUnlessABarPlays) {
     w.press(w.at("d2"));
     w.release(w.at("d2"));
     EXPECT_EQ(w.output.notes.size(), 1u);
+}
+
+TEST(NotePreview, SoundsAsAKeyMovesTheNoteAndNotAsTheCursorMoves) {
+    Listened w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    QWindow* keys = w.window->windowHandle();
+    QTest::keyClick(keys, Qt::Key_Up, Qt::ControlModifier);
+    ASSERT_EQ(w.output.notes.size(), 1u);
+    EXPECT_FALSE(w.output.notes[0]->empty());
+    QTest::keyClick(keys, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.output.notes.size(), 2u) << "a cursor move is no note";
 }
 
 TEST(Playhead, LightsTheStepHeardAndGoesOnStop) {

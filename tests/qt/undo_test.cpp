@@ -235,7 +235,9 @@ TEST(KeyboardItem, ShowsTheKeysInAPlainBox) {
     Started w;
     w.find<QAction>("Keyboard1")->trigger();
     ASSERT_EQ(w.shell.events.size(), 1u);
-    EXPECT_EQ(w.shell.events[0], (ShellRecord{ShellEvent::message, keyboardlist()}));
+    EXPECT_EQ(w.shell.events[0],
+              (ShellRecord{ShellEvent::message,
+                           keyboardlist() + "\nSpace: play the bar, or stop\nEscape: stop"}));
 }
 
 } // namespace
