@@ -1,8 +1,8 @@
 // The program the host starts: the three windows, the program flow, the event loop.
 #include "app/listening.h"
 #include "app/programflow.h"
-#include "audio/audioplayer.h"
 #include "app/version.h"
+#include "audio/audioplayer.h"
 #include "qt/aboutform.h"
 #include "qt/displaycheck.h"
 #include "qt/looks.h"
