@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 // real shell, read while the first box is up.
 struct Behind {
     bool boxshown = false;
+    QString text; // the box's
     QString speed;
     QString pitchlabel1;
     bool loopledlit = false;
@@ -130,6 +131,7 @@ Behind behindstartupbox(const std::function<void(const std::string&)>& writepatt
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) return;
         seen.boxshown = true;
+        seen.text = box->text();
         seen.speed = window.findChild<QLineEdit*>("Speed")->text();
         seen.pitchlabel1 = window.findChild<CaptionLabel*>("pitchlabel1")->text();
         seen.loopledlit = window.findChild<PictureBox*>("loopled")->picture().cacheKey() ==
@@ -159,6 +161,7 @@ TEST(WindowBehindBox, ShowsTheLoadedPatternBehindTheOldVersionMessage) {
         writepatternfile(path, riff(), settings);
     });
     ASSERT_TRUE(seen.boxshown);
+    EXPECT_EQ(seen.text, "Plectora v1.0 loop imported!");
     EXPECT_EQ(seen.speed, "140");
     EXPECT_TRUE(seen.loopledlit);
     EXPECT_EQ(seen.pitchlabel1, "D3"); // a 1.0 file's note codes are raised by 2
@@ -169,6 +172,7 @@ TEST(WindowBehindBox, ShowsStartUpsDisplayBehindTheErrorBox) {
         std::ofstream(path, std::ios::binary) << std::string(20, '\0');
     });
     ASSERT_TRUE(seen.boxshown);
+    EXPECT_EQ(seen.text, "Read beyond end of file.");
     EXPECT_TRUE(seen.loopledlit);
 }
 
