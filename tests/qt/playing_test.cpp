@@ -111,6 +111,20 @@ TEST(NotePreview, SoundsAsAKeyMovesTheNoteAndNotAsTheCursorMoves) {
     EXPECT_EQ(w.output.notes.size(), 2u) << "a cursor move is no note";
 }
 
+TEST(Playing, UndoAndRedoPlayFromTheNextBar) {
+    Listened w;
+    w.item("Playbar1")->trigger();
+    w.click(w.at("timbrebutton"));
+    ASSERT_EQ(w.output.bars.size(), 2u);
+    w.item("Undo1")->trigger();
+    ASSERT_EQ(w.output.bars.size(), 3u);
+    EXPECT_EQ(w.output.bars[2]->samples, w.output.bars[0]->samples);
+    w.item("Redo1")->trigger();
+    ASSERT_EQ(w.output.bars.size(), 4u);
+    EXPECT_EQ(w.output.bars[3]->samples, w.output.bars[1]->samples);
+    EXPECT_EQ(w.output.started, 1) << "the loop keeps running";
+}
+
 TEST(Playhead, LightsTheStepHeardAndGoesOnStop) {
     Listened w;
     w.output.status.heardstep = 6;
