@@ -3,11 +3,14 @@
 and counts what each kill left: the sample file must be either the old file or the complete
 new one (never torn), and nothing else may be left in the folder.
 
-Usage: scripts/kill-render.py PATH/TO/plectora-render [KILLS]   (KILLS of each signal)
+Usage: scripts/kill-render.py PATH/TO/plectora-render [KILLS [NO_UNNAMED_FILES]]
+KILLS of each signal (100 by default). NO_UNNAMED_FILES, a library loaded with LD_PRELOAD that
+makes the folder refuse unnamed temporary files, adds the same kills with named ones.
 
 SIGTERM and SIGINT must leave neither a torn file nor a leftover. SIGKILL must leave no torn
 file; the leftovers it can leave (a kill in the moment between naming the finished file and
-moving it over the old one) are counted and reported. As root it also counts, without judging,
+moving it over the old one, or while a named temporary file is written) are counted and
+reported. As root it also counts, without judging,
 what SIGKILL does to a file written in place by another user in a folder that takes no new
 file from them."""
 import hashlib
@@ -40,6 +43,7 @@ def digest(path):
 def main():
     render = sys.argv[1]
     kills = int(sys.argv[2]) if len(sys.argv) > 2 else 100
+    named = dict(os.environ, LD_PRELOAD=sys.argv[3]) if len(sys.argv) > 3 else None
     random.seed(1)
     with tempfile.TemporaryDirectory() as work:
         pattern = os.path.join(work, "decay.pat")
@@ -63,12 +67,16 @@ def main():
         inplace = os.geteuid() == 0 and shutil.which("setpriv")
 
         failed = False
-        runs = [("SIGTERM", signal.SIGTERM, True, []),
-                ("SIGINT", signal.SIGINT, True, []),
-                ("SIGKILL", signal.SIGKILL, False, [])]
+        runs = [("SIGTERM", signal.SIGTERM, True, [], None),
+                ("SIGINT", signal.SIGINT, True, [], None),
+                ("SIGKILL", signal.SIGKILL, False, [], None)]
+        if named:
+            runs += [("SIGTERM, named", signal.SIGTERM, True, [], named),
+                     ("SIGINT, named", signal.SIGINT, True, [], named),
+                     ("SIGKILL, named", signal.SIGKILL, False, [], named)]
         if inplace:
-            runs.append(("SIGKILL, in place", signal.SIGKILL, None, nobody))
-        for name, number, strict, user in runs:
+            runs.append(("SIGKILL, in place", signal.SIGKILL, None, nobody, None))
+        for name, number, strict, user, environment in runs:
             torn = leftovers = midway = 0
             os.chmod(work, 0o555 if user else 0o755)
             for _ in range(kills):
@@ -76,7 +84,8 @@ def main():
                     f.write(old)
                 os.chmod(target, 0o666)
                 oldsum = digest(target)
-                process = subprocess.Popen(user + command, stderr=subprocess.DEVNULL)
+                process = subprocess.Popen(user + command, stderr=subprocess.DEVNULL,
+                                           env=environment)
                 time.sleep(random.uniform(0, 0.9 * duration))
                 process.send_signal(number)
                 if process.wait() == -number:

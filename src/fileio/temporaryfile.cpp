@@ -18,7 +18,10 @@ namespace {
 
 // The names of the temporary files that exist, for the signal handler to remove. This is
 // the library's one process-wide state: a handler can find what it must remove only
-// through a global.
+// through a global. A name is recorded before its file is made and dropped only once the
+// file has gone, so that a handler run by any thread at any moment finds every file. At worst
+// it removes a name that is not there (yet, or any more), or, were a random name to clash with
+// another writer's temporary file in the moment it is tried, that one, whose move then fails.
 struct PendingName {
     enum : int { free, claimed, ready };
     std::atomic<int> state{free};
@@ -74,24 +77,6 @@ void forget(const std::string& name) {
         }
 }
 
-// Holds SIGTERM and SIGINT for its lifetime, so that a name and its record change together.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int signal : cleanupsignals)
-            sigaddset(&held, signal);
-        ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
-    }
-    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t previous_;
-};
-
 std::string randomname(const std::string& folder) {
     static constexpr char letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -143,14 +128,18 @@ int TemporaryFile::create(const std::string& folder, mode_t mode, Naming naming)
 int TemporaryFile::createnamed(mode_t mode) {
     for (int i = 0; i < attempts; ++i) {
         std::string name = randomname(folder_);
-        const SignalsHeld held;
+        remember(name);
         fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             name_ = std::move(name);
-            remember(name_);
             return fd_;
         }
-        if (errno != EEXIST) return -1;
+        const int error = errno;
+        forget(name);
+        if (error != EEXIST) {
+            errno = error;
+            return -1;
+        }
     }
     errno = EEXIST;
     return -1;
@@ -160,18 +149,19 @@ int TemporaryFile::givename() {
     const std::string source = procpath(fd_);
     for (int i = 0; i < attempts; ++i) {
         std::string name = randomname(folder_);
+        remember(name);
         if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             name_ = std::move(name);
-            remember(name_);
             return 0;
         }
-        if (errno != EEXIST) return errno;
+        const int error = errno;
+        forget(name);
+        if (error != EEXIST) return error;
     }
     return EEXIST;
 }
 
 int TemporaryFile::moveto(const std::string& target) {
-    const SignalsHeld held;
     if (name_.empty())
         if (const int error = givename()) return error;
     if (::rename(name_.c_str(), target.c_str()) != 0) return errno;
@@ -182,7 +172,6 @@ int TemporaryFile::moveto(const std::string& target) {
 }
 
 void TemporaryFile::discard() noexcept {
-    const SignalsHeld held;
     if (!name_.empty()) {
         ::unlink(name_.c_str());
         forget(name_);

@@ -8,9 +8,9 @@ namespace plectora {
 // Where the file system allows it the file has no name until it is moved into place
 // (O_TMPFILE), so a process killed while writing leaves nothing behind. Elsewhere it is
 // named ".plectora-XXXXXX" in the target's folder and removed should the process be ended
-// by SIGTERM or SIGINT. Naming the finished file and renaming it over the target are done
-// with both signals held; only SIGKILL in that moment, or while a named file is written,
-// leaves a ".plectora-XXXXXX" behind.
+// by SIGTERM or SIGINT, whichever thread takes the signal. Only SIGKILL (or a crash) while a
+// named file is written, or in the moment between naming a finished unnamed file and renaming
+// it over the target, leaves a ".plectora-XXXXXX" behind.
 class TemporaryFile {
 public:
     enum class Naming { unnamedwherepossible, named };
