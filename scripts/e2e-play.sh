@@ -27,16 +27,11 @@ xdotool type 240
 pulse_record "$work/recording.raw"
 xdotool key space
 
-# The step numbers' row: the lit one shows red among the black ones on light green.
-litpixels() {
-    import -window root -crop "340x14+$((CLIENT_X + 118))+$((CLIENT_Y + 24))" -depth 8 txt:- |
-        grep -cE '\((2[0-9][0-9]|1[5-9][0-9]),([0-9]|[1-5][0-9]),([0-9]|[1-5][0-9])\)'
-}
-X_WAIT=3 x_waituntil test "$(litpixels)" -gt 5 || fail "no step is drawn lit while the bar plays"
+X_WAIT=3 x_waituntil x_steplit || fail "no step is drawn lit while the bar plays"
 sleep 2.4
 xdotool key Escape
 sleep 0.3
-[ "$(litpixels)" -eq 0 ] || fail "a step is still drawn lit after Stop"
+[ "$(x_litsteps)" -eq 0 ] || fail "a step is still drawn lit after Stop"
 sleep 0.5
 pulse_endrecording
 
