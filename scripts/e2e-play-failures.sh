@@ -3,7 +3,7 @@
 # no server "Play bar" shows its box within a second and Render and go still works; with a
 # private PulseAudio server frozen by SIGSTOP, before the first play and while a bar plays, the
 # window keeps answering, says so in a box, and Render and go ends the program within two
-# seconds with both files written.
+# seconds with both files written; so too with a server killed while a bar plays.
 # Usage: scripts/e2e-play-failures.sh [PATH/TO/plectora]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,6 +47,11 @@ play_until_box() {
     took=$(ms "$t0")
     echo "$1: the box after $took ms"
     [ "$took" -le "$2" ] || fail "$1: the box took $took ms, not at most $2"
+    closebox "$1"
+}
+
+# closebox WHAT: Return closes the box.
+closebox() {
     xdotool key Return
     X_WAIT=3 x_waituntil sh -c "! xdotool search --onlyvisible --name '^Plectora V1\.1$' >/dev/null 2>&1" ||
         fail "$1: the box did not close"
@@ -97,4 +102,17 @@ answers "frozen before the first play"
 play_until_box "frozen before the first play" 5000
 answers "frozen before the first play"
 render_and_end "frozen before the first play" 2000
+
+# A server that dies while a bar plays.
+pulse_stop
+pulse_start
+start
+xdotool key space
+sleep 0.5
+kill -KILL "$PULSE_PID"
+wait "$PULSE_PID" 2>/dev/null || true
+waitbox || fail "killed while playing: no box"
+closebox "killed while playing"
+answers "killed while playing"
+render_and_end "killed while playing" 2000
 echo "e2e-play-failures: passed"

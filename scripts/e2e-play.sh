@@ -3,6 +3,7 @@
 # private PulseAudio server whose null sink is recorded. The tempo is typed into its field and
 # Space pressed there; the recording must hold the sample file that Render and go then writes,
 # twice in a row with no gap, while the step being heard is drawn lit; after Escape, silence.
+# Until Space nothing about audio is loaded.
 # Usage: scripts/e2e-play.sh [PATH/TO/plectora]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,10 @@ cp docs/demo.pat "$work/pattern.pat"
 pid=$!
 x_mainwindow
 x_waitpixel $((CLIENT_X + 130)) $((CLIENT_Y + 17)) 0,0,0 || fail "start-up did not run"
+# Before the first play nothing about audio is loaded, and the sound server has not been called.
+! grep -q libQt6Multimedia "/proc/$pid/maps" || fail "Qt Multimedia is loaded before any play"
+! pactl list clients | grep -q "application.process.id = \"$pid\"" ||
+    fail "the program reached the sound server before any play"
 
 # At 240 beats a minute a bar lasts about a second.
 xdotool mousemove $((CLIENT_X + 644)) $((CLIENT_Y + 37)) click --repeat 3 1
@@ -27,16 +32,12 @@ xdotool type 240
 pulse_record "$work/recording.raw"
 xdotool key space
 
-# The step numbers' row: the lit one shows red among the black ones on light green.
-litpixels() {
-    import -window root -crop "340x14+$((CLIENT_X + 118))+$((CLIENT_Y + 24))" -depth 8 txt:- |
-        grep -cE '\((2[0-9][0-9]|1[5-9][0-9]),([0-9]|[1-5][0-9]),([0-9]|[1-5][0-9])\)'
-}
-X_WAIT=3 x_waituntil test "$(litpixels)" -gt 5 || fail "no step is drawn lit while the bar plays"
+X_WAIT=3 x_waituntil x_steplit || fail "no step is drawn lit while the bar plays"
+grep -q libQt6Multimedia "/proc/$pid/maps" || fail "Qt Multimedia is not seen loaded while playing"
 sleep 2.4
 xdotool key Escape
 sleep 0.3
-[ "$(litpixels)" -eq 0 ] || fail "a step is still drawn lit after Stop"
+[ "$(x_litsteps)" -eq 0 ] || fail "a step is still drawn lit after Stop"
 sleep 0.5
 pulse_endrecording
 

@@ -145,6 +145,14 @@ x_transposeby() {
     xdotool windowfocus --sync "$dialog" key Return
 }
 
+# x_litsteps: how many pixels of the step numbers' row show the lit step, red among the black
+# numbers on light green; none when no step is being heard.
+x_litsteps() {
+    import -window root -crop "340x14+$((CLIENT_X + 118))+$((CLIENT_Y + 24))" -depth 8 txt:- |
+        grep -cE '\((2[0-9][0-9]|1[5-9][0-9]),([0-9]|[1-5][0-9]),([0-9]|[1-5][0-9])\)'
+}
+x_steplit() { [ "$(x_litsteps)" -gt 5 ]; }
+
 # fail MESSAGE: ends the script with its name and the message.
 fail() {
     echo "$(basename "$0" .sh): $*" >&2

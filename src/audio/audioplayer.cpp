@@ -1,7 +1,9 @@
 #include "audio/audioplayer.h"
 
-#include "audio/sinkworker.h"
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QLibrary>
 #include <QThread>
 #include <algorithm>
 
@@ -15,38 +17,81 @@ using namespace std::chrono_literals;
 // stuck in the sound server.
 constexpr auto answertime = 800ms;
 
+// The module beside the program, or else where it was built. It is never unloaded: the sound
+// server's client library may still call into it until the process ends.
+MakeSinkWorker loadsinkmodule() {
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath("plectora-sink.so");
+    for (const QString& path : {beside, QStringLiteral(PLECTORA_SINK_MODULE)}) {
+        QLibrary module(path);
+        if (auto make = reinterpret_cast<MakeSinkWorker>(module.resolve(makesinkworkername)))
+            return make;
+    }
+    return nullptr;
+}
+
+// Stands in for a worker whose module could not be loaded: there is no audio output.
+class NoSink : public SinkControl {
+public:
+    explicit NoSink(std::shared_ptr<WorkerReport> report) : report_(std::move(report)) {}
+    void play(std::uint32_t serial, std::shared_ptr<const AuditionBar>, SinkPhase) override {
+        report_->publish({serial, SinkPhase::idle, PlaybackFailure::nodevice, 0});
+    }
+    void queue(std::uint32_t serial, std::shared_ptr<const AuditionBar>) override { stop(serial); }
+    void stop(std::uint32_t serial) override {
+        report_->publish({serial, SinkPhase::idle, PlaybackFailure::none, 0});
+    }
+
+private:
+    std::shared_ptr<WorkerReport> report_;
+};
+
 } // namespace
+
+// Holds the worker on the audio thread, and deletes it there as the thread ends.
+class WorkerHost : public QObject {
+public:
+    ~WorkerHost() override { delete worker; }
+    SinkControl* worker = nullptr;
+};
 
 AudioPlayer::~AudioPlayer() {
     finish(200ms);
 }
 
-void AudioPlayer::send(std::function<void(SinkWorker&, std::uint32_t)> request) {
+void AudioPlayer::send(Request request) {
     if (thread_ == nullptr) {
         thread_ = new QThread;
         thread_->setObjectName("audio");
-        worker_ = new SinkWorker(report_);
-        worker_->moveToThread(thread_);
-        QObject::connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+        host_ = new WorkerHost;
+        host_->moveToThread(thread_);
+        QObject::connect(thread_, &QThread::finished, host_, &QObject::deleteLater);
         thread_->start();
+        QMetaObject::invokeMethod(
+            host_,
+            [host = host_, report = report_] {
+                const MakeSinkWorker make = loadsinkmodule();
+                host->worker = make != nullptr ? make(report) : new NoSink(report);
+            },
+            Qt::QueuedConnection);
     }
     sentat_ = Clock::now();
     const std::uint32_t serial = ++sent_;
     QMetaObject::invokeMethod(
-        worker_,
-        [worker = worker_, serial, request = std::move(request)] { request(*worker, serial); },
+        host_,
+        [host = host_, serial, request = std::move(request)] { request(*host->worker, serial); },
         Qt::QueuedConnection);
 }
 
 void AudioPlayer::playbar(std::shared_ptr<const AuditionBar> bar) {
     barasked_ = true;
-    send([bar = std::move(bar)](SinkWorker& w, std::uint32_t serial) {
+    send([bar = std::move(bar)](SinkControl& w, std::uint32_t serial) {
         w.play(serial, bar, SinkPhase::bar);
     });
 }
 
 void AudioPlayer::nextbar(std::shared_ptr<const AuditionBar> bar) {
-    send([bar = std::move(bar)](SinkWorker& w, std::uint32_t serial) { w.queue(serial, bar); });
+    send([bar = std::move(bar)](SinkControl& w, std::uint32_t serial) { w.queue(serial, bar); });
 }
 
 void AudioPlayer::playnote(std::shared_ptr<const std::vector<std::int16_t>> samples) {
@@ -55,12 +100,12 @@ void AudioPlayer::playnote(std::shared_ptr<const std::vector<std::int16_t>> samp
     note->samples = *samples;
     note->loop = false;
     send([note = std::shared_ptr<const AuditionBar>(std::move(note))](
-             SinkWorker& w, std::uint32_t serial) { w.play(serial, note, SinkPhase::note); });
+             SinkControl& w, std::uint32_t serial) { w.play(serial, note, SinkPhase::note); });
 }
 
 void AudioPlayer::stop() {
     barasked_ = false;
-    if (thread_ != nullptr) send([](SinkWorker& w, std::uint32_t serial) { w.stop(serial); });
+    if (thread_ != nullptr) send([](SinkControl& w, std::uint32_t serial) { w.stop(serial); });
 }
 
 PlaybackStatus AudioPlayer::poll() {
@@ -94,7 +139,7 @@ bool AudioPlayer::finish(std::chrono::milliseconds within) {
     if (!thread_->wait(QDeadlineTimer(within))) return false;
     delete thread_;
     thread_ = nullptr;
-    worker_ = nullptr;
+    host_ = nullptr;
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The audio output as the window sees it: every call is handed to the audio thread and returns
 // at once, and poll() reads the thread's report, with a watchdog for a thread that is stuck in
-// the sound server. The thread is started on the first request, never before.
+// the sound server. The thread is started, and the sink worker's module loaded on it, on the
+// first request, never before.
+#include "audio/sinkcontrol.h"
 #include "audio/workerreport.h"
 #include "synth/playback.h"
 #include <chrono>
@@ -13,7 +15,7 @@ class QThread;
 
 namespace plectora {
 
-class SinkWorker;
+class WorkerHost;
 
 class AudioPlayer : public Playback {
 public:
@@ -34,11 +36,12 @@ public:
     bool finish(std::chrono::milliseconds within);
 
 private:
-    void send(std::function<void(SinkWorker&, std::uint32_t)> request);
+    using Request = std::function<void(SinkControl&, std::uint32_t)>; // run on the audio thread
+    void send(Request request);
 
     std::shared_ptr<WorkerReport> report_ = std::make_shared<WorkerReport>();
     QThread* thread_ = nullptr;
-    SinkWorker* worker_ = nullptr;
+    WorkerHost* host_ = nullptr; // lives on the thread and owns the worker
     std::uint32_t sent_ = 0;     // serial of the last request
     Clock::time_point sentat_;   // when the last request was sent
     bool barasked_ = false;      // the last play request was a bar's

@@ -189,3 +189,8 @@ void SinkWorker::publish(PlaybackFailure failure, int step) {
 }
 
 } // namespace plectora
+
+extern "C" Q_DECL_EXPORT plectora::SinkControl*
+plectora_makesinkworker(std::shared_ptr<plectora::WorkerReport> report) {
+    return new plectora::SinkWorker(std::move(report));
+}

@@ -2,8 +2,7 @@
 // The one owner of the audio sink, living on the audio thread: it takes the default output
 // afresh for every play, writes the samples in push mode from a short timer, loops a bar
 // seamlessly, and works out from what it has written which step is being heard.
-#include "audio/workerreport.h"
-#include "synth/audition.h"
+#include "audio/sinkcontrol.h"
 #include <QByteArray>
 #include <QObject>
 #include <cstddef>
@@ -18,15 +17,15 @@ class QTimer;
 
 namespace plectora {
 
-class SinkWorker : public QObject {
+class SinkWorker : public QObject, public SinkControl {
 public:
     explicit SinkWorker(std::shared_ptr<WorkerReport> report);
     ~SinkWorker() override;
 
-    // Each request carries its serial, which the report names once it has been dealt with.
-    void play(std::uint32_t serial, std::shared_ptr<const AuditionBar> bar, SinkPhase phase);
-    void queue(std::uint32_t serial, std::shared_ptr<const AuditionBar> bar);
-    void stop(std::uint32_t serial);
+    void play(std::uint32_t serial, std::shared_ptr<const AuditionBar> bar,
+              SinkPhase phase) override;
+    void queue(std::uint32_t serial, std::shared_ptr<const AuditionBar> bar) override;
+    void stop(std::uint32_t serial) override;
 
 private:
     // Where one pass of a bar begins among the samples written since the sink started.

@@ -21,8 +21,19 @@ using Clock = std::chrono::steady_clock;
 
 class WorkerReport {
 public:
-    void publish(const WorkerState& state);
-    WorkerState state() const;
+    // One word, so that the window never sees the fields of two different moments.
+    void publish(const WorkerState& s) {
+        state_.store(std::uint64_t{s.serial} |
+                     std::uint64_t{static_cast<std::uint8_t>(s.phase)} << 32 |
+                     std::uint64_t{static_cast<std::uint8_t>(s.failure)} << 40 |
+                     std::uint64_t{static_cast<std::uint8_t>(s.heardstep)} << 48);
+    }
+    WorkerState state() const {
+        const std::uint64_t word = state_.load();
+        return {static_cast<std::uint32_t>(word), static_cast<SinkPhase>((word >> 32) & 0xff),
+                static_cast<PlaybackFailure>((word >> 40) & 0xff),
+                static_cast<int>((word >> 48) & 0xff)};
+    }
     void beat() { heartbeat_.store(Clock::now().time_since_epoch().count()); }
     Clock::time_point lastbeat() const {
         return Clock::time_point(Clock::duration(heartbeat_.load()));

@@ -34,12 +34,6 @@ AuditionBar renderaudition(const BarSettings& settings, const Pattern& pattern,
     return bar;
 }
 
-int stepat(const AuditionBar& bar, std::size_t sample) {
-    const auto later =
-        std::upper_bound(bar.stepstarts.begin() + 1, bar.stepstarts.begin() + stepcount, sample);
-    return static_cast<int>(later - bar.stepstarts.begin());
-}
-
 std::vector<std::int16_t> rendernote(const BarSettings& settings, const Pattern& pattern, int k,
                                      const SampleBuffer& pluckbuf, StringState& string) {
     const StepBoundaries bar = steptimes(settings.tempo, settings.shuffle, settings.loopmode);

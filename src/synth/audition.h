@@ -5,6 +5,7 @@
 #include "synth/karplus.h"
 #include "synth/renderbar.h"
 #include "synth/samplebuffer.h"
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,11 @@ AuditionBar renderaudition(const BarSettings& settings, const Pattern& pattern,
                            const SampleBuffer& pluckbuf, StringState string);
 
 // The step sounding at a sample of the bar, 1 to 16; the last step past the end.
-int stepat(const AuditionBar& bar, std::size_t sample);
+inline int stepat(const AuditionBar& bar, std::size_t sample) {
+    const auto later =
+        std::upper_bound(bar.stepstarts.begin() + 1, bar.stepstarts.begin() + stepcount, sample);
+    return static_cast<int>(later - bar.stepstarts.begin());
+}
 
 // Step k on its own, for as long as it lasts in the bar and played whatever its level:
 // plucked from pluckbuf, or for a hammer-on taken up from string as it is. The render starts
