@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool imagemagick sox time hyperfine
-  python3-mido help2man dpkg-dev file
+  python3-mido help2man dpkg-dev file lintian debootstrap
 )
 
 missing=()
