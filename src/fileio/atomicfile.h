@@ -8,8 +8,7 @@ namespace plectora {
 
 // The data goes to a temporary file in the target's folder, which replaces the target by
 // rename only once it is complete and closed. Falls back to writing in place where the
-// target is a device, pipe or other special file (also one reached through a link, as
-// /dev/stdout's pipe is), or where no temporary file can be made
+// target is a device, pipe or other special file, or where no temporary file can be made
 // but the target itself is writable. A symbolic link is followed and its target replaced.
 // An existing file that may not be written is never replaced. The new file keeps the old
 // file's mode, or gets 0666 less the umask.
