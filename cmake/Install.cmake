@@ -8,10 +8,23 @@
 include(GNUInstallDirs)
 
 set(PLECTORA_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/plectora)
+set(PLECTORA_CONTACT "Plectora developers <plectora@users.noreply.example.org>")
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+
+# Manual pages and the change log go compressed, as Debian's policy has them; -n leaves the
+# name and time out, so that the same source gives the same bytes.
+function(plectora_gzip target source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${source} > ${output}
+    DEPENDS ${source} VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
 
 if(TARGET plectora)
   install(TARGETS plectora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/plectora.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  plectora_gzip(plectora-manual ${PROJECT_SOURCE_DIR}/docs/plectora.1
+    ${PROJECT_BINARY_DIR}/plectora.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/plectora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 if(TARGET plectora-render)
@@ -25,11 +38,17 @@ if(TARGET plectora-render)
       --output=${render_manual} $<TARGET_FILE:plectora-render>
     DEPENDS plectora-render
     COMMENT "Writing the manual page of plectora-render")
-  add_custom_target(plectora-render-manual ALL DEPENDS ${render_manual})
-  install(FILES ${render_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  plectora_gzip(plectora-render-manual ${render_manual} ${render_manual}.gz)
+  install(FILES ${render_manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# The change log names this version; its date is the configure time, or SOURCE_DATE_EPOCH.
+string(TIMESTAMP PLECTORA_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/docs/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
+plectora_gzip(plectora-changelog ${PROJECT_BINARY_DIR}/changelog
+  ${PROJECT_BINARY_DIR}/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/demo.pat
+  ${PROJECT_SOURCE_DIR}/docs/copyright ${PROJECT_BINARY_DIR}/changelog.gz
   DESTINATION ${PLECTORA_DOCDIR})
 # Where the README shows it from.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/main-window.png DESTINATION ${PLECTORA_DOCDIR}/docs)
@@ -38,13 +57,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plectora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Plectora")
-set(CPACK_PACKAGE_CONTACT "Plectora developers <plectora@localhost>")
+set(CPACK_PACKAGE_CONTACT ${PLECTORA_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plucked-string pattern synthesiser for the Tu host")
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Compose a one-bar, sixteen-step guitar pattern on a picture of a fretboard and render it\n"
-  "with a Karplus-Strong string into a sample for the host program Tu. plectora-render\n"
-  "renders pattern files to raw, WAV, FLAC, AIFF and Standard MIDI files from the command\n"
-  "line.")
+  "Compose a one-bar, sixteen-step guitar pattern on a picture of a\n"
+  "fretboard and render it with a Karplus-Strong string into a sample for\n"
+  "the host program Tu. plectora-render renders pattern files to raw, WAV,\n"
+  "FLAC, AIFF and Standard MIDI files from the command line.")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -24,11 +24,12 @@ got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/plectora" --version) ||
     fail "the installed plectora --version failed"
 [ "$got" = "plectora $version" ] || fail "plectora --version printed: $got"
 
-for file in share/man/man1/plectora.1 share/man/man1/plectora-render.1 \
-    share/doc/plectora/README.md share/doc/plectora/demo.pat share/doc/plectora/docs/main-window.png; do
+for file in share/man/man1/plectora.1.gz share/man/man1/plectora-render.1.gz \
+    share/doc/plectora/README.md share/doc/plectora/demo.pat share/doc/plectora/copyright \
+    share/doc/plectora/changelog.gz share/doc/plectora/docs/main-window.png; do
     [ -s "$prefix/$file" ] || fail "$file was not installed"
 done
-grep -q -- '-\\-format' "$prefix/share/man/man1/plectora-render.1" ||
+zgrep -q -- '-\\-format' "$prefix/share/man/man1/plectora-render.1.gz" ||
     fail "the manual page of plectora-render does not show --format"
 
 # The installed renderer works on the installed demo pattern.

@@ -12,6 +12,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-format-14
   xvfb xdotool imagemagick openbox x11-utils sox time hyperfine
   python3 python3-mido strace eatmydata help2man dpkg-dev file
+  lintian debootstrap
 )
 
 missing=()

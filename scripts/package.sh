@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack in build-package/ (a release build of everything that
-# is installed, whichever folder declares it, and the tests beside it), shows its control data and contents, and installs it with dpkg into a scratch
-# root to run the installed commands there.
-# Usage: scripts/package.sh   (the package is left in build-package/)
+# is installed, whichever folder declares it, and the tests beside it), shows its control
+# data and contents, checks it with lintian, and installs it with dpkg into a scratch root to
+# run the installed commands there. With --clean-root it is also installed with apt into a
+# fresh minimal Debian 12 made by debootstrap (as root, with the network), which shows that
+# its dependencies alone make the commands work.
+# Usage: scripts/package.sh [--clean-root]   (the package is left in build-package/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,6 +21,8 @@ echo "== dpkg -I $deb"
 dpkg -I "$deb"
 echo "== dpkg -c $deb"
 dpkg -c "$deb"
+echo "== lintian"
+lintian --fail-on error "$deb"
 
 # A scratch root with an empty dpkg database: the package's own files go there; its
 # dependencies are the host's (checked against the host's database below).
@@ -41,4 +46,5 @@ echo "== the installed commands"
 "$root/usr/bin/plectora-render" --version
 env -u DISPLAY "$root/usr/bin/plectora" --version
 "$root/usr/bin/plectora-render" --seed 1 "$root/usr/share/doc/plectora/demo.pat" - | wc -c
+[ "${1:-}" = --clean-root ] && scripts/lib/cleanroot.sh "$deb"
 echo "package: $deb"

@@ -20,9 +20,13 @@ constexpr int maxlinks = 40;
 
 std::string followlinks(const std::string& path) {
     namespace fs = std::filesystem;
+    // Only a regular file is replaced, so a link to anything else is opened as it is named:
+    // /dev/stdout's chain ends in a pipe that /proc names but that no path reaches.
+    std::error_code error;
+    const fs::file_status reached = fs::status(path, error);
+    if (!error && fs::exists(reached) && !fs::is_regular_file(reached)) return path;
     fs::path current = path;
     for (int i = 0; i < maxlinks; ++i) {
-        std::error_code error;
         if (!fs::is_symlink(fs::symlink_status(current, error))) return current.string();
         const fs::path link = fs::read_symlink(current, error);
         if (error) return current.string(); // opening it reports the cause

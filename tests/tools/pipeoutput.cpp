@@ -31,6 +31,7 @@ static std::string decode(const std::string& type) {
 struct PipeCase {
     const char* label;
     std::string options; // how the output is named
+    std::string output;  // standard output by either name
     std::string decoder; // empty: the bytes are the raw samples
 };
 
@@ -40,9 +41,9 @@ TEST_P(StandardOutput, GivesTheFileARegularTargetGets) {
     const PipeCase& c = GetParam();
     const std::string pattern = writepattern("p.pat", riff());
     const std::string decoder = c.decoder.empty() ? "cat" : decode(c.decoder);
-    const ProgramRun run =
-        shell(renderline() + c.options + " \"$1\" - | " + decoder + " > \"$2/piped.raw\"", pattern,
-              path(""));
+    const ProgramRun run = shell(renderline() + c.options + " \"$1\" " + c.output + " | " +
+                                     decoder + " > \"$2/piped.raw\"",
+                                 pattern, path(""));
     ASSERT_EQ(run.exitcode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(readbytes(path("piped.raw")), rendered(pattern));
@@ -51,11 +52,14 @@ TEST_P(StandardOutput, GivesTheFileARegularTargetGets) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Tool, StandardOutput, ::testing::Values(
-    PipeCase{"RawByDefault", "", ""},
-    PipeCase{"Raw", "--format raw", ""},
-    PipeCase{"Wav", "--format wav", "wav"},
-    PipeCase{"Flac", "--format flac", "flac"},
-    PipeCase{"Aiff", "--format aiff", "aiff"}),
+    PipeCase{"RawByDefault",   "",              "-",           ""},
+    PipeCase{"Raw",            "--format raw",  "-",           ""},
+    PipeCase{"Wav",            "--format wav",  "-",           "wav"},
+    PipeCase{"Flac",           "--format flac", "-",           "flac"},
+    PipeCase{"Aiff",           "--format aiff", "-",           "aiff"},
+    // The link to the pipe is opened as it is, not followed to a name no file has.
+    PipeCase{"DevStdoutRaw",   "",              "/dev/stdout", ""},
+    PipeCase{"DevStdoutWav",   "--format wav",  "/dev/stdout", "wav"}),
     [](const auto& info) { return std::string(info.param.label); });
 // clang-format on
 
