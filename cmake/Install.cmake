@@ -27,6 +27,11 @@ if(TARGET plectora)
   install(FILES ${PROJECT_BINARY_DIR}/plectora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# The audio module the program loads on its first play.
+if(TARGET plectora_sink)
+  install(TARGETS plectora_sink LIBRARY DESTINATION ${PLECTORA_SINK_DIR})
+endif()
+
 if(TARGET plectora-render)
   install(TARGETS plectora-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The manual page is made from the program's own --help and --version.

@@ -17,12 +17,19 @@ using namespace std::chrono_literals;
 // stuck in the sound server.
 constexpr auto answertime = 800ms;
 
-// The module beside the program, or else where it was built. It is never unloaded: the sound
-// server's client library may still call into it until the process ends.
+// The module beside the program or where it is installed, both found from the program's own
+// folder; where it was built only for a program run inside the build folder, the tests', so
+// that an installed program never loads code from a path that some build once had. It is
+// never unloaded: the sound server's client library may still call into it until the
+// process ends.
 MakeSinkWorker loadsinkmodule() {
-    const QString beside =
-        QDir(QCoreApplication::applicationDirPath()).filePath("plectora-sink.so");
-    for (const QString& path : {beside, QStringLiteral(PLECTORA_SINK_MODULE)}) {
+    const QDir folder(QCoreApplication::applicationDirPath());
+    QStringList paths{folder.filePath("plectora-sink.so"),
+                      QDir::cleanPath(folder.filePath(QStringLiteral(PLECTORA_SINK_INSTALLED)))};
+    const QString build = QStringLiteral(PLECTORA_BUILD_DIR);
+    if (folder.absolutePath() == build || folder.absolutePath().startsWith(build + '/'))
+        paths << QStringLiteral(PLECTORA_SINK_MODULE);
+    for (const QString& path : paths) {
         QLibrary module(path);
         if (auto make = reinterpret_cast<MakeSinkWorker>(module.resolve(makesinkworkername)))
             return make;
