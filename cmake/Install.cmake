@@ -56,7 +56,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/demo.pa
   ${PROJECT_SOURCE_DIR}/docs/copyright ${PROJECT_BINARY_DIR}/changelog.gz
   DESTINATION ${PLECTORA_DOCDIR})
 # Where the README shows it from.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/main-window.png DESTINATION ${PLECTORA_DOCDIR}/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/main-window.png ${PROJECT_SOURCE_DIR}/docs/playing.png
+  DESTINATION ${PLECTORA_DOCDIR}/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plectora)
