@@ -1,6 +1,7 @@
 // plectora-jack-roll: a JACK client for the plugin's test in jalv. It is the timebase master
 // (4/4, 120 bpm, then from a bar line on another tempo), rolls the transport from frame 0,
-// records the port it is connected to and writes the frames as raw 32-bit floats.
+// records the port it is connected to and writes the frames as raw 32-bit floats. It prints
+// the wall-clock time (seconds since the epoch) of frame 0, for tests that act meanwhile.
 // Usage: plectora-jack-roll SERVER SOURCE_PORT OUTPUT FRAMES CHANGE_FRAME CHANGE_BPM
 #include <atomic>
 #include <chrono>
@@ -115,6 +116,13 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     jack_transport_start(client);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (roll.filled == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const double sincestart = roll.filled / roll.rate;
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::printf("%.6f\n", now - sincestart);
+    std::fflush(stdout);
     while (roll.filled < roll.recorded.size() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     jack_transport_stop(client);

@@ -187,6 +187,18 @@ TEST_P(TransportChanges, HostTempoIsPlayedFromTheFirstDownbeat) {
     EXPECT_EQ(checkbars(host, at100, rollsat, 100.0, 0, 1), -1);
 }
 
+// A host that sends no tempo: the pattern's own, here 130 bpm, also for the first bar.
+TEST_P(TransportChanges, WithoutAHostTempoThePatternsTempoIsPlayed) {
+    const std::string at130 = writecase(folder, patterncases[2], "at130.ptn");
+    const RenderedPattern expected = renderpattern(at130, pluginseed);
+    host.setpattern(at130);
+    host.position({0.0f, {}, 0, 0.0f, 4.0f});
+    host.runfor(rollsat, 256);
+    host.position({1.0f, {}, 0, 0.0f, 4.0f});
+    host.runfor(barline(3, 130.0, cdrate) + 100, 256);
+    EXPECT_EQ(checkbars(host, expected, rollsat, 130.0, 0, 2), -1);
+}
+
 // Positions as JACK hands them on (barBeat to 1/1920 of a beat), sent again while rolling,
 // some with only the speed: the same place, not a relocation.
 TEST_P(TransportChanges, RoundedAndPartialPositionsKeepTheBarsInPlace) {

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch root and checks the bundle there as a host finds it:
+# lib/lv2/plectora.lv2 with its Turtle and a library that exports only lv2_descriptor.
+# Usage: scripts/lv2-install.sh BUILD_FOLDER
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "$1")
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "lv2-install: $*" >&2; exit 1; }
+
+DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
+bundle="$root/usr/lib/lv2/plectora.lv2"
+[ -d "$bundle" ] || fail "no bundle in lib/lv2"
+scripts/lv2-turtle.sh "$bundle" >/dev/null
+exported=$(nm -D --defined-only "$bundle/plectora.so" | awk '$2 == "T" { print $3 }')
+[ "$exported" = lv2_descriptor ] || fail "the library exports: $exported"
+echo "lv2-install: $bundle is an instrument that exports only lv2_descriptor"
