@@ -27,7 +27,8 @@ xvfb_start() {
     XVFB_DIR=$(mktemp -d)
     chmod 700 "$XVFB_DIR"
     mkdir -m 700 "$XVFB_DIR/runtime"
-    trap xvfb_stop EXIT
+    # Only where the caller has no clean-up of its own, which then calls xvfb_stop itself.
+    [ -n "$(trap -p EXIT)" ] || trap xvfb_stop EXIT
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
         3>"$XVFB_DIR/display" 2>"$XVFB_DIR/xvfb.log" &
     XVFB_PID=$!
