@@ -32,8 +32,8 @@ for file in share/man/man1/plectora.1.gz share/man/man1/plectora-render.1.gz \
 done
 # The audio module, where the program looks for it: a folder of its own under the library
 # folder.
-find "$prefix" -path "$prefix/lib*/plectora/plectora-sink.so" -size +0 | grep -q . ||
-    fail "the audio module was not installed under lib/plectora"
+find "$prefix" -path "$prefix/lib*/plectora/audio/plectora-sink.so" -size +0 | grep -q . ||
+    fail "the audio module was not installed under lib/plectora/audio"
 
 zgrep -q -- '-\\-format' "$prefix/share/man/man1/plectora-render.1.gz" ||
     fail "the manual page of plectora-render does not show --format"
