@@ -29,8 +29,8 @@ std::size_t Karplus(const StepBoundaries& boundaries, const Pattern& pattern, bo
 using StepStarts = std::array<std::size_t, stepcount + 1>;
 StepStarts renderstepstarts(const StepBoundaries& boundaries, const Pattern& pattern);
 
-// The number of samples Karplus would write, without rendering. Only the tests, the
-// benchmarks and the fuzz target call it, to check or size what a render writes.
+// The number of samples Karplus would write, without rendering: plectora-render and the
+// plugin size their buffers by it, the tests and the fuzz target check a render against it.
 std::size_t rendersamplecount(const StepBoundaries& boundaries, const Pattern& pattern);
 
 } // namespace plectora
