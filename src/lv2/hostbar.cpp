@@ -3,24 +3,14 @@
 #include "lv2/resample.h"
 #include "synth/samplefile.h"
 #include "synth/steptiming.h"
+#include "synth/vectorsink.h"
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace plectora::lv2 {
 
 namespace {
-
-class VectorSink : public SampleSink {
-public:
-    explicit VectorSink(std::size_t count) { samples_.reserve(count); }
-    void write(const std::int16_t* samples, std::size_t count) override {
-        samples_.insert(samples_.end(), samples, samples + count);
-    }
-    const std::vector<std::int16_t>& samples() const { return samples_; }
-
-private:
-    std::vector<std::int16_t> samples_;
-};
 
 // The host's bar at 44100 Hz and one beat more, for bars a little longer than the request.
 std::int32_t ringlength(const BarRequest& request, std::int16_t tempo) {
@@ -44,15 +34,17 @@ HostBar renderhostbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, const 
     StepBoundaries boundaries = steptimes(tempo, bar.settings.shuffle, true);
     boundaries.back() =
         std::max(boundaries.back(), boundaries.front() + ringlength(request, tempo));
-    VectorSink sink(rendersamplecount(boundaries, bar.pattern));
+    std::vector<std::int16_t> samples;
+    samples.reserve(rendersamplecount(boundaries, bar.pattern));
+    VectorSink sink(samples);
     StringState string;
     Karplus(boundaries, bar.pattern, bar.settings.nylon, pluckbuf, string, sink);
 
     HostBar result;
     result.request = request;
     result.patterntempo = bar.settings.tempo;
-    result.frames.reserve(sink.samples().size());
-    for (const std::int16_t s : sink.samples())
+    result.frames.reserve(samples.size());
+    for (const std::int16_t s : samples)
         result.frames.push_back(static_cast<float>(s) / 32768.0f);
     if (rate != samplerate) result.frames = resample(result.frames, samplerate, rate);
     return result;

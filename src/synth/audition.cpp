@@ -2,24 +2,10 @@
 
 #include "synth/steptiming.h"
 #include "synth/stringwalk.h"
+#include "synth/vectorsink.h"
 #include <algorithm>
 
 namespace plectora {
-
-namespace {
-
-class VectorSink : public SampleSink {
-public:
-    explicit VectorSink(std::vector<std::int16_t>& samples) : samples_(samples) {}
-    void write(const std::int16_t* samples, std::size_t count) override {
-        samples_.insert(samples_.end(), samples, samples + count);
-    }
-
-private:
-    std::vector<std::int16_t>& samples_;
-};
-
-} // namespace
 
 AuditionBar renderaudition(const BarSettings& settings, const Pattern& pattern,
                            const SampleBuffer& pluckbuf, StringState string) {

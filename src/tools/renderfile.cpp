@@ -6,6 +6,7 @@
 #include "synth/midifile.h"
 #include "synth/random.h"
 #include "synth/steptiming.h"
+#include "synth/vectorsink.h"
 #include "tools/excitationfile.h"
 #include "tools/outputtarget.h"
 #include "tools/soundencoding.h"
@@ -78,10 +79,12 @@ std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& 
         renderloaded(bar, excitation(options), raw);
         return std::move(raw.bytes());
     }
-    SampleCollector samples(expected);
-    renderloaded(bar, excitation(options), samples);
-    return onfile(options.outputfile,
-                  [&] { return encodesound(samples.samples(), soundformat(format)); });
+    // Every sample in memory first, so that the encoder knows the length before the first byte.
+    std::vector<std::int16_t> samples;
+    samples.reserve(expected);
+    VectorSink sink(samples);
+    renderloaded(bar, excitation(options), sink);
+    return onfile(options.outputfile, [&] { return encodesound(samples, soundformat(format)); });
 }
 
 } // namespace

@@ -6,19 +6,6 @@
 
 namespace plectora {
 
-// Keeps every sample in memory, so that an encoder knows the length before the first byte.
-class SampleCollector : public SampleSink {
-public:
-    explicit SampleCollector(std::size_t expected) { samples_.reserve(expected); }
-    void write(const std::int16_t* samples, std::size_t count) override {
-        samples_.insert(samples_.end(), samples, samples + count);
-    }
-    const std::vector<std::int16_t>& samples() const { return samples_; }
-
-private:
-    std::vector<std::int16_t> samples_;
-};
-
 // The bytes of the raw sample file, collected as they are rendered.
 class RawCollector : public SampleSink {
 public:
