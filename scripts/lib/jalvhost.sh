@@ -35,8 +35,10 @@ jalv_start() {
 	lv2:appliesTo <urn:plectora:lv2> ;
 	state:state [ <urn:plectora:lv2#pattern> <file://$pattern> ] .
 TTL
-    # 360 frames a period: the bar lines at 120 and 140 bpm fall on period starts.
-    timeout 120 jackd --no-realtime -n "$JALV_SERVER" -d dummy -r 44100 -p 360 \
+    # 360 frames a period: the bar lines at 120 and 140 bpm fall on period starts. In
+    # synchronous mode a client that is late on a loaded machine delays the cycle instead of
+    # losing it, so that the recording holds every frame.
+    timeout 120 jackd --no-realtime --sync -n "$JALV_SERVER" -d dummy -r 44100 -p 360 \
         >"$JALV_WORK/jackd.log" 2>&1 &
     JACK_PID=$!
     mkfifo "$JALV_WORK/jalv.in"
