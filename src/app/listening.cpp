@@ -75,7 +75,7 @@ void changehearnotes(MainModel& m) {
 }
 
 void noteentered(MainModel& m, Listening& l, int k) {
-    if (!m.view.hearnotes || m.view.barplaying || k < 1 || k > stepcount) return;
+    if (!m.view.hearnotes || m.view.barplaying || !isstep(k)) return;
     const AuditionInputs in = auditioninputs(m);
     l.output.playnote(std::make_shared<const std::vector<std::int16_t>>(
         rendernote(in.settings, m.pattern, k, m.renderer.pluckbuf, l.notestring)));

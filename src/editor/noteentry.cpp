@@ -10,16 +10,12 @@ namespace {
 constexpr std::string_view checkedstepsmessage = "The checked steps auto advance mode requires "
                                                  "at least 1 note to be selected in the note grid.";
 
-int followingstep(int step) {
-    return step == stepcount ? 1 : step + 1;
-}
-
 void shownotename(MainModel& m, std::uint16_t code) {
     m.view.label(m.settings.currentstep) = std::string(notename(code));
 }
 
 void movetofollowingstep(MainModel& m) {
-    m.setactivestep(static_cast<std::int16_t>(followingstep(m.settings.currentstep)));
+    m.setactivestep(static_cast<std::int16_t>(stepafter(m.settings.currentstep)));
 }
 
 void switchonandshow(MainModel& m, std::uint16_t code) {

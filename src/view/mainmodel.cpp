@@ -6,10 +6,6 @@ namespace plectora {
 
 namespace {
 
-bool isstep(int step) {
-    return step >= 1 && step <= stepcount;
-}
-
 Lamp lampfor(bool lit) {
     return lit ? Lamp::lit : Lamp::dark;
 }
