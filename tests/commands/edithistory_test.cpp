@@ -325,6 +325,20 @@ TEST(History, AnotherEditDuringAGestureIsAStepOfItsOwn) {
     EXPECT_EQ(r.history.undocaption(), "Undo String material");
 }
 
+// The drag ends with the release: the bar moved again afterwards (by its keys, with no mouse
+// press) is a step of its own.
+TEST(History, AMoveAfterADragIsAStepOfItsOwn) {
+    Recorded r;
+    r.drag(editlabels::globaldamping, globaldamp, {2, 5, 8});
+    r.edit(editlabels::globaldamping, [&] { globaldamp(r.m, 9); });
+    r.history.undo();
+    EXPECT_EQ(r.m.view.globaldampbar, 8);
+    EXPECT_EQ(r.m.pattern.step(3).damp, 8);
+    r.history.undo();
+    EXPECT_EQ(r.m.view.globaldampbar, RiffModel().m.view.globaldampbar);
+    EXPECT_FALSE(r.history.canundo());
+}
+
 // Undo puts back the state before: the fields, the lamps and the blocks show what is stored.
 TEST(History, UndoRedrawsFromTheStateAlone) {
     Recorded r;
