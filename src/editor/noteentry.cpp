@@ -1,6 +1,7 @@
 // Step cursor, note entry on the fretboard and the auto advance that follows it.
 #include "editor/editing.h"
 #include "pattern/notetable.h"
+#include "pattern/patternsettings.h"
 #include <string>
 #include <string_view>
 
@@ -56,14 +57,14 @@ void dofret(MainModel& m, std::uint16_t code, MouseButton button) {
 
 void nextstep(MainModel& m, std::uint16_t code, MouseButton /*button*/) {
     switch (m.settings.advancemode) {
-    case 0:
+    case advancemodes::off:
         switchonandshow(m, code);
         break;
-    case 1:
+    case advancemodes::eachstep:
         switchonandshow(m, code);
         movetofollowingstep(m);
         break;
-    case 2:
+    case advancemodes::checkedsteps:
         shownotename(m, code);
         m.colourblocks();
         advancetocheckedstep(m);
@@ -75,7 +76,10 @@ void nextstep(MainModel& m, std::uint16_t code, MouseButton /*button*/) {
 
 void doadvance(MainModel& m) {
     auto& mode = m.settings.advancemode;
-    if (mode >= 0 && mode <= 2) mode = (mode + 1) % 3;
+    if (mode == advancemodes::checkedsteps)
+        mode = advancemodes::off;
+    else if (mode >= advancemodes::off && mode < advancemodes::checkedsteps)
+        ++mode;
     m.doadvleds();
 }
 

@@ -3,6 +3,7 @@
 #include "commands/keyedits.h"
 #include "editor/editing.h"
 #include "manipulate/patterntools.h"
+#include "pattern/patternsettings.h"
 #include "riffmodel.h"
 #include "support/casename.h"
 #include <functional>
@@ -59,7 +60,7 @@ const Operation operations[] = {
      [](Recorded& r) { r.enternote(48, MouseButton::left); }},
     {"NoteEntryHammerOnEachStep", editlabels::noteentry,
      [](Recorded& r) {
-         r.m.settings.advancemode = 1;
+         r.m.settings.advancemode = advancemodes::eachstep;
          r.m.doadvleds();
          r.m.setactivestep(16);
      },
