@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Listening as the user does: the real program under a private X server, playing through a
 # private PulseAudio server whose null sink is recorded. The tempo is typed into its field and
-# Space pressed there; the recording must hold the sample file that Render and go then writes,
+# Space pressed there, and the string material changed while the first bar plays; from the
+# next bar line on the recording must hold the sample file that Render and go then writes,
 # twice in a row with no gap, while the step being heard is drawn lit; after Escape, silence.
 # Until Space nothing about audio is loaded.
 # Usage: scripts/e2e-play.sh [PATH/TO/plectora]
@@ -34,7 +35,9 @@ xdotool key space
 
 X_WAIT=3 x_waituntil x_steplit || fail "no step is drawn lit while the bar plays"
 grep -q libQt6Multimedia "/proc/$pid/maps" || fail "Qt Multimedia is not seen loaded while playing"
-sleep 2.4
+# The material button, within the first bar: heard from the next bar line.
+xdotool mousemove $((CLIENT_X + 648)) $((CLIENT_Y + 196)) click 1
+sleep 3.2
 xdotool key Escape
 sleep 0.3
 [ "$(x_litsteps)" -eq 0 ] || fail "a step is still drawn lit after Stop"
@@ -47,6 +50,9 @@ x_waitexit "$pid" 20 || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
 tempo=$(od -An -tu2 -j4 -N2 "$work/pattern.pat" | tr -d ' ')
 [ "$tempo" -eq 240 ] || fail "the stored tempo is $tempo, not 240: the space was typed"
+# Record 1's first byte is the string material.
+[ "$(od -An -tu1 -N1 "$work/pattern.pat")" != "$(od -An -tu1 -N1 docs/demo.pat)" ] ||
+    fail "the string material was not changed while the bar played"
 python3 scripts/lib/recording.py "$work/recording.raw" "$work/sample.raw" 2 0.5 ||
     fail "the recording is not the sample file"
 echo "e2e-play: passed"
