@@ -8,9 +8,7 @@
 # and still renders.
 # Usage: scripts/e2e-play-failures.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 source scripts/lib/pulse.sh
 
 work=$(mktemp -d)
@@ -20,10 +18,10 @@ trap 'pulse_stop; xvfb_stop; rm -rf "$work"' EXIT
 micros() { echo "${EPOCHREALTIME/./}"; }
 ms() { echo $((($(micros) - $1) / 1000)); }
 
-# waitbox: waits up to five seconds for a message box, the only window titled "Plectora V1.1".
+# waitbox: waits up to five seconds for a message box.
 waitbox() {
     local tries=0
-    until xdotool search --onlyvisible --name '^Plectora V1\.1$' >/dev/null 2>&1; do
+    until x_boxshown; do
         [ $tries -ge 250 ] && return 1
         sleep 0.02
         tries=$((tries + 1))
@@ -56,7 +54,7 @@ play_until_box() {
 # closebox WHAT: Return closes the box.
 closebox() {
     xdotool key Return
-    X_WAIT=3 x_waituntil sh -c "! xdotool search --onlyvisible --name '^Plectora V1\.1$' >/dev/null 2>&1" ||
+    X_WAIT=3 x_waituntil x_boxgone ||
         fail "$1: the box did not close"
 }
 

@@ -7,9 +7,7 @@
 # Until Space nothing about audio is loaded.
 # Usage: scripts/e2e-play.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 source scripts/lib/pulse.sh
 
 work=$(mktemp -d)

@@ -5,10 +5,8 @@
 # heard drawn lit.
 # Usage: scripts/screenshot.sh [PATH/TO/plectora [PATTERN]]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
+source "$(dirname "$0")/lib/e2e.sh"
 pattern=${2:-docs/demo.pat}
-source scripts/lib/xvfb.sh
 source scripts/lib/pulse.sh
 
 work=$(mktemp -d)

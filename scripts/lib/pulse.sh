@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that listen to the real program: a private PulseAudio server with a
 # null sink at 44100 Hz mono s16le, reached only through its own socket, and a recorder of what
 # the sink plays.
@@ -18,7 +19,7 @@ pulse_stop() {
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    RECORD_PID= PULSE_KEEPALIVE=
+    RECORD_PID='' PULSE_KEEPALIVE=
     if [ -n "${PULSE_PID:-}" ]; then
         kill -CONT "$PULSE_PID" 2>/dev/null || true
         kill "$PULSE_PID" 2>/dev/null || true
