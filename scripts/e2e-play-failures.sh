@@ -10,10 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/e2e.sh"
 source scripts/lib/pulse.sh
-
-work=$(mktemp -d)
-xvfb_start
-trap 'pulse_stop; xvfb_stop; rm -rf "$work"' EXIT
+pulse_withx
 
 micros() { echo "${EPOCHREALTIME/./}"; }
 ms() { echo $((($(micros) - $1) / 1000)); }

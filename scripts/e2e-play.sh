@@ -9,10 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/e2e.sh"
 source scripts/lib/pulse.sh
-
-work=$(mktemp -d)
-xvfb_start
-trap 'pulse_stop; xvfb_stop; rm -rf "$work"' EXIT
+pulse_withx
 pulse_start
 cp docs/demo.pat "$work/pattern.pat"
 
