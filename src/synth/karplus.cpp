@@ -4,10 +4,11 @@
 // average is a low-pass, so the high partials die first and a pluck turns from a click into a
 // tone. None of the later refinements (Jaffe and Smith, 1983: a fractional delay to tune it, a
 // pick-position comb, a level-dependent brightness) is here, and that sets the limits: the
-// period is a whole number of samples, so a note sits up to 9 cents from its pitch (see the
-// note table); every pluck is equally bright whatever its strength; and the loss is per
-// period, so at the same damping a high note dies sooner in seconds than a low one. All of it
-// is 16-bit integer arithmetic, bit for bit as the original program computed it.
+// period is a whole number of samples, so a note sits up to 9 cents (steel) or 15 (nylon)
+// from its pitch (see the note table); every pluck is equally bright whatever its strength;
+// and the loss is per period, so at the same damping a high note dies sooner in seconds than
+// a low one. All of it is 16-bit integer arithmetic, bit for bit as the original program
+// computed it.
 #include "synth/karplus.h"
 
 #include "synth/stringwalk.h"
