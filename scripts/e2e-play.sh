@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Listening as the user does: the real program under a private X server, playing through a
 # private PulseAudio server whose null sink is recorded. The tempo is typed into its field and
-# Space pressed there, and the string material changed while the first bar plays; from the
-# next bar line on the recording must hold the sample file that Render and go then writes,
+# Space pressed there, and the string material changed while the bar plays; from a bar line
+# after that the recording must hold the sample file that Render and go then writes,
 # twice in a row with no gap, while the step being heard is drawn lit; after Escape, silence.
 # Until Space nothing about audio is loaded.
 # Usage: scripts/e2e-play.sh [PATH/TO/plectora]
@@ -30,9 +30,10 @@ xdotool key space
 
 X_WAIT=3 x_waituntil x_steplit || fail "no step is drawn lit while the bar plays"
 grep -q libQt6Multimedia "/proc/$pid/maps" || fail "Qt Multimedia is not seen loaded while playing"
-# The material button, within the first bar: heard from the next bar line.
+# The material button while the bar plays: heard from a bar line after it.
 xdotool mousemove $((CLIENT_X + 648)) $((CLIENT_Y + 196)) click 1
-sleep 3.2
+# The new bar starts at the latest a bar and a buffer after the click: two passes of it.
+sleep 4.2
 xdotool key Escape
 sleep 0.3
 [ "$(x_litsteps)" -eq 0 ] || fail "a step is still drawn lit after Stop"
