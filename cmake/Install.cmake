@@ -27,6 +27,21 @@ if(TARGET plectora)
   install(FILES ${PROJECT_BINARY_DIR}/plectora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# Found like every desktop program: the menu entry, its AppStream data and the icon in the
+# hicolor theme, every PNG size and the scalable drawing.
+if(TARGET plectora-icons)
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/${PLECTORA_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/${PLECTORA_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+  set(icondir ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
+  foreach(size IN LISTS PLECTORA_ICON_SIZES)
+    install(FILES ${PROJECT_BINARY_DIR}/desktop/icons/${size}/${PLECTORA_APP_ID}.png
+      DESTINATION ${icondir}/${size}x${size}/apps)
+  endforeach()
+  install(FILES ${PLECTORA_ICON_SVG} DESTINATION ${icondir}/scalable/apps)
+endif()
+
 # The audio module the program loads on its first play.
 if(TARGET plectora_sink)
   install(TARGETS plectora_sink LIBRARY DESTINATION ${PLECTORA_SINK_DIR})
