@@ -100,6 +100,12 @@ void ShapeBox::setfill(std::optional<QColor> fill) {
     update();
 }
 
+void ShapeBox::setring(std::optional<QColor> ring) {
+    if (ring == ring_) return;
+    ring_ = ring;
+    update();
+}
+
 void ShapeBox::paintEvent(QPaintEvent*) {
     QRect shape = rect();
     if (square_) {
@@ -109,6 +115,13 @@ void ShapeBox::paintEvent(QPaintEvent*) {
     }
     QPainter p(this);
     if (fill_) p.fillRect(shape, *fill_);
+    if (ring_) {
+        const QRect inside = shape.adjusted(1, 1, -1, -1);
+        p.fillRect(inside.adjusted(0, 0, 0, 2 - inside.height()), *ring_);
+        p.fillRect(inside.adjusted(0, inside.height() - 2, 0, 0), *ring_);
+        p.fillRect(inside.adjusted(0, 0, 2 - inside.width(), 0), *ring_);
+        p.fillRect(inside.adjusted(inside.width() - 2, 0, 0, 0), *ring_);
+    }
     if (outline_) {
         p.setPen(*outline_);
         p.drawRect(shape.adjusted(0, 0, -1, -1));

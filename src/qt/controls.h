@@ -54,6 +54,9 @@ public:
              std::optional<QColor> outline);
     void setfill(std::optional<QColor> fill);
     std::optional<QColor> fill() const { return fill_; }
+    // A two-pixel ring inside the outline, over the fill; none by default.
+    void setring(std::optional<QColor> ring);
+    std::optional<QColor> ring() const { return ring_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +65,7 @@ private:
     bool square_;
     std::optional<QColor> outline_;
     std::optional<QColor> fill_;
+    std::optional<QColor> ring_;
 };
 
 // One line of text on the parent's background, sized to the text. The corner is the top

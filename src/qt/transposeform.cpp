@@ -4,7 +4,9 @@
 #include "qt/controls.h"
 #include "qt/framehints.h"
 #include "qt/looks.h"
+#include <QAction>
 #include <QPushButton>
+#include <utility>
 
 namespace plectora {
 namespace {
@@ -54,9 +56,10 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
         };
     }
 
-    // "Transpose" uses the amount the arrows set, so the field only shows it.
+    // The arrows show their amount in the field; a number typed there is the amount too.
     transposeEdit_ = new FieldEdit(panel, "transposeEdit", {63, 8, 33, 27});
-    transposeEdit_->setReadOnly(true);
+    connect(transposeEdit_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { typeamount(model_, text.toStdString()); });
     transposeEdit_->setFont(looks::arial(16, true));
     transposeEdit_->setToolTip("Cannot transpose more than 12 frets");
     looks::setcolour(transposeEdit_, QPalette::Base, looks::lightgreen);
@@ -72,6 +75,7 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
         accept();
     });
     setTabOrder(transposeEdit_, button);
+    bindarrowkeys();
     setframehints(*this, Frame::modalclosebox);
 }
 
@@ -80,6 +84,20 @@ void Ttransposeform::showEvent(QShowEvent* event) {
     showamount();
     looks::centre(this);
     QDialog::showEvent(event);
+}
+
+// Up and Down as ">" and "<", Page Up and Page Down as ">>" and "<<", wherever the focus is.
+void Ttransposeform::bindarrowkeys() {
+    for (const auto& [key, step] : {std::pair{Qt::Key_Up, 1}, std::pair{Qt::Key_Down, -1},
+                                    std::pair{Qt::Key_PageUp, 5}, std::pair{Qt::Key_PageDown, -5}}) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, step = step] {
+            changeit(model_, step);
+            showamount();
+        });
+        addAction(action);
+    }
 }
 
 void Ttransposeform::showamount() {
