@@ -30,8 +30,8 @@ void changeit(TransposeDialogModel& d, int step) {
 void typeamount(TransposeDialogModel& d, std::string_view text) {
     d.edittext = text;
     const NumberRead typed = readnumber(text);
-    d.transposeby =
-        static_cast<std::int8_t>(typed.ok ? std::clamp(typed.value, -maxtranspose, maxtranspose) : 0);
+    d.transposeby = static_cast<std::int8_t>(
+        typed.ok ? std::clamp(typed.value, -maxtranspose, maxtranspose) : 0);
 }
 
 void leave(TransposeDialogModel& d, MainModel& m) {

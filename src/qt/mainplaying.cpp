@@ -57,8 +57,6 @@ private:
 
 } // namespace
 
-const std::string TMain::playkeyslist = "\nSpace: play the bar, or stop\nEscape: stop";
-
 void TMain::setlistening(Listening* listening) {
     listening_ = listening;
 }

@@ -88,8 +88,9 @@ void Ttransposeform::showEvent(QShowEvent* event) {
 
 // Up and Down as ">" and "<", Page Up and Page Down as ">>" and "<<", wherever the focus is.
 void Ttransposeform::bindarrowkeys() {
-    for (const auto& [key, step] : {std::pair{Qt::Key_Up, 1}, std::pair{Qt::Key_Down, -1},
-                                    std::pair{Qt::Key_PageUp, 5}, std::pair{Qt::Key_PageDown, -5}}) {
+    for (const auto& [key, step] :
+         {std::pair{Qt::Key_Up, 1}, std::pair{Qt::Key_Down, -1}, std::pair{Qt::Key_PageUp, 5},
+          std::pair{Qt::Key_PageDown, -5}}) {
         auto* action = new QAction(this);
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, [this, step = step] {

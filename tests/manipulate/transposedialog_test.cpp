@@ -43,9 +43,9 @@ struct Typed {
 };
 
 TEST(TransposeDialog, ATypedNumberIsTheAmountWithinTwelveAndAnyOtherTextNone) {
-    const std::vector<Typed> typed = {{"7", 7},  {"-5", -5}, {" +3", 3}, {"15", 12},
-                                      {"-40", -12}, {"-", 0}, {"", 0},  {"2x", 0},
-                                      {"$A", 10}, {"99999999999", 0}};
+    const std::vector<Typed> typed = {{"7", 7},     {"-5", -5},        {" +3", 3}, {"15", 12},
+                                      {"-40", -12}, {"-", 0},          {"", 0},    {"2x", 0},
+                                      {"$A", 10},   {"99999999999", 0}};
     TransposeDialogModel dialog;
     for (const Typed& t : typed) {
         initTranspose(dialog);

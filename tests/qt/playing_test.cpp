@@ -32,7 +32,7 @@ TEST(PlayMenu, ComesAfterAboutWithItsThreeItems) {
     QStringList menus;
     for (QAction* a : w.window->menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"File", "Manipulate", "About", "Play"}));
+    EXPECT_EQ(menus, (QStringList{"File", "Manipulate", "About", "Play", "Edit"}));
     EXPECT_EQ(w.item("Playbar1")->text(), "Play bar");
     EXPECT_EQ(w.item("Stop1")->text(), "Stop");
     EXPECT_EQ(w.item("Hearnotes1")->text(), "Hear notes as they are entered");
