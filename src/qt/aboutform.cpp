@@ -67,7 +67,9 @@ Tform2::Tform2(QWidget* parent)
     for (const Text& t : texts)
         new CaptionLabel(this, t.name, t.corner, t.text, t.font, t.colour);
     findChild<QWidget*>("Label1")->setToolTip("KArplus STrong plucked string synthesiser");
-    findChild<QWidget*>("Label9")->setToolTip("The user guide: " + userguide());
+    const QString guide = "The user guide: " + userguide();
+    findChild<QWidget*>("Label9")->setToolTip(guide);
+    setAccessibleDescription(guide);
 
     auto* ok = new QPushButton("Ok", this);
     ok->setObjectName("Button1");

@@ -66,6 +66,12 @@ void MouseControl::mouseReleaseEvent(QMouseEvent* event) {
     if (onrelease) onrelease(*button);
 }
 
+void MouseControl::clickwith(MouseButton button) {
+    if (onpress) onpress(button);
+    if (button == MouseButton::left && onclick) onclick();
+    if (onrelease) onrelease(button);
+}
+
 void MouseControl::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     if (onmove) onmove();

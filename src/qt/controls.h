@@ -22,6 +22,9 @@ public:
     std::function<void()> onclick;
     std::function<void()> onmove; // needs setMouseTracking(true) to come without a button
 
+    // A press and release of one button over the control, as a screen reader's action asks.
+    void clickwith(MouseButton button);
+
 protected:
     // A double click's second press comes as a press too (QWidget's own double-click event).
     void mousePressEvent(QMouseEvent* event) override;

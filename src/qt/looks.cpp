@@ -1,5 +1,6 @@
 #include "qt/looks.h"
 
+#include "qt/accessible.h"
 #include "view/shell.h"
 #include <QApplication>
 #include <QIcon>
@@ -46,6 +47,7 @@ void prepareapplication() {
     QApplication::setApplicationName(qtext(wmclass));
     QGuiApplication::setDesktopFileName(PLECTORA_APP_ID);
     QApplication::setWindowIcon(windowicon());
+    installaccessibility();
     QApplication::setStyle("Fusion");
     // A drop-down is a window of its own, which would take the desktop's font, not the font
     // of the window whose menu bar opened it.

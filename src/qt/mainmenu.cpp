@@ -10,6 +10,7 @@ namespace {
 QMenu* addmenu(QMenuBar* bar, const char* name, const char* caption) {
     QMenu* menu = bar->addMenu(caption);
     menu->setObjectName(name);
+    menu->setAccessibleName(caption);
     return menu;
 }
 
@@ -27,6 +28,7 @@ QKeySequence keysequence(std::string_view keys) {
 
 MainMenu buildmenu(QMenuBar* bar) {
     bar->setObjectName("MainMenu1");
+    bar->setAccessibleName("Menu bar");
     MainMenu m;
     QMenu* file = addmenu(bar, "File1", "File");
     m.clear = additem(file, "clear", "Clear pattern");

@@ -45,11 +45,13 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
     new CaptionLabel(this, "Label2", {9, 16}, "to transpose entire pattern:", looks::arial(11),
                      looks::white);
     auto* panel = new Panel(this, "Panel1", {9, 37, 159, 49}, looks::mauve, Bevel::raised);
+    panel->setAccessibleName("Amount");
 
     for (const Arrow& a : arrows) {
         auto* arrow =
             new CaptionLabel(panel, a.name, a.corner, a.text, looks::arial(a.pixels), looks::black);
         arrow->setToolTip(a.tooltip);
+        arrow->setAccessibleName(a.tooltip);
         arrow->onclick = [this, step = a.step] {
             changeit(model_, step);
             showamount();
@@ -62,6 +64,9 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
             [this](const QString& text) { typeamount(model_, text.toStdString()); });
     transposeEdit_->setFont(looks::arial(16, true));
     transposeEdit_->setToolTip("Cannot transpose more than 12 frets");
+    transposeEdit_->setAccessibleName("Semitones");
+    transposeEdit_->setAccessibleDescription(
+        "-12 to 12; the arrow keys move it a semitone, Page Up and Page Down five");
     looks::setcolour(transposeEdit_, QPalette::Base, looks::lightgreen);
     looks::setcolour(transposeEdit_, QPalette::Text, looks::black);
 

@@ -183,6 +183,11 @@ TEST(AboutBox, ShowsItsTextsAndClosesWithOk) {
     for (const auto& [name, text] : texts)
         EXPECT_EQ(dynamic_cast<CaptionLabel&>(*child(about, name)).text(), text) << name;
     EXPECT_EQ(child(about, "Label1")->toolTip(), "KArplus STrong plucked string synthesiser");
+    // Run from the build folder, the guide is named where the install puts it.
+    const QString guide = child(about, "Label9")->toolTip();
+    EXPECT_TRUE(guide.startsWith("The user guide: /")) << guide.toStdString();
+    EXPECT_TRUE(guide.endsWith("/share/doc/plectora/README.md")) << guide.toStdString();
+    EXPECT_EQ(about.accessibleDescription(), guide);
 
     std::vector<QString> focusable;
     for (QWidget* w : about.findChildren<QWidget*>())
