@@ -8,6 +8,8 @@
 #include "qt/exportdialog.h"
 #include "qt/mainwindow.h"
 #include "qt/transposeform.h"
+#include <QMenu>
+#include <QMenuBar>
 
 namespace plectora {
 
@@ -153,11 +155,15 @@ void TMain::bindkeys() {
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     connect(rendergo, &QAction::triggered, menu_.renderandgo, &QAction::trigger);
     addAction(rendergo);
-    // F10 opens the first menu, and the arrow keys walk the menu bar from there.
+    // F10 opens the first menu at its first item, as Right opens the next menus, and the
+    // arrow keys walk the menu bar from there.
     auto* menubar = new QAction(this);
     menubar->setShortcut(Qt::Key_F10);
-    connect(menubar, &QAction::triggered, this,
-            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+    connect(menubar, &QAction::triggered, this, [this] {
+        QAction* first = menuBar()->actions().constFirst();
+        menuBar()->setActiveAction(first);
+        first->menu()->setActiveAction(first->menu()->actions().constFirst());
+    });
     addAction(menubar);
 
     QList<QAction*> keyed = actions() + QList<QAction*>{menu_.undo, menu_.redo};

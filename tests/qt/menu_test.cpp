@@ -212,6 +212,7 @@ TEST(MenuKeys, F10AndTheArrowsReachEveryItem) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_EQ(menu, title->menu()) << title->text().toStdString();
+        EXPECT_EQ(menu->activeAction(), menu->actions().constFirst()) << "opens at its first item";
         for (int i = 0; i < menu->actions().size(); ++i) {
             QTest::keyClick(menu, Qt::Key_Down);
             if (menu->activeAction() != nullptr)
