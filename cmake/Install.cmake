@@ -49,14 +49,16 @@ endif()
 
 if(TARGET plectora-render)
   install(TARGETS plectora-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The manual page is made from the program's own --help and --version.
+  # The manual page is made from the program's own --help and --version, with examples, the
+  # exit status and the other pages written here.
   find_program(HELP2MAN_EXECUTABLE help2man REQUIRED)
   set(render_manual ${PROJECT_BINARY_DIR}/plectora-render.1)
   add_custom_command(OUTPUT ${render_manual}
     COMMAND ${HELP2MAN_EXECUTABLE} --no-info --section=1 --source=Plectora
       "--name=render Plectora pattern files to audio and MIDI files"
+      --include=${PROJECT_SOURCE_DIR}/docs/plectora-render.h2m
       --output=${render_manual} $<TARGET_FILE:plectora-render>
-    DEPENDS plectora-render
+    DEPENDS plectora-render ${PROJECT_SOURCE_DIR}/docs/plectora-render.h2m
     COMMENT "Writing the manual page of plectora-render")
   plectora_gzip(plectora-render-manual ${render_manual} ${render_manual}.gz)
   install(FILES ${render_manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
