@@ -3,6 +3,7 @@
 #include "qt/looks.h"
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -230,6 +231,14 @@ void FieldEdit::focusInEvent(QFocusEvent* event) {
 void FieldEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     reportfocus(event);
+}
+
+void FieldEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void FieldEdit::reportfocus(const QFocusEvent* event) {

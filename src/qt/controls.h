@@ -124,7 +124,8 @@ private:
 };
 
 // A one-line edit field with a sunken border that reports when the user moves the focus into
-// it or out of it; a window or menu taking the focus for a while does not count.
+// it or out of it; a window or menu taking the focus for a while does not count. A key with
+// Alt types nothing: it goes on to the window.
 class FieldEdit : public QLineEdit {
 public:
     FieldEdit(QWidget* parent, const char* name, const QRect& place);
@@ -133,6 +134,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
