@@ -10,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/plectora}")
 source scripts/lib/xvfb.sh
+source scripts/lib/openbox.sh
 
 work=$(mktemp -d)
 pid=
@@ -17,12 +18,8 @@ wm=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
 xvfb_start
 
-# Openbox with its packaged configuration only, and no session manager.
-mkdir -m 700 "$work/home"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "Openbox did not start: $(cat "$work/openbox.log")"
+openbox_start "$work"
+wm=$OPENBOX_PID
 
 (cd "$work" && exec "$program" 1 0 sample.raw pattern.pat) &
 pid=$!

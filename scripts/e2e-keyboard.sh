@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/plectora}")
 renderer="$(dirname "$program")/plectora-render"
 source scripts/lib/xvfb.sh
+source scripts/lib/openbox.sh
 [ -x "$renderer" ] || fail "no plectora-render beside $program"
 
 work=$(mktemp -d)
@@ -31,11 +32,8 @@ write(sys.argv[1], steps, tempo=96, shuffle=25, decay=True)
 PY
 
 xvfb_start
-mkdir -m 700 "$work/home"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "Openbox did not start: $(cat "$work/openbox.log")"
+openbox_start "$work"
+wm=$OPENBOX_PID
 
 "$program" 1 0 "$work/sample.raw" "$work/pattern.pat" &
 pid=$!
