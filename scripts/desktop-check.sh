@@ -18,7 +18,9 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr/local >"$root/install.log
 share="$root/usr/local/share"
 
 entries=("$share"/applications/*.desktop)
-[ ${#entries[@]} -eq 1 ] && [ -f "${entries[0]}" ] || fail "not one desktop entry: ${entries[*]}"
+if [ ${#entries[@]} -ne 1 ] || [ ! -f "${entries[0]}" ]; then
+    fail "not one desktop entry: ${entries[*]}"
+fi
 entry=${entries[0]}
 id=$(basename "$entry" .desktop)
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
