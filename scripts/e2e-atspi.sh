@@ -17,7 +17,16 @@ source scripts/lib/xvfb.sh
 work=$(mktemp -d)
 pid=
 launcher=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$launcher" ] && kill "$launcher" 2>/dev/null; wait; xvfb_stop; rm -rf "$work"' EXIT
+stop() {
+    local p
+    for p in $pid $launcher; do
+        kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
+    xvfb_stop
+    rm -rf "$work"
+}
+trap stop EXIT
 
 bus=$DBUS_SESSION_BUS_ADDRESS
 xvfb_start

@@ -91,7 +91,10 @@ MainSpoken spoken(const MainModel& m) {
     s.loopled = lamp("Loop", v.loopled, "Generates a 1 bar loop");
     s.decayled = lamp("Decay", v.decayled, "Adds 3 bars to end of loop for string to ring out");
     s.playbutton = {v.barplaying ? "Stop" : "Play bar", "Space plays the bar or stops it"};
-    s.localdampbar = {stepname(m.settings.currentstep) + " damping", "Local dampening"};
+    const std::int32_t current = m.settings.currentstep;
+    s.localdampbar = {(current >= 1 && current <= stepcount ? stepname(current) + " damping"
+                                                            : std::string("Step damping")),
+                      "Local dampening"};
     return s;
 }
 
