@@ -13,6 +13,8 @@ packages=(
   xvfb xdotool imagemagick openbox x11-utils sox time hyperfine
   python3 python3-mido strace eatmydata help2man dpkg-dev file
   lintian debootstrap
+  librsvg2-bin desktop-file-utils appstream
+  dbus at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -42,6 +42,9 @@ for package in $(echo "$depends" | tr ',' '\n' | sed 's/[(|].*//; s/ //g'); do
         { echo "not installed here: $package"; missing=1; }
 done
 [ "$missing" -eq 0 ]
+echo "== the installed menu entry and AppStream data"
+desktop-file-validate "$root"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 echo "== the installed commands"
 "$root/usr/bin/plectora-render" --version
 env -u DISPLAY "$root/usr/bin/plectora" --version
