@@ -79,30 +79,51 @@ private:
     std::uint64_t hash_ = 0xcbf29ce484222325;
 };
 
-std::uint64_t renderhash(const GoldenCase& c, bool nylon) {
+struct TwoBars {
+    std::vector<std::int16_t> samples;
+    StringState state;
+
+    std::uint64_t hash() const {
+        Fnv1a hash;
+        hash.add(samples.data(), samples.size());
+        hash.add(state.prevbuf.data(), state.prevbuf.size());
+        hash.add(state.curbuf.data(), state.curbuf.size());
+        hash.add(state.dampfactor);
+        return hash.value();
+    }
+};
+
+TwoBars rendertwobars(const GoldenCase& c, bool nylon, StringKernel kernel) {
     Random random(c.seed);
     const SampleBuffer pluckbuf = drawexcitation(random);
-    StringState state;
-    Fnv1a hash;
+    TwoBars bars;
+    testsupport::CollectingSink sink;
     for (int bar = 0; bar < 2; ++bar) {
         const Pattern pattern = drawpattern(random, c.damp);
         const StepBoundaries boundaries = drawboundaries(random, c);
-        testsupport::CollectingSink sink;
-        Karplus(boundaries, pattern, nylon, pluckbuf, state, sink);
-        hash.add(sink.samples().data(), sink.samples().size());
+        Karplus(boundaries, pattern, nylon, pluckbuf, bars.state, sink, kernel);
     }
-    hash.add(state.prevbuf.data(), state.prevbuf.size());
-    hash.add(state.curbuf.data(), state.curbuf.size());
-    hash.add(state.dampfactor);
-    return hash.value();
+    bars.samples = sink.samples();
+    return bars;
 }
 
 class StringKernelTest : public testing::TestWithParam<GoldenCase> {};
 
-TEST_P(StringKernelTest, WritesTheBytesOfBefore) {
+TEST_P(StringKernelTest, ScalarWritesTheBytesOfBefore) {
     const GoldenCase& c = GetParam();
-    EXPECT_EQ(renderhash(c, false), c.steel) << "steel";
-    EXPECT_EQ(renderhash(c, true), c.nylon) << "nylon";
+    EXPECT_EQ(rendertwobars(c, false, StringKernel::scalar).hash(), c.steel) << "steel";
+    EXPECT_EQ(rendertwobars(c, true, StringKernel::scalar).hash(), c.nylon) << "nylon";
+}
+
+TEST_P(StringKernelTest, Avx2WritesTheBytesOfBefore) {
+    if (fastestkernel() != StringKernel::avx2) GTEST_SKIP() << "this processor has no AVX2";
+    const GoldenCase& c = GetParam();
+    for (const bool nylon : {false, true}) {
+        const TwoBars bars = rendertwobars(c, nylon, StringKernel::avx2);
+        EXPECT_EQ(bars.hash(), nylon ? c.nylon : c.steel) << (nylon ? "nylon" : "steel");
+        // Where the bytes part, if they do.
+        EXPECT_EQ(bars.samples, rendertwobars(c, nylon, StringKernel::scalar).samples);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
