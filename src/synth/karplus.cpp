@@ -156,7 +156,8 @@ private:
     SampleSink& sink_;
     int period_;
     int position_ = 1;
-    // curbuf and prevbuf agree from this index on; a render starts from a state it never saw.
+    // curbuf and prevbuf agree from this index on. The state a render is given may differ
+    // anywhere, so its first wrap copies everything.
     std::size_t unsynced_ = buflen;
     std::array<std::int16_t, blocksize> block_;
     std::size_t used_ = 0;
