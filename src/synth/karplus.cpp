@@ -11,6 +11,7 @@
 // computed it.
 #include "synth/karplus.h"
 
+#include "synth/steelspan.h"
 #include "synth/stringwalk.h"
 #include <algorithm>
 #include <array>
@@ -24,8 +25,9 @@ constexpr std::size_t blocksize = 4096;
 // The string through one render, writing into a fixed block that goes to the sink when full.
 class StringRenderer {
 public:
-    StringRenderer(bool nylon, StringState& state, SampleSink& sink, int period)
-        : nylon_(nylon), state_(state), sink_(sink), period_(period) {}
+    StringRenderer(bool nylon, StringKernel kernel, StringState& state, SampleSink& sink,
+                   int period)
+        : nylon_(nylon), kernel_(kernel), state_(state), sink_(sink), period_(period) {}
 
     void startstep(const TStepRec& step, const SampleBuffer& pluckbuf) {
         if (!stepplays(step)) return;
@@ -34,6 +36,7 @@ public:
         if (step.hammer == 0) {
             state_.curbuf = pluckbuf;
             state_.prevbuf = pluckbuf;
+            unsynced_ = 0;
         }
     }
 
@@ -81,6 +84,7 @@ private:
         state_.curbuf[0] = sample;
         block_[used_++] = sample;
         position_ = 2;
+        unsynced_ = std::max<std::size_t>(unsynced_, 1);
     }
 
     // n samples from a position of 2 or more, none of them a wrap. Steel: each sample is the
@@ -94,11 +98,7 @@ private:
         std::int16_t* out = block_.data() + used_;
         const DampMultiplier m = state_.dampfactor;
         if (!nylon_) {
-            for (int j = 0; j < n; ++j) {
-                const std::int16_t sample = dampsample(sar1(prev[j]) + sar1(prev[j - 1]), m);
-                cur[j] = sample;
-                out[j] = sample;
-            }
+            steelspan(kernel_, prev, cur, out, n, m);
         } else if (canmakehalves(m)) {
             // Nylon: the older neighbour is replaced by the sample written just before, so
             // y[n] = m (y[n-P] + y[n-1]) / 2, a recursive one-pole low-pass in the loop. Per
@@ -116,6 +116,7 @@ private:
         }
         used_ += static_cast<std::size_t>(n);
         position_ += n;
+        unsynced_ = std::max(unsynced_, start + static_cast<std::size_t>(n));
     }
 
     // Nylon makes each sample wait for the one before. Rounding halves up (dampsample's result,
@@ -136,21 +137,28 @@ private:
     }
 
     // Position 1 of the next cycle, written on top of the counted samples: each cycle gives
-    // P samples, P - 1 counted and this one.
+    // P samples, P - 1 counted and this one. The cycle just made becomes the one a period
+    // back; only the samples written since the last wrap can differ, about a period of them.
     void wrap() {
         auto& cur = state_.curbuf;
         const auto end = static_cast<std::size_t>(period_ - 1);
         cur[0] = damp(sar1(state_.prevbuf[0]) + sar1(cur[end]));
         emit(cur[0]);
         position_ = 2;
-        state_.prevbuf = cur;
+        const auto changed = static_cast<std::ptrdiff_t>(std::max<std::size_t>(unsynced_, 1));
+        std::copy(cur.begin(), cur.begin() + changed, state_.prevbuf.begin());
+        unsynced_ = 0;
     }
 
     bool nylon_;
+    StringKernel kernel_;
     StringState& state_;
     SampleSink& sink_;
     int period_;
     int position_ = 1;
+    // curbuf and prevbuf agree from this index on. The state a render is given may differ
+    // anywhere, so its first wrap copies everything.
+    std::size_t unsynced_ = buflen;
     std::array<std::int16_t, blocksize> block_;
     std::size_t used_ = 0;
     std::size_t written_ = 0;
@@ -159,8 +167,9 @@ private:
 } // namespace
 
 std::size_t Karplus(const StepBoundaries& boundaries, const Pattern& pattern, bool nylon,
-                    const SampleBuffer& pluckbuf, StringState& state, SampleSink& sink) {
-    StringRenderer string(nylon, state, sink, stringwalk::initialperiod(pattern));
+                    const SampleBuffer& pluckbuf, StringState& state, SampleSink& sink,
+                    StringKernel kernel) {
+    StringRenderer string(nylon, kernel, state, sink, stringwalk::initialperiod(pattern));
     for (int k = 1; k <= stepcount; ++k) {
         string.startstep(pattern.step(k), pluckbuf);
         string.run(stringwalk::countedsamples(boundaries, k));
