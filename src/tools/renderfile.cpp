@@ -6,12 +6,10 @@
 #include "synth/midifile.h"
 #include "synth/random.h"
 #include "synth/steptiming.h"
-#include "synth/vectorsink.h"
 #include "tools/excitationfile.h"
 #include "tools/outputtarget.h"
-#include "tools/soundencoding.h"
+#include "encoding/soundencoding.h"
 #include <filesystem>
-#include <sndfile.h>
 #include <stdexcept>
 #include <utility>
 
@@ -52,17 +50,6 @@ SampleBuffer excitation(const RenderOptions& options) {
     return drawexcitation(random);
 }
 
-int soundformat(OutputFormat format) {
-    switch (format) {
-    case OutputFormat::wav:
-        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    case OutputFormat::flac:
-        return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    default:
-        return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
-    }
-}
-
 // The whole output in memory: every format is then written front to back, so that a pipe
 // or a FIFO receives a complete file.
 std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& bar,
@@ -71,20 +58,15 @@ std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& 
         const std::string name = std::filesystem::path(options.patternfile).stem().string();
         return midifile(bar.pattern, barsettings(bar.settings), name);
     }
-    const BarSettings settings = barsettings(bar.settings);
-    const std::size_t expected = rendersamplecount(
-        steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern);
     if (format == OutputFormat::raw) {
-        RawCollector raw(expected);
+        const BarSettings settings = barsettings(bar.settings);
+        RawCollector raw(rendersamplecount(
+            steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern));
         renderloaded(bar, excitation(options), raw);
         return std::move(raw.bytes());
     }
-    // Every sample in memory first, so that the encoder knows the length before the first byte.
-    std::vector<std::int16_t> samples;
-    samples.reserve(expected);
-    VectorSink sink(samples);
-    renderloaded(bar, excitation(options), sink);
-    return onfile(options.outputfile, [&] { return encodesound(samples, soundformat(format)); });
+    const SampleBuffer pluckbuf = excitation(options);
+    return onfile(options.outputfile, [&] { return rendersound(bar, pluckbuf, format); });
 }
 
 } // namespace
