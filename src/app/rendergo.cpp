@@ -1,6 +1,6 @@
 #include "app/programflow.h"
-#include "editor/editing.h"
 #include "app/storedpattern.h"
+#include "editor/editing.h"
 #include "synth/renderbar.h"
 #include "synth/samplefile.h"
 

@@ -93,6 +93,7 @@ void TMain::drawview() {
     menu_.redo->setText(QString::fromStdString(history_.redocaption()));
     menu_.redo->setEnabled(history_.canredo());
     drawplaying();
+    if (ondrawn) ondrawn();
 }
 
 } // namespace plectora

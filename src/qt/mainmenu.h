@@ -3,12 +3,14 @@
 // and playing carry shortcuts.
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <string_view>
 
 namespace plectora {
 
 struct MainMenu {
+    QMenu* file = nullptr;
     QAction* clear = nullptr;
     QAction* exportmidi = nullptr;
     QAction* renderandgo = nullptr;

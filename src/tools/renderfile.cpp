@@ -1,5 +1,6 @@
 #include "tools/renderfile.h"
 
+#include "encoding/soundencoding.h"
 #include "pattern/fieldrules.h"
 #include "synth/excitation.h"
 #include "synth/loadedbar.h"
@@ -8,7 +9,6 @@
 #include "synth/steptiming.h"
 #include "tools/excitationfile.h"
 #include "tools/outputtarget.h"
-#include "encoding/soundencoding.h"
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
