@@ -1,7 +1,6 @@
 #pragma once
 // The document's questions as message boxes and file dialogs over the main window.
 #include "app/document.h"
-#include "encoding/outputformat.h"
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -22,13 +21,5 @@ public:
 private:
     QWidget* owner_ = nullptr;
 };
-
-struct AudioTarget {
-    std::string path;
-    OutputFormat format; // the file type chosen in the dialog
-};
-
-// The save dialog of "Export audio...": WAV, FLAC or AIFF. Nothing when cancelled.
-std::optional<AudioTarget> askaudiopath(QWidget* parent, const std::string& suggestion);
 
 } // namespace plectora

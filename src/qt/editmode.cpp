@@ -3,7 +3,7 @@
 #include "app/exportaudio.h"
 #include "app/exporttarget.h"
 #include "app/programflow.h"
-#include "qt/documentprompts.h"
+#include "qt/exportdialog.h"
 #include "qt/mainmenu.h"
 
 namespace plectora {
