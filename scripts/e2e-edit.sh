@@ -164,5 +164,5 @@ key alt+F4
 x_waituntil asked || fail "the second close did not ask in the host's mode"
 answer alt+d
 [ "$(exitcode)" = 0 ] || fail "Discard did not end the host's mode with code 0"
-[ ! -e "$work/host.raw" ] && [ ! -e "$work/host.pat" ] || fail "the host's mode wrote a file"
+if [ -e "$work/host.raw" ] || [ -e "$work/host.pat" ]; then fail "the host's mode wrote a file"; fi
 echo "e2e-edit: passed"

@@ -49,7 +49,9 @@ lines=$(tr -d '\r' <"$work/terminal" | grep -c -- '--edit.*--help' || true)
 (cd "$work" && exec "$program" >"$work/out" 2>"$work/err") &
 pid=$!
 answerbox "without a terminal"
-[ ! -s "$work/err" ] && [ ! -s "$work/out" ] || fail "without a terminal the program printed: $(cat "$work/out" "$work/err")"
+if [ -s "$work/err" ] || [ -s "$work/out" ]; then
+    fail "without a terminal the program printed: $(cat "$work/out" "$work/err")"
+fi
 [ "$(ls -A "$work")" = "err
 out
 terminal" ] || fail "files were written: $(ls -A "$work")"
