@@ -24,6 +24,17 @@ void bind(TMain& window, QAction* item, std::function<void()> handler) {
                      [&window, handler = std::move(handler)] { window.run(handler); });
 }
 
+// Ends the program as "Cancel" does once the document may be left: true when it ends.
+std::function<bool()> endafterasking(MainModel& m, PatternDocument& document, bool cansave,
+                                     std::function<void()> stop) {
+    return [&m, &document, cansave, stop = std::move(stop)] {
+        if (!document.mayleave(cansave)) return false;
+        stop();
+        closeprog(m);
+        return true;
+    };
+}
+
 } // namespace
 
 FlowHandlers editflow(MainModel& m, PatternDocument& document, const std::string& path,
@@ -35,17 +46,8 @@ FlowHandlers editflow(MainModel& m, PatternDocument& document, const std::string
         stop();
         m.shell.requestquit();
     };
-    flow.closeprog = [&m, &document, stop] {
-        if (!document.mayleave(false)) return;
-        stop();
-        closeprog(m);
-    };
-    flow.closewindow = [&m, &document, stop] {
-        if (!document.mayleave(true)) return false;
-        stop();
-        closeprog(m);
-        return true;
-    };
+    flow.closeprog = [end = endafterasking(m, document, false, stop)] { end(); };
+    flow.closewindow = endafterasking(m, document, true, stop);
     return flow;
 }
 
@@ -70,12 +72,7 @@ FlowHandlers hostflow(MainModel& m, PatternDocument& document, std::vector<std::
         stop();
         closeprog(m);
     };
-    flow.closewindow = [&m, &document, stop] {
-        if (!document.mayleave(false)) return false;
-        stop();
-        closeprog(m);
-        return true;
-    };
+    flow.closewindow = endafterasking(m, document, false, stop);
     return flow;
 }
 

@@ -45,14 +45,26 @@ std::vector<std::string> fileitems(const TMain& window) {
     return items;
 }
 
-// Clicks the button of the box that opens next.
-void answernextbox(const QString& button, QString* text) {
-    QTimer::singleShot(0, [button, text] {
+// What the box that opened showed.
+struct Seen {
+    QString text;
+    QStringList buttons; // in alphabetical order
+};
+
+// Clicks the button of the box that opens next, and notes what it showed.
+void answernextbox(const QString& button, Seen* seen) {
+    QTimer::singleShot(0, [button, seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        *text = box->text();
-        for (QAbstractButton* b : box->buttons())
-            if (b->text().remove(QChar('&')) == button) return b->click();
+        seen->text = box->text();
+        seen->buttons.clear();
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            seen->buttons << b->text().remove(QChar('&'));
+            if (seen->buttons.back() == button) chosen = b;
+        }
+        seen->buttons.sort();
+        if (chosen != nullptr) return chosen->click();
         ADD_FAILURE() << "no button " << button.toStdString();
         box->reject();
     });
@@ -81,10 +93,11 @@ TEST(EditMode, TheTitleNamesTheFileAndMarksChanges) {
 TEST(EditMode, ACloseWithChangesAsksAndGoBackKeepsTheWindow) {
     EditWindow w;
     QTest::keyClick(&w.window, Qt::Key_Up, Qt::ControlModifier);
-    QString asked;
+    Seen asked;
     answernextbox("Go Back", &asked);
     EXPECT_FALSE(w.window.close());
-    EXPECT_EQ(asked, "Save the changes to \"riff.pat\"?");
+    EXPECT_EQ(asked.text, "Save the changes to \"riff.pat\"?");
+    EXPECT_EQ(asked.buttons, (QStringList{"Discard", "Go Back", "Save"}));
     EXPECT_TRUE(w.window.isVisible());
     EXPECT_TRUE(w.shell.events.empty());
 
@@ -93,6 +106,23 @@ TEST(EditMode, ACloseWithChangesAsksAndGoBackKeepsTheWindow) {
     EXPECT_EQ(w.shell.events, (std::vector{ShellRecord{ShellEvent::quit, ""}}));
     EXPECT_EQ(w.stops, 1);
     EXPECT_TRUE(w.dir.names().empty());
+}
+
+// "Cancel" writes nothing and offers no save; "Render and go" stores the pattern and ends.
+TEST(EditMode, CancelOnlyDiscardsAndRenderAndGoStoresAndEnds) {
+    EditWindow w;
+    QTest::keyClick(&w.window, Qt::Key_Up, Qt::ControlModifier);
+    Seen asked;
+    answernextbox("Go Back", &asked);
+    w.window.menu().cancel->trigger();
+    EXPECT_EQ(asked.text, "Discard the changes to \"riff.pat\"?");
+    EXPECT_EQ(asked.buttons, (QStringList{"Discard", "Go Back"}));
+    EXPECT_TRUE(w.shell.events.empty());
+
+    w.window.menu().renderandgo->trigger();
+    EXPECT_EQ(w.shell.events, (std::vector{ShellRecord{ShellEvent::quit, ""}}));
+    EXPECT_EQ(w.dir.names(), std::vector<std::string>{"riff.pat"});
+    EXPECT_FALSE(w.window.isWindowModified());
 }
 
 TEST(EditMode, TheHostsFileMenuIsAsItWas) {
