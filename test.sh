@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the includes against the layers and the formatting,
-# builds, and runs every test: the full suite, the core under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short fuzzing run.
+# Installs what is missing, checks the includes against the layers, the formatting and the
+# shell scripts, builds, and runs every test: the full suite, the core under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
 
 scripts/install-deps.sh
 
-echo "== Layers and formatting"
+echo "== Layers, formatting and shell scripts"
 scripts/check-layers.sh
 scripts/check-format.sh
+scripts/check-shell.sh
 
 scripts/build.sh
 

@@ -39,6 +39,12 @@ find "$prefix" -path "$prefix/lib*/plectora/audio/plectora-sink.so" -size +0 | g
 
 zgrep -q -- '-\\-format' "$prefix/share/man/man1/plectora-render.1.gz" ||
     fail "the manual page of plectora-render does not show --format"
+for page in plectora plectora-render; do
+    for section in EXAMPLES 'EXIT STATUS' 'SEE ALSO'; do
+        zgrep -Eq "^\.SH \"?$section\"?\$" "$prefix/share/man/man1/$page.1.gz" ||
+            fail "the manual page of $page has no $section"
+    done
+done
 
 # The installed renderer works on the installed demo pattern.
 "$prefix/bin/plectora-render" --seed 1 "$prefix/share/doc/plectora/demo.pat" "$root/demo.mid"

@@ -60,15 +60,20 @@ SF_VIRTUAL_IO memoryio() {
     return io;
 }
 
+// The switch names every format, so that the compiler reports one left out.
 int sndfileformat(OutputFormat format) {
     switch (format) {
     case OutputFormat::wav:
         return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     case OutputFormat::flac:
         return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    default:
+    case OutputFormat::aiff:
         return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+    case OutputFormat::raw:
+    case OutputFormat::midi:
+        break;
     }
+    throw std::invalid_argument("not a sound format");
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
-// The main window's menu bar: three menus, then the Play menu; only the items added for undo
-// and playing carry shortcuts.
+// The main window's menu bar: three menus, then the Play menu and the Edit menu; only the
+// items added for undo, playing and the key edits carry shortcuts.
+#include "commands/keyedits.h"
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <array>
 #include <string_view>
 
 namespace plectora {
@@ -26,6 +28,10 @@ struct MainMenu {
     QAction* playbar = nullptr;
     QAction* stop = nullptr;
     QAction* hearnotes = nullptr;
+    std::array<QAction*, keyedits.size()> keyitems{}; // the key edits, in their order
+    QAction* autoadvance = nullptr;
+    QAction* material = nullptr;
+    QAction* outputtype = nullptr;
 };
 
 MainMenu buildmenu(QMenuBar* bar);

@@ -1,5 +1,6 @@
 #include "qt/mainwindow.h"
 
+#include "qt/accessible.h"
 #include "qt/framehints.h"
 #include "qt/looks.h"
 #include <QCloseEvent>
@@ -28,6 +29,7 @@ TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
     setCentralWidget(client_);
     controls_ = buildcontrols(client_, pictures_);
     menu_ = buildmenu(menuBar());
+    nameclient(client_, controls_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     bindbuttons();

@@ -72,7 +72,7 @@ private:
     void buildplaying();
     void listen(void (*action)(MainModel&, Listening&));
     void hearnote();
-    static const std::string playkeyslist; // the Play menu's keys, for the keyboard list
+    static const std::string windowkeyslist; // the window's own keys, for the keyboard list
     void followplaying();
     void drawplaying();
     void bindkeys();

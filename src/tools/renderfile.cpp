@@ -51,22 +51,29 @@ SampleBuffer excitation(const RenderOptions& options) {
 }
 
 // The whole output in memory: every format is then written front to back, so that a pipe
-// or a FIFO receives a complete file.
+// or a FIFO receives a complete file. The switch names every format, so that the compiler
+// reports one left out.
 std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& bar,
                                  OutputFormat format) {
-    if (format == OutputFormat::midi) {
-        const std::string name = std::filesystem::path(options.patternfile).stem().string();
-        return midifile(bar.pattern, barsettings(bar.settings), name);
-    }
-    if (format == OutputFormat::raw) {
-        const BarSettings settings = barsettings(bar.settings);
+    const BarSettings settings = barsettings(bar.settings);
+    switch (format) {
+    case OutputFormat::midi:
+        return midifile(bar.pattern, settings,
+                        std::filesystem::path(options.patternfile).stem().string());
+    case OutputFormat::raw: {
         RawCollector raw(rendersamplecount(
             steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern));
         renderloaded(bar, excitation(options), raw);
         return std::move(raw.bytes());
     }
-    const SampleBuffer pluckbuf = excitation(options);
-    return onfile(options.outputfile, [&] { return rendersound(bar, pluckbuf, format); });
+    case OutputFormat::wav:
+    case OutputFormat::flac:
+    case OutputFormat::aiff: {
+        const SampleBuffer pluckbuf = excitation(options);
+        return onfile(options.outputfile, [&] { return rendersound(bar, pluckbuf, format); });
+    }
+    }
+    throw std::invalid_argument("no such output format");
 }
 
 } // namespace

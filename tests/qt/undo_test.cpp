@@ -177,6 +177,7 @@ const KeyCase keycases[] = {
     {"OctaveDown", nullptr, 5},
     {"StepSwitchInSpeed", "Speed", 6},
     {"HammerOn", nullptr, 7},
+    {"MoreDampingInShuffle", "Shuffle", 8},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyEdits, testing::ValuesIn(keycases), testsupport::CaseName());
@@ -237,7 +238,8 @@ TEST(KeyboardItem, ShowsTheKeysInAPlainBox) {
     ASSERT_EQ(w.shell.events.size(), 1u);
     EXPECT_EQ(w.shell.events[0],
               (ShellRecord{ShellEvent::message,
-                           keyboardlist() + "\nSpace: play the bar, or stop\nEscape: stop"}));
+                           keyboardlist() + "\nCtrl+Return: Render and go\nF10: the menu bar"
+                                            "\nSpace: play the bar, or stop\nEscape: stop"}));
 }
 
 } // namespace
