@@ -95,12 +95,13 @@ x_pixelisnot() { ! x_pixelis "$@"; }
 # x_waitpixel X Y R,G,B: waits until the screen pixel has that colour.
 x_waitpixel() { x_waituntil x_pixelis "$@"; }
 
-# x_mainwindow: waits for the main window and its first paint (the maroon background); sets
-# X, Y, WIDTH, HEIGHT of the window, MENU (the menu bar's height) and CLIENT_X, CLIENT_Y (the
-# top-left corner of the 742 x 361 client area below the menu bar).
+# x_mainwindow [REGEX]: waits for the main window (the host's title unless REGEX is given) and
+# its first paint (the maroon background); sets X, Y, WIDTH, HEIGHT of the window, MENU (the
+# menu bar's height) and CLIENT_X, CLIENT_Y (the top-left corner of the 742 x 361 client area
+# below the menu bar).
 x_mainwindow() {
     local wid
-    wid=$(x_window "$X_MAINTITLE") || true
+    wid=$(x_window "${1:-$X_MAINTITLE}") || true
     [ -n "$wid" ] || fail "the main window did not appear"
     x_geometry "$wid"
     MENU=$((HEIGHT - 361))
@@ -145,6 +146,19 @@ x_menutitle() {
 click() { xdotool mousemove $((CLIENT_X + $1)) $((CLIENT_Y + $2)) click "${3:-1}"; }
 waitpixel() { x_waitpixel $((CLIENT_X + $1)) $((CLIENT_Y + $2)) "$3" || fail "$4"; }
 blockx() { echo $((112 + STEPBLOCK_LEFTS[$1 - 1] + 8)); }
+
+# x_menuitem N ITEM: opens the n-th menu of the bar by its title (X, Y, WIDTH and MENU as
+# x_mainwindow sets them) and picks its ITEM-th item with the arrow keys (separators are
+# skipped).
+x_menuitem() {
+    local title_x title_y=$((Y + MENU / 2)) below=$((Y + MENU + 12)) before
+    title_x=$(x_menutitle "$1")
+    before=$(x_pixel "$title_x" "$below")
+    xdotool mousemove "$title_x" "$title_y" click 1
+    x_waituntil x_pixelisnot "$title_x" "$below" "$before" || fail "menu $1 did not open"
+    for _ in $(seq "$2"); do xdotool key Down; done
+    xdotool key Return
+}
 
 # x_transposeby N: in the Transpose dialog that is opening, N clicks on ">" and Return.
 x_transposeby() {

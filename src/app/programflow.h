@@ -12,6 +12,9 @@ bool getparams(const std::vector<std::string>& args, HostValues& host);
 
 // The start-up sequence, run once when the main window first becomes active.
 void initall(MainModel& m, const std::vector<std::string>& args);
+// What start-up sets before a pattern is loaded: the tempo from the host (or "Synchronize
+// tempo with Tu" disabled), the lamps, the string and the burst.
+void prepareeditor(MainModel& m);
 // Reads the pattern file into the pattern and shows what it carries.
 void loadpattern(MainModel& m);
 // Shows the note name of every step that plays in its pitch label; the others keep theirs.

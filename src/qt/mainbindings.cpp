@@ -1,5 +1,6 @@
 // Every event of the main window, forwarded to its handler.
 #include "app/exportmidi.h"
+#include "app/exporttarget.h"
 #include "commands/editlabels.h"
 #include "commands/keyedits.h"
 #include "editor/editing.h"
@@ -114,7 +115,7 @@ void TMain::bindmenu() {
     };
     bindedit(menu_.clear, editlabels::clear, [this] { clearClick(model_); });
     bind(menu_.exportmidi, [this] {
-        if (const auto path = askmidipath(this, midiexportname(model_.host.patternfile)))
+        if (const auto path = askmidipath(this, exportname(model_.host.patternfile, ".mid")))
             exportmidi(model_, *path);
     });
     bind(menu_.renderandgo, [this] { flow_.rendergo(); });

@@ -95,6 +95,7 @@ void TMain::drawview() {
     menu_.redo->setEnabled(history_.canredo());
     drawplaying();
     speak(controls_, playbutton_, spoken(model_));
+    if (ondrawn) ondrawn();
 }
 
 } // namespace plectora

@@ -31,6 +31,7 @@ MainMenu buildmenu(QMenuBar* bar) {
     bar->setAccessibleName("Menu bar");
     MainMenu m;
     QMenu* file = addmenu(bar, "File1", "File");
+    m.file = file;
     m.clear = additem(file, "clear", "Clear pattern");
     m.renderandgo = additem(file, "Renderandgo1", "Render and go");
     m.cancel = additem(file, "Cancel1", "Cancel");

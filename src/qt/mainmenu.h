@@ -4,6 +4,7 @@
 #include "commands/keyedits.h"
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <array>
 #include <string_view>
@@ -11,6 +12,7 @@
 namespace plectora {
 
 struct MainMenu {
+    QMenu* file = nullptr;
     QAction* clear = nullptr;
     QAction* exportmidi = nullptr;
     QAction* renderandgo = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of plectora-render.
-#include "tools/outputformat.h"
+#include "encoding/outputformat.h"
 #include <cstdint>
 #include <optional>
 #include <stdexcept>

@@ -1,17 +1,15 @@
 #include "tools/renderfile.h"
 
+#include "encoding/soundencoding.h"
 #include "pattern/fieldrules.h"
 #include "synth/excitation.h"
 #include "synth/loadedbar.h"
 #include "synth/midifile.h"
 #include "synth/random.h"
 #include "synth/steptiming.h"
-#include "synth/vectorsink.h"
 #include "tools/excitationfile.h"
 #include "tools/outputtarget.h"
-#include "tools/soundencoding.h"
 #include <filesystem>
-#include <sndfile.h>
 #include <stdexcept>
 #include <utility>
 
@@ -52,39 +50,28 @@ SampleBuffer excitation(const RenderOptions& options) {
     return drawexcitation(random);
 }
 
-// Every sample in memory first, so that the encoder knows the length before the first byte.
-std::vector<std::uint8_t> encodeloaded(const RenderOptions& options, const LoadedBar& bar,
-                                       std::size_t expected, int soundformat) {
-    std::vector<std::int16_t> samples;
-    samples.reserve(expected);
-    VectorSink sink(samples);
-    renderloaded(bar, excitation(options), sink);
-    return onfile(options.outputfile, [&] { return encodesound(samples, soundformat); });
-}
-
 // The whole output in memory: every format is then written front to back, so that a pipe
 // or a FIFO receives a complete file. The switch names every format, so that the compiler
 // reports one left out.
 std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& bar,
                                  OutputFormat format) {
     const BarSettings settings = barsettings(bar.settings);
-    const std::size_t expected = rendersamplecount(
-        steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern);
     switch (format) {
     case OutputFormat::midi:
         return midifile(bar.pattern, settings,
                         std::filesystem::path(options.patternfile).stem().string());
     case OutputFormat::raw: {
-        RawCollector raw(expected);
+        RawCollector raw(rendersamplecount(
+            steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern));
         renderloaded(bar, excitation(options), raw);
         return std::move(raw.bytes());
     }
     case OutputFormat::wav:
-        return encodeloaded(options, bar, expected, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     case OutputFormat::flac:
-        return encodeloaded(options, bar, expected, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
-    case OutputFormat::aiff:
-        return encodeloaded(options, bar, expected, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+    case OutputFormat::aiff: {
+        const SampleBuffer pluckbuf = excitation(options);
+        return onfile(options.outputfile, [&] { return rendersound(bar, pluckbuf, format); });
+    }
     }
     throw std::invalid_argument("no such output format");
 }
