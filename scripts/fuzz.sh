@@ -7,7 +7,7 @@ seconds=${1:-20}
 cd "$(dirname "$0")/.."
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPLECTORA_FUZZ=ON -DPLECTORA_GUI=OFF -DPLECTORA_BENCH=OFF -DPLECTORA_TOOLS=OFF >/dev/null
+    -DPLECTORA_FUZZ=ON -DPLECTORA_WERROR=ON -DPLECTORA_GUI=OFF -DPLECTORA_BENCH=OFF -DPLECTORA_TOOLS=OFF >/dev/null
 cmake --build build-fuzz --target fuzz-pattern
 
 scratch=$(mktemp -d)
