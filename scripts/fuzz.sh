@@ -14,6 +14,8 @@ scratch=$(mktemp -d)
 mkdir "$scratch/corpus" "$scratch/artifacts"
 cp docs/demo.pat "$scratch/corpus/"
 
+# Crash reports name the functions and lines, with clang 14's own symbolizer.
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 if TMPDIR="$scratch" build-fuzz/fuzz-pattern -max_total_time="$seconds" -max_len=160 \
     -artifact_prefix="$scratch/artifacts/" "$scratch/corpus"; then
     rm -rf "$scratch"

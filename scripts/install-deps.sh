@@ -9,7 +9,7 @@ packages=(
   libsndfile1-dev
   lv2-dev libsamplerate0-dev liblilv-dev lilv-utils serdi sordi jalv jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
-  clang-14 libclang-rt-14-dev clang-format-14
+  clang-14 libclang-rt-14-dev llvm-14 clang-format-14
   xvfb xdotool imagemagick openbox x11-utils sox time hyperfine
   python3 python3-mido strace eatmydata help2man dpkg-dev file
   lintian debootstrap
@@ -29,4 +29,8 @@ echo "Installing: ${missing[*]}"
 # Waits for another apt on this machine rather than failing.
 apt=(apt-get -o DPkg::Lock::Timeout=600)
 "${as_root[@]}" "${apt[@]}" update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+# dpkg's account of each package goes to a log, shown only when the installation fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends \
+  "${missing[@]}" >"$log" || { cat "$log"; exit 1; }

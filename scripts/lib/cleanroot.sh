@@ -6,8 +6,10 @@
 # Usage: scripts/lib/cleanroot.sh PACKAGE.deb
 set -euo pipefail
 deb=$(realpath "$1")
+# shellcheck source=scripts/lib/freshroot.sh
 source "$(dirname "$0")/freshroot.sh"
 
+# shellcheck disable=SC2119 # no package besides minbase
 base=$(freshroot_base)
 root=$(freshroot_unpack "$base")
 trap 'freshroot_remove "$root"' EXIT

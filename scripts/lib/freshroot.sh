@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Fresh minimal Debian 12 roots, as on a new machine: made once with debootstrap and kept as
 # a tar in /var/tmp, unpacked afresh for each run and entered with pivot_root.
 # Sourced by scripts/fresh-root.sh and scripts/lib/cleanroot.sh; needs root.
