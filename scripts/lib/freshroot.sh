@@ -16,8 +16,8 @@ freshroot_mirror() {
 # freshroot_base [PACKAGE...]: prints the tar of a minimal Debian 12 root holding PACKAGE...
 # besides, making it the first time.
 freshroot_base() {
-    local name tar tmp mirror
-    name=$(printf -- '-%s' "$@")
+    local name="" tar tmp mirror
+    [ $# -eq 0 ] || name=$(printf -- '-%s' "$@")
     tar=/var/tmp/plectora-root-bookworm$name.tar
     if [ ! -f "$tar" ]; then
         command -v debootstrap >/dev/null ||
