@@ -40,9 +40,11 @@ if [ -n "$skipped" ]; then
   echo "Skipped:"
   echo "$skipped"
 fi
-for pass in sanitizers suite; do
-  echo "$pass: $(grep -h 'tests passed, ' "$results/$pass")"
-done
+# CTest's own closing lines, the full suite's last.
+echo "Core tests under the sanitizers:"
+grep -h 'tests passed, ' "$results/sanitizers"
+echo "Every test:"
+grep -h 'tests passed, ' "$results/suite"
 if [ -n "$skipped" ] && [ -n "${CI:-}" ]; then
   echo "test.sh: a test was skipped, which CI does not allow" >&2
   exit 1
