@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the includes against the layers and the formatting,
-# builds with warnings as errors, and runs every test: the full suite, the core under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run. Ends with each
-# CTest pass's summary line; with CI set in the environment a skipped test fails the run.
+# Installs what is missing, checks the includes against the layers, the formatting and the
+# shell scripts, builds with warnings as errors, and runs every test: the full suite, the core
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run. Ends with
+# each CTest pass's summary line; with CI set in the environment a skipped test fails the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
 
 scripts/install-deps.sh
 
-echo "== Layers and formatting"
+echo "== Layers, formatting and shell scripts"
 scripts/check-layers.sh
 scripts/check-format.sh
+scripts/check-shell.sh
 
 scripts/build.sh -DPLECTORA_WERROR=ON
 

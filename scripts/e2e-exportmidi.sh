@@ -5,25 +5,16 @@
 # with Escape, then the program's own Cancel, must write nothing else.
 # Usage: scripts/e2e-exportmidi.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 
 # Step 1 plucked, a hammer-on on step 2, step 5 damped at 16, step 9; steel, tempo 120, loop.
 writepattern() {
-    python3 - "$1" <<'PY'
-import struct, sys
-steps = {1: (0, 39, 0), 2: (1, 41, 0), 5: (0, 51, 16), 9: (0, 74, 0)}
-settings = [120, 0, 0, 0, 1, 0]
-out = b""
-for k in range(1, 17):
-    hammer, note, damp = steps.get(k, (0, 39, 0))
-    level = 100 if k in steps else 0
-    if k == 1:
-        hammer = 0  # record 1: the material, steel
-    setting = settings[k - 1] if k <= len(settings) else 0
-    out += struct.pack("<BHBHbB", hammer, note, level, setting, damp, 0)
-open(sys.argv[1], "wb").write(out)
+    PYTHONPATH=scripts/lib python3 - "$1" <<'PY'
+import sys
+from patternfile import Step, write
+steps = [Step(39, plays=False) for _ in range(16)]
+steps[0], steps[1], steps[4], steps[8] = Step(39), Step(41, hammer=True), Step(51, damp=16), Step(74)
+write(sys.argv[1], steps)
 PY
 }
 
@@ -87,7 +78,7 @@ got=$(/usr/bin/python3 scripts/midi-notes.py "$work/exported.mid") || fail "mido
 [ "$got" = "$expected" ] || fail "the file does not read back as the riff:
 $got"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the export"
-x_window 'Plectora V1\.15' 2 >/dev/null || fail "the main window is gone after the export"
+x_window "$X_MAINTITLE" 2 >/dev/null || fail "the main window is gone after the export"
 
 # Cancelled: the dialog goes, nothing is written.
 fileitem 4
@@ -101,6 +92,7 @@ fileitem 3
 rc=0
 x_waitexit "$pid" 20 || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+# shellcheck disable=SC2012 # the names are the test's own
 listing=$(cd "$work" && ls -A | tr '\n' ' ')
 [ "$listing" = "exported.mid original.pat pattern.pat " ] || fail "files left: $listing"
 cmp -s "$work/original.pat" "$work/pattern.pat" || fail "the pattern file was changed"

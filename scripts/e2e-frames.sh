@@ -7,9 +7,7 @@
 # Optional: SHOTS=FOLDER keeps a screenshot of each window with its frame.
 # Usage: scripts/e2e-frames.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 
 work=$(mktemp -d)
 pid=
@@ -26,7 +24,7 @@ x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' |
 
 (cd "$work" && exec "$program" 1 0 sample.raw pattern.pat) &
 pid=$!
-main=$(x_window 'Plectora V1\.15') || true
+main=$(x_window "$X_MAINTITLE") || true
 [ -n "$main" ] || fail "the main window did not appear"
 
 # prop WID NAME: the property's value as xprop prints it, after the " = " or ": ".
@@ -43,7 +41,8 @@ fixedsize() {
     hints=$(xprop -id "$2" WM_NORMAL_HINTS)
     min=$(sed -n 's/.*minimum size: //p' <<<"$hints")
     max=$(sed -n 's/.*maximum size: //p' <<<"$hints")
-    [ -n "$min" ] && [ "$min" = "$max" ] || fail "$1: not of fixed size: $hints"
+    [ -n "$min" ] || fail "$1: no fixed size: $hints"
+    [ "$min" = "$max" ] || fail "$1: not of fixed size: $hints"
 }
 # allows WINDOW WID ACTION yes|no: whether the window manager offers that action.
 allows() {
@@ -64,6 +63,7 @@ shot() {
     while [ -n "$frame" ] && ! xwininfo -id "$frame" -children | grep -q 'Parent window id: .*(the root window)'; do
         frame=$(xwininfo -id "$frame" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
     done
+    local fx fy fw fh
     eval "$(xwininfo -id "${frame:-$2}" | awk '/Absolute upper-left X/ {print "fx=" $4} /Absolute upper-left Y/ {print "fy=" $4} /Width/ {print "fw=" $2} /Height/ {print "fh=" $2}')"
     import -window root -crop "${fw}x${fh}+${fx}+${fy}" +repage "$SHOTS/$1.png"
 }
@@ -126,5 +126,6 @@ rc=0
 x_waitexit "$pid" 20 || rc=$?
 pid=
 [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
-[ ! -e "$work/sample.raw" ] && [ ! -e "$work/pattern.pat" ] || fail "Cancel wrote a file"
+[ ! -e "$work/sample.raw" ] || fail "Cancel wrote the sample file"
+[ ! -e "$work/pattern.pat" ] || fail "Cancel wrote the pattern file"
 echo "e2e-frames: passed"

@@ -9,7 +9,7 @@ packages=(
   libsndfile1-dev
   lv2-dev libsamplerate0-dev liblilv-dev lilv-utils serdi sordi jalv jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
-  clang-14 libclang-rt-14-dev llvm-14 clang-format-14
+  clang-14 libclang-rt-14-dev llvm-14 clang-format-14 shellcheck
   xvfb xdotool imagemagick openbox x11-utils sox time hyperfine
   python3 python3-mido strace eatmydata help2man dpkg-dev file
   lintian debootstrap

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-build=build-package
+build="build-package"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLECTORA_BENCH=OFF >/dev/null
 cmake --build "$build" -j"${JOBS:-6}"
 rm -f "$build"/plectora_*.deb

@@ -5,15 +5,10 @@
 # heard drawn lit.
 # Usage: scripts/screenshot.sh [PATH/TO/plectora [PATTERN]]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
+source "$(dirname "$0")/lib/e2e.sh"
 pattern=${2:-docs/demo.pat}
-source scripts/lib/xvfb.sh
 source scripts/lib/pulse.sh
-
-work=$(mktemp -d)
-xvfb_start
-trap 'pulse_stop; xvfb_stop; rm -rf "$work"' EXIT
+pulse_withx
 pulse_start
 # A copy, so that nothing the program does can touch the original.
 [ -f "$pattern" ] && cp "$pattern" "$work/pattern.pat"

@@ -10,19 +10,19 @@ namespace {
 constexpr std::int16_t octave = 12;
 
 bool cursorshown(const MainModel& m) {
-    return m.settings.currentstep >= 1 && m.settings.currentstep <= stepcount;
+    return isstep(m.settings.currentstep);
 }
 
 } // namespace
 
 void cursorback(MainModel& m) {
     if (!cursorshown(m)) return;
-    gotostep(m, m.settings.currentstep == 1 ? stepcount : m.settings.currentstep - 1);
+    gotostep(m, stepbefore(m.settings.currentstep));
 }
 
 void cursorforward(MainModel& m) {
     if (!cursorshown(m)) return;
-    gotostep(m, m.settings.currentstep == stepcount ? 1 : m.settings.currentstep + 1);
+    gotostep(m, stepafter(m.settings.currentstep));
 }
 
 void movecurrentnote(MainModel& m, std::int16_t semitones) {

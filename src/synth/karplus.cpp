@@ -1,3 +1,14 @@
+// The string: a Karplus-Strong plucked string (Karplus and Strong, 1983) in its first form. A
+// period of samples is filled with the noise burst at each pluck and played again and again,
+// each time through the loop filter, the two-point average, and the damping gain m: the
+// average is a low-pass, so the high partials die first and a pluck turns from a click into a
+// tone. None of the later refinements (Jaffe and Smith, 1983: a fractional delay to tune it, a
+// pick-position comb, a level-dependent brightness) is here, and that sets the limits: the
+// period is a whole number of samples, so a note sits up to 9 cents (steel) or 15 (nylon)
+// from its pitch (see the note table); every pluck is equally bright whatever its strength;
+// and the loss is per period, so at the same damping a high note dies sooner in seconds than
+// a low one. All of it is 16-bit integer arithmetic, bit for bit as the original program
+// computed it.
 #include "synth/karplus.h"
 
 #include "synth/stringwalk.h"
@@ -72,7 +83,10 @@ private:
         position_ = 2;
     }
 
-    // n samples from a position of 2 or more, none of them a wrap.
+    // n samples from a position of 2 or more, none of them a wrap. Steel: each sample is the
+    // average of the two neighbours a period back, y[n] = m (y[n-P] + y[n-P-1]) / 2. The
+    // average passes a partial of frequency f with gain cos(pi f / 44100) per period (1 at the
+    // fundamental, 0 at 22050 Hz) and delays by half a sample, so the loop is P + 1/2 long.
     void span(int n) {
         const auto start = static_cast<std::size_t>(position_ - 1);
         std::int16_t* cur = state_.curbuf.data() + start;
@@ -86,7 +100,11 @@ private:
                 out[j] = sample;
             }
         } else if (canmakehalves(m)) {
-            // The older neighbour is replaced by the sample written just before.
+            // Nylon: the older neighbour is replaced by the sample written just before, so
+            // y[n] = m (y[n-P] + y[n-1]) / 2, a recursive one-pole low-pass in the loop. Per
+            // period it passes low partials with gain m / (2 - m) at best and loses about eight
+            // times as much of them as the two-point average (1 - w^2 against 1 - w^2 / 8, w in
+            // radians a sample): a darker string that dies sooner, and a loop about P + 1 long.
             for (int j = 0; j < n; ++j) {
                 prev[j - 1] = cur[j - 1];
                 const std::int16_t sample = dampsample(sar1(prev[j]) + sar1(prev[j - 1]), m);
@@ -117,7 +135,8 @@ private:
         }
     }
 
-    // Position 1 of the next cycle, written on top of the counted samples.
+    // Position 1 of the next cycle, written on top of the counted samples: each cycle gives
+    // P samples, P - 1 counted and this one.
     void wrap() {
         auto& cur = state_.curbuf;
         const auto end = static_cast<std::size_t>(period_ - 1);

@@ -16,6 +16,8 @@ struct StringState {
     SampleBuffer prevbuf{};
     SampleBuffer curbuf{};
     DampMultiplier dampfactor = undamped;
+
+    bool operator==(const StringState&) const = default;
 };
 
 // Renders the steps between the boundaries into sink, re-plucking from pluckbuf at every

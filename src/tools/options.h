@@ -10,7 +10,8 @@
 namespace plectora {
 
 inline constexpr const char* rendertoolname = "plectora-render";
-extern const char* const renderusage;
+// What --help prints.
+std::string renderusage();
 // What --version prints.
 std::string renderversion();
 

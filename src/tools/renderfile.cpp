@@ -52,39 +52,41 @@ SampleBuffer excitation(const RenderOptions& options) {
     return drawexcitation(random);
 }
 
-int soundformat(OutputFormat format) {
-    switch (format) {
-    case OutputFormat::wav:
-        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    case OutputFormat::flac:
-        return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    default:
-        return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
-    }
-}
-
-// The whole output in memory: every format is then written front to back, so that a pipe
-// or a FIFO receives a complete file.
-std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& bar,
-                                 OutputFormat format) {
-    if (format == OutputFormat::midi) {
-        const std::string name = std::filesystem::path(options.patternfile).stem().string();
-        return midifile(bar.pattern, barsettings(bar.settings), name);
-    }
-    const BarSettings settings = barsettings(bar.settings);
-    const std::size_t expected = rendersamplecount(
-        steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern);
-    if (format == OutputFormat::raw) {
-        RawCollector raw(expected);
-        renderloaded(bar, excitation(options), raw);
-        return std::move(raw.bytes());
-    }
-    // Every sample in memory first, so that the encoder knows the length before the first byte.
+// Every sample in memory first, so that the encoder knows the length before the first byte.
+std::vector<std::uint8_t> encodeloaded(const RenderOptions& options, const LoadedBar& bar,
+                                       std::size_t expected, int soundformat) {
     std::vector<std::int16_t> samples;
     samples.reserve(expected);
     VectorSink sink(samples);
     renderloaded(bar, excitation(options), sink);
-    return onfile(options.outputfile, [&] { return encodesound(samples, soundformat(format)); });
+    return onfile(options.outputfile, [&] { return encodesound(samples, soundformat); });
+}
+
+// The whole output in memory: every format is then written front to back, so that a pipe
+// or a FIFO receives a complete file. The switch names every format, so that the compiler
+// reports one left out.
+std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& bar,
+                                 OutputFormat format) {
+    const BarSettings settings = barsettings(bar.settings);
+    const std::size_t expected = rendersamplecount(
+        steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern);
+    switch (format) {
+    case OutputFormat::midi:
+        return midifile(bar.pattern, settings,
+                        std::filesystem::path(options.patternfile).stem().string());
+    case OutputFormat::raw: {
+        RawCollector raw(expected);
+        renderloaded(bar, excitation(options), raw);
+        return std::move(raw.bytes());
+    }
+    case OutputFormat::wav:
+        return encodeloaded(options, bar, expected, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    case OutputFormat::flac:
+        return encodeloaded(options, bar, expected, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    case OutputFormat::aiff:
+        return encodeloaded(options, bar, expected, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+    }
+    throw std::invalid_argument("no such output format");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "editor/editing.h"
+#include "pattern/patternsettings.h"
 #include "program.h"
 #include "support/casename.h"
 
@@ -18,7 +19,7 @@ void edit(Program& p) {
     p.m.view.speedtext = "140";
     p.m.view.shuffletext = "30";
     p.m.view.globaldampbar = 11;
-    p.m.settings.advancemode = 1;
+    p.m.settings.advancemode = advancemodes::eachstep;
     changestringtype(p.m);
 }
 

@@ -5,6 +5,8 @@
 #include "qt/looks.h"
 #include "qtapplication.h"
 #include "support/fakeplayback.h"
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -63,6 +65,33 @@ TEST(PlayKeys, SpaceInTheTempoFieldPlaysAndTypesNothing) {
     w.key(speed, Qt::Key_Escape);
     EXPECT_FALSE(w.model.view.barplaying);
     EXPECT_EQ(w.output.stops, 2);
+}
+
+// Escape only stops: with nothing playing it starts nothing, from the window or a field.
+TEST(PlayKeys, EscapeWithNothingPlayingStartsNothing) {
+    Listened w;
+    auto* speed = w.find<QLineEdit>("Speed");
+    w.key(w.window.get(), Qt::Key_Escape);
+    speed->setFocus();
+    w.key(speed, Qt::Key_Escape);
+    EXPECT_EQ(w.output.started, 0);
+    EXPECT_FALSE(w.model.view.barplaying);
+}
+
+// A held Space sends its press again and again, marked as repeats: the bar starts once and
+// plays on.
+TEST(PlayKeys, AHeldSpaceTogglesOnce) {
+    Listened w;
+    QWidget* window = w.window.get();
+    for (const bool repeat : {false, true, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+        QApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+        QApplication::sendEvent(window, &release);
+    }
+    EXPECT_EQ(w.output.started, 1);
+    EXPECT_EQ(w.output.stops, 0);
+    EXPECT_TRUE(w.model.view.barplaying);
 }
 
 TEST(PlayButton, LiesInTheStripBelowTheFretboardClearOfEveryOtherControl) {
