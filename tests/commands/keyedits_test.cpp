@@ -67,8 +67,11 @@ TEST_P(NoteKeys, MoveTheNoteAsTransposeAndSwitchTheStepOn) {
     EXPECT_EQ(m.view.label(c.step), pitchlabeltext(after));
     EXPECT_TRUE(m.view.fretfilled[static_cast<std::size_t>(c.note - firstfret)]);
     EXPECT_EQ(r.m.view.block(c.step), after.hammer != 0 ? BlockFill::grey : BlockFill::black);
-    for (int k = 1; k <= stepcount; ++k)
-        if (k != c.step) EXPECT_EQ(m.pattern.step(k), RiffModel().m.pattern.step(k)) << k;
+    for (int k = 1; k <= stepcount; ++k) {
+        if (k != c.step) {
+            EXPECT_EQ(m.pattern.step(k), RiffModel().m.pattern.step(k)) << k;
+        }
+    }
 }
 
 const NoteCase notecases[] = {

@@ -161,7 +161,9 @@ TEST_P(KeyEdits, RunTheirEditAsOneUndoStep) {
               QString::fromStdString(twin.view.label(k)));
     EXPECT_EQ(w.undo->text(), "Undo " + QString::fromUtf8(keyedits[c.row].label.data(),
                                                           keyedits[c.row].label.size()));
-    if (c.focus != nullptr) EXPECT_EQ(w.text(c.focus), fieldtext);
+    if (c.focus != nullptr) {
+        EXPECT_EQ(w.text(c.focus), fieldtext);
+    }
 
     w.key(Qt::Key_Z);
     EXPECT_EQ(w.model.pattern, before);

@@ -83,7 +83,9 @@ TEST_P(Overrides, ActAsTheFileSetting) {
     const std::string file = writepattern("file.pat", riff(), stored(c.file));
     const std::vector<std::uint8_t> overridden = rendered(file, c.args);
     EXPECT_EQ(overridden, rendered(writepattern("same.pat", riff(), stored(c.same))));
-    if (!c.args.empty()) EXPECT_NE(overridden, rendered(file));
+    if (!c.args.empty()) {
+        EXPECT_NE(overridden, rendered(file));
+    }
 }
 
 // clang-format off
