@@ -90,10 +90,12 @@ bool SinkWorker::open() {
     if (!sink_ || sinkdevice_ != device.id()) {
         if (sink_) retired_.push_back(std::move(sink_));
         sink_ = std::make_unique<QAudioSink>(device, sampleformat());
-        sink_->setBufferSize(bufferbytes);
         sink_->setVolume(1.0);
         sinkdevice_ = device.id();
     }
+    // Asked for at every start: the sink keeps the size the server granted last time, and a
+    // server that grants less than it is asked for would shrink the buffer play by play.
+    sink_->setBufferSize(bufferbytes);
     io_ = sink_->start();
     if (io_ == nullptr || sink_->error() == QAudio::OpenError) {
         close();
