@@ -63,6 +63,7 @@ public:
 };
 
 AudioPlayer::~AudioPlayer() {
+    report_->onchange(nullptr);
     finish(200ms);
 }
 
@@ -137,6 +138,10 @@ PlaybackStatus AudioPlayer::poll() {
         return {false, 0, PlaybackFailure::notresponding};
     }
     return {s.phase == SinkPhase::bar, s.heardstep, PlaybackFailure::none};
+}
+
+void AudioPlayer::onchange(std::function<void()> wake) {
+    report_->onchange(std::move(wake));
 }
 
 bool AudioPlayer::finish(std::chrono::milliseconds within) {

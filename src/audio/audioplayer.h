@@ -29,6 +29,7 @@ public:
     void playnote(std::shared_ptr<const std::vector<std::int16_t>> samples) override;
     void stop() override;
     PlaybackStatus poll() override;
+    void onchange(std::function<void()> wake) override;
 
     // Stops the sound and ends the thread. False when the thread has not ended within the
     // time, being stuck in the sound server: it is then left to the end of the process, which

@@ -14,10 +14,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Room for about 190 ms: a busy machine may hold the timer back that long without a gap,
-// while starting and stopping take a few milliseconds whatever the size.
+// Room for about 190 ms, of which the server grants 110 to 180 ms: a busy machine may hold
+// the worker back most of that without a gap, while starting and stopping take a few
+// milliseconds whatever the size.
 constexpr qsizetype bufferbytes = 16384;
-constexpr auto tickinterval = 4ms;
+// The worker tops the buffer up whenever a third of what the server granted has been played:
+// two thirds stay as the margin, and the writes come seldom and large, since every wake of
+// the worker and of the sound server's client thread costs the machine.
+constexpr int fillsper = 3;
 // Samples written but none taken for this long: the server has stopped answering.
 constexpr auto stalltime = 1500ms;
 
@@ -35,7 +39,7 @@ QAudioFormat sampleformat() {
 SinkWorker::SinkWorker(std::shared_ptr<WorkerReport> report)
     : report_(std::move(report)), timer_(new QTimer(this)) {
     timer_->setTimerType(Qt::PreciseTimer);
-    timer_->setInterval(tickinterval);
+    timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { tick(); });
 }
 
@@ -64,7 +68,8 @@ void SinkWorker::play(std::uint32_t serial, std::shared_ptr<const AuditionBar> b
     passes_.push_back({0, current_});
     lastprogress_ = Clock::now();
     fill();
-    timer_->start();
+    // At once: the first step is heard as soon as the sound begins.
+    timer_->start(0ms);
     publish();
 }
 
@@ -101,6 +106,10 @@ bool SinkWorker::open() {
         close();
         return false;
     }
+    // What the server granted, now that the sink has started.
+    const auto granted = std::chrono::milliseconds(static_cast<std::int64_t>(sink_->bufferSize()) *
+                                                   1000 / (2 * samplerate));
+    fillinterval_ = std::max(granted / fillsper, std::chrono::milliseconds(2));
     return true;
 }
 
@@ -135,6 +144,23 @@ void SinkWorker::tick() {
         return;
     }
     publish(PlaybackFailure::none, phase_ == SinkPhase::bar ? heardstep(heard) : 0);
+    timer_->start(untilnextwake(heard));
+}
+
+// The worker wakes as the next step begins to be heard, so that the window can light it at
+// once, as everything written has been heard, or to top the buffer up, whichever comes first.
+std::chrono::milliseconds SinkWorker::untilnextwake(std::size_t heard) const {
+    std::size_t next = written_;
+    if (phase_ == SinkPhase::bar && !passes_.empty() && heard >= passes_.front().start) {
+        const Pass& pass = passes_.front();
+        const int step = stepat(*pass.bar, heard - pass.start);
+        next = pass.start + (step < stepcount ? pass.bar->stepstarts[static_cast<std::size_t>(step)]
+                                              : pass.bar->samples.size());
+    }
+    // Rounded up, and a millisecond on, so that the wake finds the change already heard.
+    const std::size_t ahead = next > heard ? next - heard : 0;
+    const auto until = std::chrono::milliseconds((ahead * 1000 + samplerate - 1) / samplerate + 1);
+    return std::min(until, fillinterval_);
 }
 
 void SinkWorker::fill() {
