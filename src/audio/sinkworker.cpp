@@ -14,14 +14,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Room for about 190 ms, of which the server grants 110 to 180 ms: a busy machine may hold
-// the worker back most of that without a gap, while starting and stopping take a few
-// milliseconds whatever the size.
-constexpr qsizetype bufferbytes = 16384;
-// The worker tops the buffer up whenever a third of what the server granted has been played:
-// two thirds stay as the margin, and the writes come seldom and large, since every wake of
-// the worker and of the sound server's client thread costs the machine.
-constexpr int fillsper = 3;
+// Room for about 280 ms. Servers grant less: PulseAudio all but its sink's few milliseconds,
+// PipeWire's pulse layer 160 ms, of which it asks for little more than 100 ms ahead. A busy
+// machine may hold the worker back for most of that without a gap, while starting and
+// stopping take a few milliseconds whatever the size. An edit is heard from the next bar
+// line that comes later than this.
+constexpr qsizetype bufferbytes = 24576;
+// The worker tops the buffer up once what lies written ahead of what is heard has fallen to
+// half of what the server granted, and sooner again while the server asks for too little;
+// so the writes come seldom and large, since every wake of the worker and of the sound
+// server's client thread costs the machine, and a late server is caught up with at once.
+constexpr std::size_t lowwaterpart = 2;
+constexpr std::size_t soonestpart = 16;
 // Samples written but none taken for this long: the server has stopped answering.
 constexpr auto stalltime = 1500ms;
 
@@ -32,6 +36,12 @@ QAudioFormat sampleformat() {
     format.setChannelConfig(QAudioFormat::ChannelConfigMono);
     format.setSampleFormat(QAudioFormat::Int16);
     return format;
+}
+
+// Rounded up, and a millisecond on, so that a wake finds the moment already heard.
+std::chrono::milliseconds aftersamples(std::size_t samples) {
+    return std::chrono::milliseconds(
+        static_cast<std::int64_t>((samples * 1000 + samplerate - 1) / samplerate + 1));
 }
 
 } // namespace
@@ -107,9 +117,7 @@ bool SinkWorker::open() {
         return false;
     }
     // What the server granted, now that the sink has started.
-    const auto granted = std::chrono::milliseconds(static_cast<std::int64_t>(sink_->bufferSize()) *
-                                                   1000 / (2 * samplerate));
-    fillinterval_ = std::max(granted / fillsper, std::chrono::milliseconds(2));
+    granted_ = static_cast<std::size_t>(std::max<qsizetype>(sink_->bufferSize() / 2, 1));
     return true;
 }
 
@@ -157,10 +165,12 @@ std::chrono::milliseconds SinkWorker::untilnextwake(std::size_t heard) const {
         next = pass.start + (step < stepcount ? pass.bar->stepstarts[static_cast<std::size_t>(step)]
                                               : pass.bar->samples.size());
     }
-    // Rounded up, and a millisecond on, so that the wake finds the change already heard.
-    const std::size_t ahead = next > heard ? next - heard : 0;
-    const auto until = std::chrono::milliseconds((ahead * 1000 + samplerate - 1) / samplerate + 1);
-    return std::min(until, fillinterval_);
+    const std::size_t ahead = written_ > heard ? written_ - heard : 0;
+    const std::size_t low = granted_ / lowwaterpart;
+    const auto fill = std::clamp(aftersamples(ahead > low ? ahead - low : 0),
+                                 aftersamples(granted_ / soonestpart), aftersamples(low));
+    return std::min(current_ ? fill : aftersamples(granted_),
+                    aftersamples(next > heard ? next - heard : 0));
 }
 
 void SinkWorker::fill() {

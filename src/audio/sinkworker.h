@@ -59,7 +59,7 @@ private:
     std::size_t written_ = 0; // since the sink started
     std::deque<Pass> passes_;
     Clock::time_point lastprogress_;
-    std::chrono::milliseconds fillinterval_{}; // how often the buffer is topped up
+    std::size_t granted_ = 1; // the samples of buffer the server granted
 };
 
 } // namespace plectora
