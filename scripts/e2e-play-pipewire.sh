@@ -49,6 +49,7 @@ fi
 # server made of the stream's buffer.
 play() {
     "${pin[@]}" parec -d nullout.monitor --latency-msec=5 "${PULSE_FORMAT[@]}" >"$2" &
+    # shellcheck disable=SC2034 # pulse_endrecording ends it
     RECORD_PID=$!
     sleep 0.3
     xdotool key space

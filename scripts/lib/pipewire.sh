@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that listen to the real program through PipeWire, the sound server of
 # Debian's desktop: a private PipeWire with WirePlumber and pipewire-pulse, in a runtime folder
 # of its own and with a configuration of its own, with a null sink "nullout" that drives the
