@@ -31,6 +31,13 @@ pipewire_stop() {
     fi
 }
 
+# pipewire_libs: the plugin libraries every one of the three processes loads.
+pipewire_libs() {
+    printf '%s\n' 'context.spa-libs = {' \
+        '    audio.convert.* = audioconvert/libspa-audioconvert' \
+        '    support.* = support/libspa-support' '}'
+}
+
 # pipewire_config RATE: the server's configuration: the modules a desktop's PipeWire loads for
 # audio, a dummy driver for when nothing plays, and the null sink, at one fixed rate.
 pipewire_config() {
@@ -43,10 +50,7 @@ context.properties = {
     default.clock.min-quantum = 16
     link.max-buffers = 16
 }
-context.spa-libs = {
-    audio.convert.* = audioconvert/libspa-audioconvert
-    support.* = support/libspa-support
-}
+$(pipewire_libs)
 context.modules = [
     { name = libpipewire-module-rt args = { nice.level = -11 } flags = [ ifexists nofail ] }
     { name = libpipewire-module-protocol-native }
@@ -88,10 +92,7 @@ EOF
 # pipewire_pulseconfig SOCKET: pipewire-pulse's configuration, listening on SOCKET only.
 pipewire_pulseconfig() {
     cat <<EOF
-context.spa-libs = {
-    audio.convert.* = audioconvert/libspa-audioconvert
-    support.* = support/libspa-support
-}
+$(pipewire_libs)
 context.modules = [
     { name = libpipewire-module-rt args = { nice.level = -11 } flags = [ ifexists nofail ] }
     { name = libpipewire-module-protocol-native }
@@ -115,10 +116,7 @@ context.properties = {
     log.level = 2
     wireplumber.script-engine = lua-scripting
 }
-context.spa-libs = {
-    audio.convert.* = audioconvert/libspa-audioconvert
-    support.* = support/libspa-support
-}
+$(pipewire_libs)
 context.modules = [
     { name = libpipewire-module-protocol-native }
     { name = libpipewire-module-client-node }
