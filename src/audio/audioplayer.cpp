@@ -140,8 +140,16 @@ PlaybackStatus AudioPlayer::poll() {
     return {s.phase == SinkPhase::bar, s.heardstep, PlaybackFailure::none};
 }
 
+// The worker calls on its own thread, and the wake is handed to the caller's.
 void AudioPlayer::onchange(std::function<void()> wake) {
-    report_->onchange(std::move(wake));
+    if (!wake) {
+        report_->onchange(nullptr);
+        return;
+    }
+    if (!waker_) waker_ = std::make_unique<QObject>();
+    report_->onchange([waker = waker_.get(), wake = std::move(wake)] {
+        QMetaObject::invokeMethod(waker, wake, Qt::QueuedConnection);
+    });
 }
 
 bool AudioPlayer::finish(std::chrono::milliseconds within) {

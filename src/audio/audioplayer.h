@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QThread;
 
 namespace plectora {
@@ -41,6 +42,7 @@ private:
     void send(Request request);
 
     std::shared_ptr<WorkerReport> report_ = std::make_shared<WorkerReport>();
+    std::unique_ptr<QObject> waker_; // on the caller's thread: where wake runs
     QThread* thread_ = nullptr;
     WorkerHost* host_ = nullptr; // lives on the thread and owns the worker
     std::uint32_t sent_ = 0;     // serial of the last request

@@ -62,18 +62,11 @@ private:
 const std::string TMain::playkeyslist = "\nSpace: play the bar, or stop\nEscape: stop";
 
 void TMain::setlistening(Listening* listening) {
-    if (listening_ != nullptr) listening_->output.onchange(nullptr);
     listening_ = listening;
-    // Called on the audio thread: the window follows on its own thread, and only while it
-    // follows a bar.
+    // The output wakes the window as the step heard changes; it follows only a bar.
     if (listening_ != nullptr)
         listening_->output.onchange([this] {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (playtimer_->isActive()) followplaying();
-                },
-                Qt::QueuedConnection);
+            if (playtimer_->isActive()) followplaying();
         });
 }
 

@@ -46,7 +46,6 @@ TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
 
 // Focus leaves the fields while the window goes away; that is no user's move.
 TMain::~TMain() {
-    setlistening(nullptr);
     controls_.speed->onfocus = nullptr;
     controls_.shuffle->onfocus = nullptr;
 }

@@ -29,8 +29,8 @@ public:
     virtual void stop() = 0;
     virtual PlaybackStatus poll() = 0;
     // Has wake called whenever poll() may have something new to say, so that the caller need
-    // not keep asking; an empty function ends it. wake may be called on any thread and must
-    // return at once. An output that never calls it leaves the caller to poll.
+    // not keep asking; an empty function ends it. wake runs on the thread that called this,
+    // from its event loop. An output that never calls it leaves the caller to poll.
     virtual void onchange(std::function<void()> wake) { static_cast<void>(wake); }
 };
 
