@@ -1,5 +1,10 @@
 // Outputs that cannot seek: standard output into a pipe, and a FIFO with a reader.
 #include "toolfixture.h"
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace plectora::testsupport {
 
@@ -63,15 +68,37 @@ INSTANTIATE_TEST_SUITE_P(Tool, StandardOutput, ::testing::Values(
     [](const auto& info) { return std::string(info.param.label); });
 // clang-format on
 
-// A FIFO named like a WAV file: the reader gets one whole, correct file.
+// Everything a FIFO gives until its writer closes it, or nothing after 20 s without a writer.
+static std::vector<std::uint8_t> drain(int fifo) {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t block[65536];
+    pollfd wait{fifo, POLLIN, 0};
+    while (::poll(&wait, 1, 20000) > 0) {
+        const ssize_t n = ::read(fifo, block, sizeof block);
+        if (n <= 0) break;
+        bytes.insert(bytes.end(), block, block + n);
+    }
+    return bytes;
+}
+
+// A FIFO named like a WAV file: the reader gets one whole, correct file. The renderer does not
+// wait for a reader, so the test opens its end before the render starts.
 TEST_F(ToolTest, WavIntoAFifoDecodesToTheRawRender) {
     const std::string pattern = writepattern("p.pat", riff());
-    const ProgramRun run =
-        shell("mkfifo \"$2/f.wav\" && { timeout 20 cat \"$2/f.wav\" > \"$2/read.wav\" & } && " +
-                  renderline() + "\"$1\" \"$2/f.wav\" && wait && " + decode("wav") +
-                  " < \"$2/read.wav\" > \"$2/decoded.raw\"",
-              pattern, path(""));
+    const std::string fifo = path("f.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::vector<std::uint8_t> received;
+    std::thread reading([&] { received = drain(reader); });
+    const ProgramRun run = shell(renderline() + "\"$1\" \"$2/f.wav\"", pattern, path(""));
+    reading.join();
+    ::close(reader);
     ASSERT_EQ(run.exitcode, 0) << run.err;
+    writebytes("read.wav", received);
+    const ProgramRun decoded =
+        shell(decode("wav") + " < \"$2/read.wav\" > \"$2/decoded.raw\"", pattern, path(""));
+    ASSERT_EQ(decoded.exitcode, 0) << decoded.err;
     EXPECT_EQ(readbytes(path("decoded.raw")), rendered(pattern));
 }
 
