@@ -36,6 +36,8 @@ public:
     // time, being stuck in the sound server: it is then left to the end of the process, which
     // must not wait for it.
     bool finish(std::chrono::milliseconds within);
+    // Whether the audio thread has been started, and with it the sound library.
+    bool started() const { return thread_ != nullptr; }
 
 private:
     using Request = std::function<void(SinkControl&, std::uint32_t)>; // run on the audio thread

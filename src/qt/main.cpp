@@ -88,9 +88,14 @@ int main(int argc, char** argv) {
 
     Main.show();
     application.exec();
-    // An audio thread stuck in a sound server that stopped answering would hold up the end of
-    // the process, and so would the audio library's own clean-up: the files are written, so
-    // the process ends without waiting.
-    if (!audio.finish(std::chrono::milliseconds(300))) std::_Exit(0);
+    // The files are written. Once the audio thread has run, the process ends without the
+    // libraries' clean-up: a thread stuck in a sound server that stopped answering would hold it
+    // up, and Qt's PulseAudio backend can abort in its own (a libpulse assertion, seen in about
+    // one end in seven after a play), which would end the program with a signal instead of 0.
+    if (audio.started()) {
+        static_cast<void>(audio.finish(std::chrono::milliseconds(300)));
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }

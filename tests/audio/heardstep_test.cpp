@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -79,5 +81,8 @@ TEST(HeardStep, FollowsTheTimeHeardInTheSecondAndThirdPass) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // As the program does: Qt's PulseAudio backend can abort in its clean-up at exit.
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
