@@ -99,6 +99,7 @@ x_waitpixel() { x_waituntil x_pixelis "$@"; }
 # its first paint (the maroon background); sets X, Y, WIDTH, HEIGHT of the window, MENU (the
 # menu bar's height) and CLIENT_X, CLIENT_Y (the top-left corner of the 742 x 361 client area
 # below the menu bar).
+# shellcheck disable=SC2120 # the title is optional
 x_mainwindow() {
     local wid
     wid=$(x_window "${1:-$X_MAINTITLE}") || true
