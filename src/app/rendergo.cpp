@@ -22,6 +22,12 @@ void rendersamplefile(MainModel& m) {
 // The settings go into a copy of the records, so the pattern in memory keeps step 1 a
 // plucked step should this save fail and the user render again.
 void savepattern(const MainModel& m) {
+    writepatternfile(m.host.patternfile, m.pattern, storedfields(m));
+}
+
+} // namespace
+
+StoredSettings storedfields(const MainModel& m) {
     StoredSettings stored;
     stored.material = m.settings.nylon ? 1 : 0;
     stored.tempo = lowbits(readnumberlenient(m.view.speedtext));
@@ -30,10 +36,8 @@ void savepattern(const MainModel& m) {
     stored.outputtype = m.settings.loopmode ? 0 : 1;
     stored.version = currentfileversion;
     stored.advancemode = lowbits(m.settings.advancemode);
-    writepatternfile(m.host.patternfile, m.pattern, stored);
+    return stored;
 }
-
-} // namespace
 
 void rendergo(MainModel& m) {
     // Both fields are validated, so the bar and the stored pattern use what they show.

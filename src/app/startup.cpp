@@ -35,11 +35,7 @@ void buildexcitation(MainModel& m) {
 
 } // namespace
 
-void initall(MainModel& m, const std::vector<std::string>& args) {
-    if (m.started) return;
-    m.started = true;
-    takehostvalues(m, args);
-    showhosttempo(m);
+void preparestart(MainModel& m) {
     m.renderer.string.dampfactor = undamped;
     m.settings.loopmode = true;
     m.doendleds();
@@ -47,6 +43,14 @@ void initall(MainModel& m, const std::vector<std::string>& args) {
     m.dostringleds();
     m.view.hammerled = Lamp::dark;
     buildexcitation(m);
+}
+
+void initall(MainModel& m, const std::vector<std::string>& args) {
+    if (m.started) return;
+    m.started = true;
+    takehostvalues(m, args);
+    showhosttempo(m);
+    preparestart(m);
 
     // A failed load is still reported, but only after the editor has been made usable and
     // shows the steps that were read.

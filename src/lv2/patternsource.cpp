@@ -29,6 +29,8 @@ bool PatternSource::readlocked() {
     if (read.size() < patternfilesize) return false;
     PatternBytes bytes{};
     std::copy(read.begin(), read.end(), bytes.begin());
+    if (lastread_ == bytes) return false;
+    lastread_ = bytes;
     if (state_.bytes == bytes) return false;
     state_.bytes = bytes;
     return true;
@@ -37,6 +39,7 @@ bool PatternSource::readlocked() {
 bool PatternSource::setpath(const std::string& path) {
     const std::lock_guard lock(mutex_);
     state_.path = path;
+    lastread_.reset();
     return readlocked();
 }
 
@@ -49,6 +52,14 @@ void PatternSource::restore(const SourceState& state) {
     const std::lock_guard lock(mutex_);
     if (state.seed != state_.seed) pluckbuf_ = burst(state.seed);
     state_ = state;
+    lastread_.reset();
+}
+
+bool PatternSource::setbytes(const PatternBytes& bytes) {
+    const std::lock_guard lock(mutex_);
+    if (state_.bytes == bytes) return false;
+    state_.bytes = bytes;
+    return true;
 }
 
 SourceState PatternSource::state() const {
@@ -60,7 +71,10 @@ std::optional<HostBar> PatternSource::render(const BarRequest& request, double r
     const std::lock_guard lock(mutex_);
     if (!state_.bytes) return std::nullopt;
     const Pattern pattern = loadedpattern(*state_.bytes);
-    return renderhostbar(loadbar(pattern, storedsettings(pattern)), pluckbuf_, request, rate);
+    HostBar bar =
+        renderhostbar(loadbar(pattern, storedsettings(pattern)), pluckbuf_, request, rate);
+    bar.bytes = *state_.bytes;
+    return bar;
 }
 
 } // namespace plectora::lv2

@@ -29,8 +29,11 @@ public:
     // A new path: true when the file there gave other bytes than those held. A file that
     // cannot be read, or holds fewer than 128 bytes, leaves the bytes as they were.
     bool setpath(const std::string& path);
-    // Reads the file again: true when its bytes have changed.
+    // Reads the file again: true when the file has changed since it was last read and holds
+    // other bytes than those in force. Bytes set by the editor stay until the file changes.
     bool refresh();
+    // The editor's bytes: true when they differ from those held.
+    bool setbytes(const PatternBytes& bytes);
     void restore(const SourceState& state);
     SourceState state() const;
     // Nothing when no pattern has been read yet.
@@ -41,6 +44,7 @@ private:
 
     mutable std::mutex mutex_;
     SourceState state_;
+    std::optional<PatternBytes> lastread_; // the file's bytes when it was last read
     SampleBuffer pluckbuf_{};
 };
 

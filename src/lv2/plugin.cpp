@@ -69,7 +69,10 @@ void Plugin::run(std::uint32_t frames) {
                                   notify_->atom.size);
         lv2_atom_forge_sequence_head(&forge_, &notifyframe_, 0);
     }
-    if (announce_) replypath();
+    if (announce_) {
+        replypath();
+        replybytes();
+    }
     std::uint32_t done = 0;
     if (control_) {
         LV2_ATOM_SEQUENCE_FOREACH(control_, event) {
@@ -82,6 +85,7 @@ void Plugin::run(std::uint32_t frames) {
     }
     play(done, frames);
     frame_ += frames;
+    notifyeditor();
 }
 
 void Plugin::handle(const LV2_Atom_Event& event, std::int64_t frame) {
@@ -142,15 +146,20 @@ void Plugin::followclock(std::int64_t frame, std::int64_t barstartbefore, bool r
 void Plugin::handlepatch(const LV2_Atom_Object& object) {
     if (object.body.otype == uris_.patch_Get) {
         replypath();
+        replybytes();
         return;
     }
     if (object.body.otype != uris_.patch_Set) return;
     const LV2_Atom* property = nullptr;
     const LV2_Atom* value = nullptr;
     lv2_atom_object_get(&object, uris_.patch_property, &property, uris_.patch_value, &value, 0);
-    if (!property || property->type != uris_.atom_URID ||
-        reinterpret_cast<const LV2_Atom_URID*>(property)->body != uris_.pattern)
+    if (!property || property->type != uris_.atom_URID || property->size < sizeof(LV2_URID)) return;
+    const LV2_URID key = reinterpret_cast<const LV2_Atom_URID*>(property)->body;
+    if (key == uris_.patternbytes) {
+        setbytes(value);
         return;
+    }
+    if (key != uris_.pattern) return;
     if (!value || value->type != uris_.atom_Path || value->size == 0 || value->size > maxpath)
         return;
     const char* text = static_cast<const char*>(LV2_ATOM_BODY_CONST(value));
@@ -222,9 +231,12 @@ void Plugin::requestrender(Job job) {
 }
 
 void Plugin::schedule(Job job, HostBar* bar) {
-    const WorkHeader header{job, requested_, bar, job == Job::setpath ? pathsize_ : 0};
+    const bool bytes = job == Job::setbytes;
+    const std::uint32_t payload = bytes ? patternfilesize : (job == Job::setpath ? pathsize_ : 0);
+    const WorkHeader header{job, requested_, bar, payload};
     std::memcpy(message_.data(), &header, sizeof header);
-    std::memcpy(message_.data() + sizeof header, path_.data(), header.pathsize);
+    std::memcpy(message_.data() + sizeof header,
+                bytes ? static_cast<const void*>(editbytes_.data()) : path_.data(), payload);
     const auto size = static_cast<std::uint32_t>(sizeof header + header.pathsize);
     schedule_->schedule_work(schedule_->handle, size, message_.data());
 }

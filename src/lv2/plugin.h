@@ -41,7 +41,7 @@ public:
                              const LV2_Feature* const* features);
 
 private:
-    enum class Job : std::uint32_t { setpath, refresh, render, release };
+    enum class Job : std::uint32_t { setpath, refresh, render, release, setbytes };
     struct WorkHeader {
         Job job;
         BarRequest request;
@@ -63,6 +63,11 @@ private:
     void swapin(HostBar* bar, std::int64_t frame);
     void release(HostBar* bar);
     void replypath();
+    // The editor's side (editorlink.cpp): its pattern bytes in, the bytes and the step out.
+    void setbytes(const LV2_Atom* value);
+    void replybytes();
+    void notifyeditor();
+    const HostBar* newestbar() const { return pending_ ? pending_ : current_; }
 
     const double rate_;
     const LV2_URID_Map* map_ = nullptr;
@@ -84,7 +89,10 @@ private:
     std::array<char, maxpath> path_{}; // the audio thread's copy, for replies
     std::uint32_t pathsize_ = 0;
     bool announce_ = false;
-    bool checked_ = false; // the file has been read again for the next bar
+    bool checked_ = false;       // the file has been read again for the next bar
+    PatternBytes editbytes_{};   // the audio thread's copy of the editor's last bytes
+    bool announcebytes_ = false; // the newest bar's bytes go to the editor
+    int reportedstep_ = -1;      // the step last sent on the notify port
     std::array<std::uint8_t, sizeof(WorkHeader) + maxpath> message_{};
 
     PatternSource source_; // the worker's

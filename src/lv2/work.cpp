@@ -23,9 +23,16 @@ LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
                 std::string(text, std::min<std::size_t>(header.pathsize, size - sizeof header)));
         } else if (header.job == Job::refresh && !source_.refresh()) {
             return LV2_WORKER_SUCCESS;
+        } else if (header.job == Job::setbytes) {
+            PatternBytes bytes{};
+            if (size - sizeof header < bytes.size()) return LV2_WORKER_ERR_UNKNOWN;
+            std::memcpy(bytes.data(), static_cast<const char*>(data) + sizeof header, bytes.size());
+            source_.setbytes(bytes); // rendered even when unchanged: it is the newest request
         }
         std::optional<HostBar> rendered = source_.render(header.request, rate_);
         if (!rendered) return LV2_WORKER_SUCCESS;
+        // Bytes the file brought are news to the editor; its own are not echoed.
+        rendered->announce = header.job == Job::setpath || header.job == Job::refresh;
         auto* bar = new HostBar(std::move(*rendered));
         if (respond(handle, sizeof bar, &bar) != LV2_WORKER_SUCCESS) {
             delete bar;
@@ -47,6 +54,7 @@ LV2_Worker_Status Plugin::workresponse(std::uint32_t size, const void* data) {
     }
     release(pending_);
     pending_ = bar;
+    if (bar->announce) announcebytes_ = true;
     trymidbarswap(frame_);
     return LV2_WORKER_SUCCESS;
 }

@@ -3,10 +3,12 @@
 #include "app/programflow.h"
 #include "app/version.h"
 #include "audio/audioplayer.h"
+#include "lv2ui/editorprotocol.h"
 #include "qt/aboutform.h"
 #include "qt/displaycheck.h"
 #include "qt/looks.h"
 #include "qt/mainwindow.h"
+#include "qt/plugineditor.h"
 #include "qt/qtshell.h"
 #include "qt/transposeform.h"
 #include <QApplication>
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     int qtargc = 1;
 
     if (const auto version = versionrequest(args)) return (std::cout << *version) ? 0 : 1;
+    if (!args.empty() && args[0] == editorlink::editorparameter) return runplugineditor(args, argv);
     // With no window to show, the program ends as at every other end: exit code 0.
     if (const std::optional<std::string> problem = displayproblem()) {
         std::fprintf(stderr, "plectora: %s\n", problem->c_str());

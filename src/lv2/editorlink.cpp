@@ -1,0 +1,52 @@
+// What the plugin and its editor send each other through the host: the editor's pattern
+// bytes come in as a patch:Set of patternbytes; the bytes the file or a session brought, and
+// the step being played, go out on the notify port.
+#include "lv2/plugin.h"
+
+#include <cstring>
+#include <lv2/atom/util.h>
+
+namespace plectora::lv2 {
+
+void Plugin::setbytes(const LV2_Atom* value) {
+    if (!value || value->type != uris_.atom_Chunk || value->size != patternfilesize) return;
+    std::memcpy(editbytes_.data(), LV2_ATOM_BODY_CONST(value), editbytes_.size());
+    requestrender(Job::setbytes);
+}
+
+void Plugin::replybytes() {
+    const HostBar* bar = newestbar();
+    if (!notify_ || !bar) return;
+    announcebytes_ = false;
+    lv2_atom_forge_frame_time(&forge_, 0);
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_object(&forge_, &object, 0, uris_.patch_Set);
+    lv2_atom_forge_key(&forge_, uris_.patch_property);
+    lv2_atom_forge_urid(&forge_, uris_.patternbytes);
+    lv2_atom_forge_key(&forge_, uris_.patch_value);
+    lv2_atom_forge_atom(&forge_, patternfilesize, uris_.atom_Chunk);
+    lv2_atom_forge_write(&forge_, bar->bytes.data(), patternfilesize);
+    lv2_atom_forge_pop(&forge_, &object);
+}
+
+// Sent only when it changes, so that a host's ring to its UI never fills with it.
+void Plugin::notifyeditor() {
+    if (announcebytes_) replybytes();
+    if (!notify_) return;
+    const std::int64_t frame = frame_ - 1; // the last frame played
+    const int step = clock_.rolling() && current_ && frame >= clock_.barstart()
+                         ? stepat(*current_, frame - clock_.barstart())
+                         : 0;
+    if (step == reportedstep_) return;
+    reportedstep_ = step;
+    lv2_atom_forge_frame_time(&forge_, 0);
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_object(&forge_, &object, 0, uris_.patch_Set);
+    lv2_atom_forge_key(&forge_, uris_.patch_property);
+    lv2_atom_forge_urid(&forge_, uris_.step);
+    lv2_atom_forge_key(&forge_, uris_.patch_value);
+    lv2_atom_forge_int(&forge_, step);
+    lv2_atom_forge_pop(&forge_, &object);
+}
+
+} // namespace plectora::lv2
