@@ -11,21 +11,24 @@ namespace plectora::lv2 {
 void Plugin::setbytes(const LV2_Atom* value) {
     if (!value || value->type != uris_.atom_Chunk || value->size != patternfilesize) return;
     std::memcpy(editbytes_.data(), LV2_ATOM_BODY_CONST(value), editbytes_.size());
-    requestrender(Job::setbytes);
+    // As a changed file: the render waits for the next bar line, whenever it comes.
+    schedule(Job::setbytes);
 }
 
+// With no pattern yet, an empty chunk: the editor opens on the cleared pattern at once.
 void Plugin::replybytes() {
     const HostBar* bar = newestbar();
-    if (!notify_ || !bar) return;
+    if (!notify_) return;
     announcebytes_ = false;
+    const std::uint32_t size = bar ? patternfilesize : 0;
     lv2_atom_forge_frame_time(&forge_, 0);
     LV2_Atom_Forge_Frame object;
     lv2_atom_forge_object(&forge_, &object, 0, uris_.patch_Set);
     lv2_atom_forge_key(&forge_, uris_.patch_property);
     lv2_atom_forge_urid(&forge_, uris_.patternbytes);
     lv2_atom_forge_key(&forge_, uris_.patch_value);
-    lv2_atom_forge_atom(&forge_, patternfilesize, uris_.atom_Chunk);
-    lv2_atom_forge_write(&forge_, bar->bytes.data(), patternfilesize);
+    lv2_atom_forge_atom(&forge_, size, uris_.atom_Chunk);
+    if (bar) lv2_atom_forge_write(&forge_, bar->bytes.data(), size);
     lv2_atom_forge_pop(&forge_, &object);
 }
 

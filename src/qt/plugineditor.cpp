@@ -106,7 +106,7 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
     // The UI library reaps the process it started at once; the editor lives on in a child,
     // and ends when the link closes.
     if (const pid_t child = fork(); child != 0) _exit(child < 0 ? 1 : 0);
-    const std::optional<Opening> opening = readopening(*fd);
+    std::optional<Opening> opening = readopening(*fd);
     if (!opening) return 0;
     if (const std::optional<std::string> problem = displayproblem()) {
         std::fprintf(stderr, "plectora: %s\n", problem->c_str());
@@ -123,10 +123,12 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
     HostPlayback playback(*fd);
     Listening listening(playback);
     PatternBytes sent{}; // what the plugin plays, as far as the window knows
-    const PatternBytes cancelled = opening->bytes ? *opening->bytes : PatternBytes{};
     bool opened = false;
+    bool finished = false; // Render and go or Cancel has sent the last pattern
+    // The window's close after either of them is no second Cancel.
     const auto sendlast = [&](const PatternBytes& bytes) {
-        sendwithin(*fd, lastwait, Kind::pattern, bytes.data(), bytes.size());
+        if (finished) return;
+        finished = sendwithin(*fd, lastwait, Kind::pattern, bytes.data(), bytes.size());
         shell.requestquit();
     };
     FlowHandlers flow{[&] {
@@ -140,7 +142,7 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
                       },
                       [&] {
                           stopplaying(model, listening);
-                          sendlast(opening->bytes ? cancelled : sent);
+                          sendlast(opening->bytes ? *opening->bytes : sent);
                       }};
     TMain window(model, flow);
     window.setlistening(&listening);
@@ -154,7 +156,7 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
     QTimer sender;
     sender.setInterval(sendinterval);
     QObject::connect(&sender, &QTimer::timeout, [&] {
-        if (!opened) return;
+        if (!opened || finished) return;
         const PatternBytes now = shownpattern(model);
         if (now != sent && send(*fd, Kind::pattern, now.data(), now.size())) sent = now;
     });
@@ -172,7 +174,9 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
                     model.view.playhead = message->body[0];
                     window.drawview();
                 }
-            } else if (message->kind == Kind::pattern && opened) {
+            } else if (message->kind == Kind::pattern && !opened) {
+                opening->bytes = asbytes(*message); // still the pattern the window opens with
+            } else if (message->kind == Kind::pattern) {
                 const PatternBytes bytes = asbytes(*message);
                 window.outsideedit("Pattern from the host", [&] { takehostpattern(model, bytes); });
                 sent = shownpattern(model);

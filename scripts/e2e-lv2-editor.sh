@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The instrument's editor opened by a host: the tests' own host (plectora-lv2-uihost) loads
+# the UI library as Ardour does ("external") or as jalv does ("show"), under Xvfb with Openbox,
+# and rolls docs/demo.pat at 120 bpm. With real clicks: a step switched in the window plays
+# from the next bar line, bit for bit the loop of the edited pattern; Cancel puts back the
+# earlier bars; shown again, an edit and Render and go keep the new ones and store the file;
+# a killed editor leaves the host running; the editor ends when the host does.
+# Usage: scripts/e2e-lv2-editor.sh BUILD_FOLDER external|show
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "$1")
+mode=$2
+source scripts/lib/xvfb.sh
+work=$(mktemp -d)
+host= wm= editor=
+cleanup() {
+    exec 7>&- 2>/dev/null || true
+    if [ -n "$host" ]; then kill "$host" 2>/dev/null || true; fi
+    if [ -n "$editor" ]; then kill "$editor" 2>/dev/null || true; fi
+    if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
+    xvfb_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "e2e-lv2-editor ($mode): $*" >&2
+    cat "$work/log" "$work/host.out" >&2 2>/dev/null || true
+    exit 1
+}
+
+xvfb_start
+trap cleanup EXIT # in place of the one xvfb_start sets
+mkdir -m 700 "$work/home"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "Openbox did not start: $(cat "$work/openbox.log")"
+
+cp docs/demo.pat "$work/riff.pat"
+cp docs/demo.pat "$work/original.pat"
+mkfifo "$work/commands"
+"$build/tests/plectora-lv2-uihost" "$mode" "$work/riff.pat" "$work/commands" "$work/log" \
+    "$work/recorded.f32" >"$work/host.out" 2>&1 &
+host=$!
+exec 7>"$work/commands"
+command() { echo "$1" >&7; }
+count() { grep -c "^$1 " "$work/log" || true; }
+hascount() { [ "$(count "$1")" -ge "$2" ]; }
+waitcount() { # what, how many, message
+    X_WAIT=10 x_waituntil hascount "$1" "$2" || fail "$3"
+}
+bar=88200
+
+# editorwindow: waits for the painted window; sets editor to its process.
+editorwindow() {
+    local wid
+    wid=$(x_window 'Plectora V1\.15') || true
+    [ -n "$wid" ] || fail "the editor window did not appear"
+    # Under a window manager the window's place is in its frame: the screen's is asked for.
+    x_geometry "$wid"
+    X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
+    Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
+    MENU=$((HEIGHT - 361)) CLIENT_X=$X CLIENT_Y=$((Y + HEIGHT - 361))
+    x_waitpixel $((CLIENT_X + 560)) $((CLIENT_Y + 90)) 127,48,63 || fail "the editor was not painted"
+    editor=$(xdotool getwindowpid "$wid")
+    [ -n "$editor" ] || fail "the editor's process is unknown"
+}
+fileitem() { # the n-th item of the File menu, the title clicked
+    local title_x=$((X + 14)) title_y=$((Y + MENU / 2)) below=$((Y + MENU + 12))
+    local before
+    before=$(x_pixel "$title_x" "$below")
+    xdotool mousemove "$title_x" "$title_y" click 1
+    x_waituntil x_pixelisnot "$title_x" "$below" "$before" || fail "the File menu did not open"
+    for _ in $(seq "$1"); do xdotool key Down; done
+    xdotool key Return
+}
+editorgone() { ! kill -0 "$editor" 2>/dev/null; }
+switchstep() { # a click on the step's block, and the edit it sends
+    local before
+    before=$(count edit)
+    read -r bx by <<<"$(x_stepblock "$1")"
+    click "$bx" "$by"
+    waitcount edit $((before + 1)) "the click on step $1 sent no pattern to the plugin"
+}
+
+# An edit, heard from the next bar line; Cancel puts the pattern back.
+editorwindow
+switchstep 3
+sleep 4.5
+fileitem 3
+X_WAIT=10 x_waituntil editorgone || fail "Cancel did not close the editor"
+waitcount closed 1 "the host was not told that the editor closed"
+cmp -s "$work/riff.pat" "$work/original.pat" || fail "Cancel changed the pattern file"
+cancelled=$(grep '^edit ' "$work/log" | tail -n1 | cut -d' ' -f3)
+cmp -s "$cancelled" "$work/original.pat" || fail "Cancel did not send the pattern as it opened"
+sleep 4.5
+
+# Shown again: an edit and Render and go keep it, and store the file.
+command show
+editorwindow
+switchstep 7
+sleep 2.5
+click 680 332
+X_WAIT=10 x_waituntil editorgone || fail "Render and go did not close the editor"
+waitcount closed 2 "the host was not told that the editor closed after Render and go"
+last=$(grep '^edit ' "$work/log" | tail -n1 | cut -d' ' -f3)
+cmp -s "$work/riff.pat" "$last" || fail "Render and go did not store the pattern it plays"
+sleep 4.5
+
+# A killed editor: the host runs on and is told.
+command show
+editorwindow
+kill -KILL "$editor"
+waitcount closed 3 "the host was not told that the editor was killed"
+sleep 1
+kill -0 "$host" 2>/dev/null || fail "the host ended with its editor"
+
+# The editor ends with its host.
+command show
+editorwindow
+command quit
+wait "$host" || fail "the host failed"
+host=
+X_WAIT=10 x_waituntil editorgone || fail "the editor outlived its host"
+editor=
+
+# Every bar: the pattern in force at its downbeat, which is the last one the UI sent a block
+# or more before it (the worker's answer comes with the next block).
+mapfile -t edits < <(grep '^edit ' "$work/log")
+frames=$(($(stat -c %s "$work/recorded.f32") / 4))
+bars=$((frames / bar))
+render() { # pattern, name
+    local type
+    for type in loop decay; do
+        [ -e "$work/$type-$2.raw" ] ||
+            "$build/plectora-render" --$type --seed 1 --tempo 120 "$1" "$work/$type-$2.raw"
+    done
+}
+render "$work/original.pat" original
+checks=()
+changes=0
+for ((k = 0; k < bars; k++)); do
+    name=original
+    for ((e = 0; e < ${#edits[@]}; e++)); do
+        read -r _ at file <<<"${edits[$e]}"
+        if [ $((at + 256)) -le $((k * bar)) ]; then name=edit$e; fi
+    done
+    [ "$name" = original ] || render "$(echo "${edits[${name#edit}]}" | cut -d' ' -f3)" "$name"
+    [ "$k" -eq 0 ] || [ "$name" = "$previous" ] || changes=$((changes + 1))
+    previous=$name
+    checks+=($((k * bar)) $bar "$work/loop-$name.raw" "$work/decay-$name.raw" $([ "$k" -eq 0 ] && echo 256 || echo 0))
+done
+python3 scripts/lib/lv2bars.py check "$work/recorded.f32" "${checks[@]}" >"$work/bars" ||
+    { cat "$work/bars" >&2; fail "a bar is not the pattern in force at its downbeat"; }
+[ "$changes" -ge 3 ] || fail "only $changes changes of pattern were heard"
+cat "$work/host.out"
+echo "e2e-lv2-editor ($mode): $bars bars, $changes changes of pattern, every bar exact: passed"
