@@ -24,8 +24,8 @@ struct HostBar {
     std::int16_t patterntempo = 120;
     // Where each step begins in frames, and the end of step 16's place in the loop.
     std::array<std::int64_t, 17> stepstarts{};
-    PatternBytes bytes{};  // what the bar was rendered from
-    bool announce = false; // the bytes came from the file: the editor is told
+    PatternBytes bytes{};          // what the bar was rendered from
+    std::uint64_t fileversion = 0; // how often the file had brought new bytes by then
 };
 
 // The step sounding at a frame of the bar, 1 to 16.

@@ -33,6 +33,7 @@ bool PatternSource::readlocked() {
     lastread_ = bytes;
     if (state_.bytes == bytes) return false;
     state_.bytes = bytes;
+    ++fileversion_;
     return true;
 }
 
@@ -74,6 +75,7 @@ std::optional<HostBar> PatternSource::render(const BarRequest& request, double r
     HostBar bar =
         renderhostbar(loadbar(pattern, storedsettings(pattern)), pluckbuf_, request, rate);
     bar.bytes = *state_.bytes;
+    bar.fileversion = fileversion_;
     return bar;
 }
 

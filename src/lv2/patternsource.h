@@ -45,6 +45,7 @@ private:
     mutable std::mutex mutex_;
     SourceState state_;
     std::optional<PatternBytes> lastread_; // the file's bytes when it was last read
+    std::uint64_t fileversion_ = 0;        // counts the new bytes the file brought
     SampleBuffer pluckbuf_{};
 };
 

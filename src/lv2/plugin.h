@@ -89,10 +89,11 @@ private:
     std::array<char, maxpath> path_{}; // the audio thread's copy, for replies
     std::uint32_t pathsize_ = 0;
     bool announce_ = false;
-    bool checked_ = false;       // the file has been read again for the next bar
-    PatternBytes editbytes_{};   // the audio thread's copy of the editor's last bytes
-    bool announcebytes_ = false; // the newest bar's bytes go to the editor
-    int reportedstep_ = -1;      // the step last sent on the notify port
+    bool checked_ = false;            // the file has been read again for the next bar
+    PatternBytes editbytes_{};        // the audio thread's copy of the editor's last bytes
+    bool announcebytes_ = false;      // the newest bar's bytes go to the editor
+    std::uint64_t announcedfile_ = 0; // the file's version last announced
+    int reportedstep_ = -1;           // the step last sent on the notify port
     std::array<std::uint8_t, sizeof(WorkHeader) + maxpath> message_{};
 
     PatternSource source_; // the worker's

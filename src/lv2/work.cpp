@@ -31,8 +31,6 @@ LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
         }
         std::optional<HostBar> rendered = source_.render(header.request, rate_);
         if (!rendered) return LV2_WORKER_SUCCESS;
-        // Bytes the file brought are news to the editor; its own are not echoed.
-        rendered->announce = header.job == Job::setpath || header.job == Job::refresh;
         auto* bar = new HostBar(std::move(*rendered));
         if (respond(handle, sizeof bar, &bar) != LV2_WORKER_SUCCESS) {
             delete bar;
@@ -54,7 +52,11 @@ LV2_Worker_Status Plugin::workresponse(std::uint32_t size, const void* data) {
     }
     release(pending_);
     pending_ = bar;
-    if (bar->announce) announcebytes_ = true;
+    // Bytes the file brought are news to the editor; its own are not echoed.
+    if (bar->fileversion != announcedfile_) {
+        announcedfile_ = bar->fileversion;
+        announcebytes_ = true;
+    }
     trymidbarswap(frame_);
     return LV2_WORKER_SUCCESS;
 }
