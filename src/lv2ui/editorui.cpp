@@ -124,6 +124,7 @@ void EditorUi::show() {
 void EditorUi::hide() {
     wanted_ = false;
     closed_ = false;
+    running_ = false;
     editor_.stop();
 }
 
@@ -135,10 +136,12 @@ int EditorUi::idle() {
         if (!message) break;
         forward(*message);
     }
-    if (wanted_ && !editor_.linked())
+    if (running_ && !editor_.linked()) {
+        running_ = false;
         ended();
-    else if (editor_.linked())
+    } else if (editor_.linked()) {
         sendnews();
+    }
     return closed_ ? 1 : 0;
 }
 
@@ -151,6 +154,7 @@ void EditorUi::startifready() {
         ended();
         return;
     }
+    running_ = true;
     pathdue_ = !path_.empty();
     bytesdue_ = bytes_ && !bytes_->empty();
     stepdue_ = true;
