@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The console jalv (`jalv -s`, "show plugin UI if possible") on a private dummy JACK server
+# opens the instrument's editor through ui:showInterface and ui:idleInterface, under Xvfb
+# with Openbox: the window appears with the session's pattern and the step the transport
+# plays lit; Cancel closes the window and jalv runs on. With SHOT, the screen around the window is saved there.
+# Usage: scripts/lv2-jalv-editor.sh BUILD_FOLDER [SHOT.png]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "$1")
+shot=${2:+$(realpath -m "$2")}
+source scripts/lib/xvfb.sh
+source scripts/lib/jalvhost.sh
+work=$(mktemp -d)
+wm=
+cleanup() {
+    jalv_stop
+    if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
+    xvfb_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "lv2-jalv-editor: $*" >&2; jalv_logs >&2; exit 1; }
+
+xvfb_start
+trap cleanup EXIT # in place of the one xvfb_start sets
+mkdir -m 700 "$work/home"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "Openbox did not start: $(cat "$work/openbox.log")"
+
+cp docs/demo.pat "$work/riff.pat"
+JALV_OPTIONS=-s jalv_start "$build" "$work" "$work/riff.pat"
+wid=$(x_window 'Plectora V1\.15' 20) || true
+[ -n "$wid" ] || fail "jalv -s showed no editor"
+grep -q 'UI: *urn:plectora:lv2#editor-window' "$work/jalv.log" || fail "jalv chose another UI"
+x_geometry "$wid"
+X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
+Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
+CLIENT_X=$X CLIENT_Y=$((Y + HEIGHT - 361))
+x_waitpixel $((CLIENT_X + 560)) $((CLIENT_Y + 90)) 127,48,63 || fail "the editor was not painted"
+
+# The transport rolls for a few seconds: the step being played is lit in the window.
+jalv_record $((4 * 44100)) $((4 * 44100)) 120 >/dev/null &
+roll=$!
+sleep 2.6
+if [ -n "$shot" ]; then
+    # The window with its frame, and a margin of the screen.
+    import -window root -crop "$((WIDTH + 40))x$((HEIGHT + 70))+$((X - 20))+$((Y - 50))" +repage "$shot"
+fi
+wait "$roll" || fail "the transport client failed"
+kill -0 "$JALV_PID" 2>/dev/null || fail "jalv ended while its editor was open"
+
+# Cancel, the third item of the File menu: the window closes; jalv's console goes on to its
+# prompt (the clean-up ends it).
+xdotool mousemove $((X + 14)) $((Y + (HEIGHT - 361) / 2)) click 1
+sleep 0.5
+xdotool key Down Down Down Return
+windowgone() { ! xdotool search --onlyvisible --name 'Plectora V1\.15' >/dev/null 2>&1; }
+x_waituntil windowgone || fail "Cancel did not close the editor"
+sleep 0.5
+kill -0 "$JALV_PID" 2>/dev/null || fail "jalv ended with its editor"
+echo "lv2-jalv-editor: passed"
