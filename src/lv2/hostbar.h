@@ -26,6 +26,7 @@ struct HostBar {
     std::array<std::int64_t, 17> stepstarts{};
     PatternBytes bytes{};          // what the bar was rendered from
     std::uint64_t fileversion = 0; // how often the file had brought new bytes by then
+    bool preview = false;          // a note preview, played once while stopped
 };
 
 // The step sounding at a frame of the bar, 1 to 16.

@@ -1,8 +1,11 @@
 #include "lv2/patternsource.h"
 
 #include "fileio/readfile.h"
+#include "lv2/resample.h"
+#include "synth/audition.h"
 #include "synth/excitation.h"
 #include "synth/random.h"
+#include "synth/samplefile.h"
 #include <algorithm>
 #include <exception>
 
@@ -77,6 +80,19 @@ std::optional<HostBar> PatternSource::render(const BarRequest& request, double r
     bar.bytes = *state_.bytes;
     bar.fileversion = fileversion_;
     return bar;
+}
+
+std::vector<float> PatternSource::rendernote(const PatternBytes& bytes, int k, double rate) {
+    const std::lock_guard lock(mutex_);
+    const Pattern pattern = loadedpattern(bytes);
+    const LoadedBar bar = loadbar(pattern, storedsettings(pattern));
+    const std::vector<std::int16_t> samples =
+        plectora::rendernote(barsettings(bar.settings), bar.pattern, k, pluckbuf_, notestring_);
+    std::vector<float> frames;
+    frames.reserve(samples.size());
+    for (const std::int16_t s : samples)
+        frames.push_back(static_cast<float>(s) / 32768.0f);
+    return rate == samplerate ? frames : resample(frames, samplerate, rate);
 }
 
 } // namespace plectora::lv2

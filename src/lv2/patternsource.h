@@ -3,11 +3,13 @@
 // thread only: by the worker, and by saving and restoring state, which may run beside it.
 #include "lv2/hostbar.h"
 #include "pattern/patternfile.h"
+#include "synth/karplus.h"
 #include "synth/samplebuffer.h"
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plectora::lv2 {
 
@@ -38,6 +40,9 @@ public:
     SourceState state() const;
     // Nothing when no pattern has been read yet.
     std::optional<HostBar> render(const BarRequest& request, double rate) const;
+    // Step k of the pattern bytes on its own, as the program previews a note entered; a
+    // hammer-on takes up the string the last preview left.
+    std::vector<float> rendernote(const PatternBytes& bytes, int k, double rate);
 
 private:
     bool readlocked();
@@ -47,6 +52,7 @@ private:
     std::optional<PatternBytes> lastread_; // the file's bytes when it was last read
     std::uint64_t fileversion_ = 0;        // counts the new bytes the file brought
     SampleBuffer pluckbuf_{};
+    StringState notestring_;
 };
 
 } // namespace plectora::lv2

@@ -47,6 +47,7 @@ Plugin::Plugin(double rate, const LV2_Feature* const* features)
 Plugin::~Plugin() {
     delete current_;
     delete pending_;
+    delete preview_;
 }
 
 void Plugin::connect(Port port, void* data) {
@@ -159,6 +160,10 @@ void Plugin::handlepatch(const LV2_Atom_Object& object) {
         setbytes(value);
         return;
     }
+    if (key == uris_.preview) {
+        setpreview(value);
+        return;
+    }
     if (key != uris_.pattern) return;
     if (!value || value->type != uris_.atom_Path || value->size == 0 || value->size > maxpath)
         return;
@@ -186,7 +191,7 @@ void Plugin::play(std::uint32_t from, std::uint32_t to) {
     if (!out_) return;
     while (from < to) {
         if (!clock_.rolling()) {
-            std::fill(out_ + from, out_ + to, 0.0f);
+            playpreview(from, to);
             return;
         }
         const std::int64_t frame = frame_ + from;
@@ -231,12 +236,18 @@ void Plugin::requestrender(Job job) {
 }
 
 void Plugin::schedule(Job job, HostBar* bar) {
-    const bool bytes = job == Job::setbytes;
-    const std::uint32_t payload = bytes ? patternfilesize : (job == Job::setpath ? pathsize_ : 0);
+    const void* data = path_.data();
+    std::uint32_t payload = job == Job::setpath ? pathsize_ : 0;
+    if (job == Job::setbytes) {
+        data = editbytes_.data();
+        payload = patternfilesize;
+    } else if (job == Job::preview) {
+        data = previewrequest_.data();
+        payload = static_cast<std::uint32_t>(previewrequest_.size());
+    }
     const WorkHeader header{job, requested_, bar, payload};
     std::memcpy(message_.data(), &header, sizeof header);
-    std::memcpy(message_.data() + sizeof header,
-                bytes ? static_cast<const void*>(editbytes_.data()) : path_.data(), payload);
+    std::memcpy(message_.data() + sizeof header, data, payload);
     const auto size = static_cast<std::uint32_t>(sizeof header + header.pathsize);
     schedule_->schedule_work(schedule_->handle, size, message_.data());
 }

@@ -23,6 +23,9 @@ LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
                 std::string(text, std::min<std::size_t>(header.pathsize, size - sizeof header)));
         } else if (header.job == Job::refresh && !source_.refresh()) {
             return LV2_WORKER_SUCCESS;
+        } else if (header.job == Job::preview) {
+            return renderpreview(respond, handle, size - sizeof header,
+                                 static_cast<const std::uint8_t*>(data) + sizeof header);
         } else if (header.job == Job::setbytes) {
             PatternBytes bytes{};
             if (size - sizeof header < bytes.size()) return LV2_WORKER_ERR_UNKNOWN;
@@ -46,6 +49,12 @@ LV2_Worker_Status Plugin::workresponse(std::uint32_t size, const void* data) {
     if (size != sizeof(HostBar*)) return LV2_WORKER_ERR_UNKNOWN;
     HostBar* bar = nullptr;
     std::memcpy(&bar, data, sizeof bar);
+    if (bar->preview) {
+        release(preview_);
+        preview_ = bar;
+        previewat_ = 0;
+        return LV2_WORKER_SUCCESS;
+    }
     if (bar->request.generation != requested_.generation) {
         release(bar);
         return LV2_WORKER_SUCCESS;

@@ -23,6 +23,8 @@ bool sizefits(Kind kind, std::size_t size) {
     case Kind::step:
     case Kind::audition:
         return size == 1;
+    case Kind::preview:
+        return size == 1 + patternfilesize;
     }
     return false;
 }
@@ -35,6 +37,7 @@ std::optional<Message> decode(const std::uint8_t* data, std::size_t size) {
     if (!sizefits(kind, size - 1)) return std::nullopt;
     if (kind == Kind::step && data[1] > stepcount) return std::nullopt;
     if (kind == Kind::audition && data[1] > 1) return std::nullopt;
+    if (kind == Kind::preview && (data[1] < 1 || data[1] > stepcount)) return std::nullopt;
     return Message{kind, std::vector<std::uint8_t>(data + 1, data + size)};
 }
 

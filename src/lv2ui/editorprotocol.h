@@ -24,6 +24,7 @@ enum class Kind : std::uint8_t {
     step = 's',     // to the editor: one byte, the step the host plays, 0 for none
     raise = 'r',    // to the editor: the host shows the editor again
     audition = 'a', // from the editor: one byte, 1 to audition the bar, 0 to stop
+    preview = 'n',  // from the editor: the step entered (1 to 16), then the 128 bytes
 };
 
 struct Message {

@@ -57,7 +57,8 @@ EditorUi::Urids::Urids(const LV2_URID_Map& map)
       patch_Set(mapped(map, LV2_PATCH__Set)), patch_property(mapped(map, LV2_PATCH__property)),
       patch_value(mapped(map, LV2_PATCH__value)), pattern(mapped(map, "urn:plectora:lv2#pattern")),
       patternbytes(mapped(map, "urn:plectora:lv2#patternbytes")),
-      step(mapped(map, "urn:plectora:lv2#step")) {}
+      step(mapped(map, "urn:plectora:lv2#step")), preview(mapped(map, "urn:plectora:lv2#preview")) {
+}
 
 EditorUi::EditorUi(const char* bundlepath, LV2UI_Write_Function write, LV2UI_Controller controller,
                    const LV2_Feature* const* features)
@@ -190,6 +191,9 @@ void EditorUi::forward(const Message& message) {
         writepatch(urids_.patternbytes, message.body.data(), patternfilesize, urids_.atom_Chunk);
     else if (message.kind == Kind::audition)
         writeaudition(message.body[0] == 1);
+    else if (message.kind == Kind::preview)
+        writepatch(urids_.preview, message.body.data(),
+                   static_cast<std::uint32_t>(message.body.size()), urids_.atom_Chunk);
 }
 
 void EditorUi::writepatch(LV2_URID key, const void* body, std::uint32_t size, LV2_URID type) {

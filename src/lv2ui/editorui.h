@@ -35,7 +35,7 @@ private:
         explicit Urids(const LV2_URID_Map& map);
         LV2_URID atom_Chunk, atom_Int, atom_Object, atom_Path, atom_URID, atom_eventTransfer,
             midi_MidiEvent, patch_Get, patch_Set, patch_property, patch_value, pattern,
-            patternbytes, step;
+            patternbytes, step, preview;
     };
     void startifready();
     void sendnews();

@@ -1,20 +1,22 @@
 #pragma once
 // Listening inside a host: "Play bar" asks the plugin to audition the bar (it does while the
-// host is stopped, as for a note-on), and the step lit is the one the plugin reports. The
-// bar the window renders for a sound card is not used: the plugin plays what it was sent.
+// host is stopped, as for a note-on), a note entered is previewed by the plugin, and the step
+// lit is the one the plugin reports. What the window renders for a sound card is not used:
+// the plugin plays what it was sent.
 #include "lv2ui/editorprotocol.h"
 #include "synth/playback.h"
+#include <functional>
 
 namespace plectora {
 
 class HostPlayback : public Playback {
 public:
-    explicit HostPlayback(int fd) : fd_(fd) {}
+    // preview sends the note just entered to the plugin, which plays it while stopped.
+    HostPlayback(int fd, std::function<void()> preview) : fd_(fd), preview_(std::move(preview)) {}
 
     void playbar(std::shared_ptr<const AuditionBar>) override { audition(true); }
     void nextbar(std::shared_ptr<const AuditionBar>) override {}
-    // A note alone has no place in the plugin's bar: the host plays no preview.
-    void playnote(std::shared_ptr<const std::vector<std::int16_t>>) override {}
+    void playnote(std::shared_ptr<const std::vector<std::int16_t>>) override { preview_(); }
     void stop() override { audition(false); }
     PlaybackStatus poll() override { return {playing_, step_, PlaybackFailure::none}; }
 
@@ -29,6 +31,7 @@ private:
     }
 
     int fd_;
+    std::function<void()> preview_;
     bool playing_ = false;
     int step_ = 0;
 };

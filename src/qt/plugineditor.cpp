@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -120,7 +121,13 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
     MainModel model(shell);
     model.host.patternfile = opening->path;
     TransposeDialogModel transposemodel;
-    HostPlayback playback(*fd);
+    HostPlayback playback(*fd, [&] {
+        std::array<std::uint8_t, 1 + patternfilesize> note{};
+        note[0] = static_cast<std::uint8_t>(model.settings.currentstep);
+        const PatternBytes bytes = shownpattern(model);
+        std::copy(bytes.begin(), bytes.end(), note.begin() + 1);
+        send(*fd, Kind::preview, note.data(), note.size());
+    });
     Listening listening(playback);
     PatternBytes sent{}; // what the plugin plays, as far as the window knows
     bool opened = false;

@@ -3,6 +3,11 @@
 #include "lv2/lv2host.h"
 #include "lv2/plugincases.h"
 #include "support/casename.h"
+#include "synth/audition.h"
+#include "synth/excitation.h"
+#include "synth/loadedbar.h"
+#include "synth/random.h"
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +202,52 @@ TEST_P(EditorLink, GetIsAnsweredWithTheBytes) {
     ASSERT_EQ(news.bytes.size(), 2u);
     EXPECT_EQ(news.bytes[1], filebytes(path));
     EXPECT_EQ(none.bytes, std::vector<std::vector<std::uint8_t>>{{}});
+}
+
+// A note entered in the editor while the transport is stopped: the plugin plays that step
+// alone, as the program previews it, then silence; ill-formed requests play nothing, and
+// neither does one while the transport rolls.
+TEST_P(EditorLink, ANotePreviewPlaysTheStepAloneWhileStopped) {
+    host.runfor(bar, 256);
+    host.position({0.0f, {}, {}, {}, {}}, 0);
+    host.run(256);
+    const std::vector<std::uint8_t> bytes = filebytes(other);
+    const auto request = [&](int k, std::size_t size) {
+        std::vector<std::uint8_t> body{static_cast<std::uint8_t>(k)};
+        body.insert(body.end(), bytes.begin(), bytes.end());
+        body.resize(size, 0);
+        host.atom(PatchSet(host.urids(), "urn:plectora:lv2#preview", LV2_ATOM__Chunk, body).atom());
+    };
+    request(0, 129);
+    request(17, 129);
+    request(1, 128);
+    host.runfor(4096, 256);
+    const std::size_t quiet = host.output().size();
+    request(1, 129);
+    host.runfor(3 * bar, 256);
+
+    PatternBytes pattern{};
+    std::copy(bytes.begin(), bytes.end(), pattern.begin());
+    const Pattern loaded = loadedpattern(pattern);
+    const LoadedBar note = loadbar(loaded, storedsettings(loaded));
+    Random random(1);
+    StringState string;
+    const std::vector<std::int16_t> expected =
+        rendernote(barsettings(note.settings), note.pattern, 1, drawexcitation(random), string);
+    const std::vector<float>& out = host.output();
+    EXPECT_EQ(
+        std::count(out.begin() + bar + 256, out.begin() + static_cast<std::ptrdiff_t>(quiet), 0.0f),
+        static_cast<std::ptrdiff_t>(quiet) - bar - 256);
+    const std::size_t start = quiet + (GetParam().mode == WorkerMode::deferred ? 256 : 0);
+    EXPECT_EQ(firstdifference(out, static_cast<std::int64_t>(start), expected), -1);
+    EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(start + expected.size()),
+                            out.end(), [](float f) { return f == 0.0f; }));
+
+    const auto rolls = static_cast<std::int64_t>(host.output().size());
+    host.position({1.0f, 120.0f, 0, 0.0f, 4.0f}, 0);
+    request(1, 129);
+    host.runfor(bar, 256);
+    EXPECT_EQ(firstdifference(out, rolls, expectedbar(rendered, bar)), -1) << "the bar, no note";
 }
 
 const ModeCase modecases[] = {{"Immediate", WorkerMode::immediate},

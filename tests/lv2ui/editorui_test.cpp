@@ -180,11 +180,15 @@ TEST_F(EditorUiTest, PassesThePluginsNewsAndTheEditorsEdits) {
     notify("urn:plectora:lv2#step", LV2_ATOM__Int, intbody(5));
 
     ui->show();
-    EXPECT_EQ(idleuntil([&] { return written.size() >= 2; }), 0);
-    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(idleuntil([&] { return written.size() >= 3; }), 0);
+    ASSERT_EQ(written.size(), 3u);
     EXPECT_EQ(written[1].otype, urids.map(LV2_PATCH__Set));
     EXPECT_EQ(written[1].property, urids.map("urn:plectora:lv2#patternbytes"));
     EXPECT_EQ(written[1].value, edit);
+    std::vector<std::uint8_t> preview{3};
+    preview.insert(preview.end(), edit.begin(), edit.end());
+    EXPECT_EQ(written[2].property, urids.map("urn:plectora:lv2#preview"));
+    EXPECT_EQ(written[2].value, preview);
     EXPECT_EQ(install.received(),
               (std::vector<std::string>{"f " + hex({'/', 's', 'o', 'n', 'g', '/', 'r', 'i', 'f',
                                                     'f', '.', 'p', 'a', 't'}),

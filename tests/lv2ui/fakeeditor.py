@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Stands in for `plectora --plugin-editor FD` in the UI library's tests: writes each packet
 it gets as a line "KIND HEX" to the file "received" beside it; after "opened" it sends the
-pattern bytes 0 to 127 as an edit, then does what the file "then" beside it says: "exit",
+pattern bytes 0 to 127 as an edit and a preview of step 3, then does what the file "then" beside it says: "exit",
 "hang" (reads no more), or nothing (reads on until the link closes)."""
 import os
 import socket
@@ -21,6 +21,8 @@ with open(os.path.join(folder, "received"), "a") as out:
         out.flush()
         if packet[:1] == b"o":
             link.send(b"p" + bytes(range(128)))
+            link.send(b"n" + bytes([3]) + bytes(range(128)))  # a note preview of step 3
+            link.send(b"n" + bytes([17]) + bytes(range(128)))  # no step: dropped
             if then == "exit":
                 break
             if then == "hang":
