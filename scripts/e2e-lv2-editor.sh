@@ -4,7 +4,8 @@
 # and rolls docs/demo.pat at 120 bpm. With real clicks: a step switched in the window plays
 # from the next bar line, bit for bit the loop of the edited pattern; Cancel puts back the
 # earlier bars; shown again, an edit and Render and go keep the new ones and store the file;
-# a killed editor leaves the host running; the editor ends when the host does.
+# a killed editor leaves the host running; stopped, "Play bar" auditions the bar through the
+# host; the editor ends when the host does.
 # Usage: scripts/e2e-lv2-editor.sh BUILD_FOLDER external|show
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ build=$(realpath "$1")
 mode=$2
 source scripts/lib/xvfb.sh
 work=$(mktemp -d)
-host= wm= editor=
+host='' wm='' editor=''
 cleanup() {
     exec 7>&- 2>/dev/null || true
     if [ -n "$host" ]; then kill "$host" 2>/dev/null || true; fi
@@ -75,6 +76,9 @@ fileitem() { # the n-th item of the File menu, the title clicked
     xdotool key Return
 }
 editorgone() { ! kill -0 "$editor" 2>/dev/null; }
+firston() { grep -m1 '^noteon ' "$work/log" | cut -d' ' -f2; }
+firstoff() { awk -v on="$(firston)" '$1 == "noteoff" && $2 > on { print $2; exit }' "$work/log"; }
+auditionended() { [ -n "$(firstoff)" ]; }
 switchstep() { # a click on the step's block, and the edit it sends
     local before
     before=$(count edit)
@@ -115,9 +119,20 @@ waitcount closed 3 "the host was not told that the editor was killed"
 sleep 1
 kill -0 "$host" 2>/dev/null || fail "the host ended with its editor"
 
-# The editor ends with its host.
+# Stopped, "Play bar" (the play button, clicked twice) auditions the bar through the host.
 command show
 editorwindow
+command stop
+waitcount stopped 1 "the transport did not stop"
+sleep 0.5
+click 48 332
+waitcount noteon 1 "Play bar asked the host for nothing"
+sleep 1.5
+click 48 332
+X_WAIT=10 x_waituntil auditionended || fail "Stop asked the host for nothing"
+sleep 0.5
+
+# The editor ends with its host.
 command quit
 wait "$host" || fail "the host failed"
 host=
@@ -127,8 +142,8 @@ editor=
 # Every bar: the pattern in force at its downbeat, which is the last one the UI sent a block
 # or more before it (the worker's answer comes with the next block).
 mapfile -t edits < <(grep '^edit ' "$work/log")
-frames=$(($(stat -c %s "$work/recorded.f32") / 4))
-bars=$((frames / bar))
+stopped=$(grep '^stopped ' "$work/log" | cut -d' ' -f2)
+bars=$((stopped / bar))
 render() { # pattern, name
     local type
     for type in loop decay; do
@@ -142,16 +157,27 @@ changes=0
 for ((k = 0; k < bars; k++)); do
     name=original
     for ((e = 0; e < ${#edits[@]}; e++)); do
-        read -r _ at file <<<"${edits[$e]}"
+        read -r _ at _ <<<"${edits[$e]}"
         if [ $((at + 256)) -le $((k * bar)) ]; then name=edit$e; fi
     done
     [ "$name" = original ] || render "$(echo "${edits[${name#edit}]}" | cut -d' ' -f3)" "$name"
     [ "$k" -eq 0 ] || [ "$name" = "$previous" ] || changes=$((changes + 1))
     previous=$name
-    checks+=($((k * bar)) $bar "$work/loop-$name.raw" "$work/decay-$name.raw" $([ "$k" -eq 0 ] && echo 256 || echo 0))
+    allowed=0
+    [ "$k" -ne 0 ] || allowed=256 # the first block waits for the worker's first render
+    checks+=("$((k * bar))" "$bar" "$work/loop-$name.raw" "$work/decay-$name.raw" "$allowed")
 done
+# The audition: the last pattern's loop at its own tempo, from the note-on to the note-off.
+on=$(firston) off=$(firstoff)
+"$build/plectora-render" --loop --seed 1 "$work/riff.pat" "$work/loop-audition.raw"
+"$build/plectora-render" --decay --seed 1 "$work/riff.pat" "$work/decay-audition.raw"
+checks+=("$on" "$((off - on))" "$work/loop-audition.raw" "$work/decay-audition.raw" 0)
 python3 scripts/lib/lv2bars.py check "$work/recorded.f32" "${checks[@]}" >"$work/bars" ||
-    { cat "$work/bars" >&2; fail "a bar is not the pattern in force at its downbeat"; }
+    { cat "$work/bars" >&2; fail "a bar is not the pattern in force at its downbeat, or the audition not the bar"; }
+heard=$(python3 -c 'import array,sys; a=array.array("f"); a.frombytes(open(sys.argv[1],"rb").read()); print(sum(1 for x in a[int(sys.argv[2]):int(sys.argv[3])] if x))' \
+    "$work/recorded.f32" "$on" "$off")
+[ "$heard" -gt 1000 ] || fail "the audition was silent"
 [ "$changes" -ge 3 ] || fail "only $changes changes of pattern were heard"
 cat "$work/host.out"
-echo "e2e-lv2-editor ($mode): $bars bars, $changes changes of pattern, every bar exact: passed"
+echo "e2e-lv2-editor ($mode): $bars bars, $changes changes of pattern, every bar exact;" \
+    "an audition of $((off - on)) frames exact: passed"

@@ -2,8 +2,9 @@
 // does (an external UI: the widget's show and run) or as jalv does (ui:showInterface and
 // ui:idleInterface), rolls the transport at 120 bpm in real time from bar 1 with the pattern
 // file set, and passes atoms between the plugin and the UI. Commands come one a line from a
-// FIFO: "show", "hide", "quit". It writes what it did to the log (one line each: "edit FRAME
-// FILE" for every pattern the UI sent, with its bytes in FILE, "closed FRAME", "shown FRAME")
+// FIFO: "show", "hide", "stop" (the transport), "quit". It writes what it did to the log (one
+// line each: "edit FRAME FILE" for every pattern the UI sent, with its bytes in FILE, "noteon
+// FRAME" and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME")
 // and the plugin's output as 32-bit floats, and reports the worst time of a UI idle call.
 // Usage: plectora-lv2-uihost external|show PATTERN COMMANDS LOG RECORDING
 #include "lv2/lv2host.h"
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <lv2/atom/util.h>
+#include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
 #include <lv2/ui/ui.h>
 #include <string>
@@ -156,9 +158,17 @@ int main(int argc, char** argv) {
             if (command == "show") showui();
             if (command == "hide") external ? kxwidget->hide(kxwidget) : (void)show->hide(handle);
             if (command == "quit") running = false;
+            if (command == "stop") {
+                host.plugin.position({0.0f, {}, {}, {}, {}});
+                log << "stopped " << host.frame << std::endl;
+            }
         }
         for (const std::vector<std::uint8_t>& bytes : host.written) {
             const auto& atom = *reinterpret_cast<const LV2_Atom*>(bytes.data());
+            if (atom.type == urids.map(LV2_MIDI__MidiEvent) && atom.size == 3) {
+                const auto status = reinterpret_cast<const std::uint8_t*>(&atom + 1)[0];
+                log << (status == 0x90 ? "noteon " : "noteoff ") << host.frame << std::endl;
+            }
             if (const LV2_Atom* value = patternvalue(urids, atom)) {
                 const std::string file = folder + std::to_string(++edits) + ".pat";
                 std::ofstream(file, std::ios::binary)
