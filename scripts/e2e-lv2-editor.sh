@@ -12,13 +12,14 @@ cd "$(dirname "$0")/.."
 build=$(realpath "$1")
 mode=$2
 source scripts/lib/xvfb.sh
+source scripts/lib/framedwindow.sh
 work=$(mktemp -d)
-host='' wm='' editor=''
+host='' editor=''
 cleanup() {
     exec 7>&- 2>/dev/null || true
     if [ -n "$host" ]; then kill "$host" 2>/dev/null || true; fi
     if [ -n "$editor" ]; then kill "$editor" 2>/dev/null || true; fi
-    if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
+    if [ -n "${WM_PID:-}" ]; then kill "$WM_PID" 2>/dev/null || true; fi
     xvfb_stop
     rm -rf "$work"
 }
@@ -31,11 +32,7 @@ fail() {
 
 xvfb_start
 trap cleanup EXIT # in place of the one xvfb_start sets
-mkdir -m 700 "$work/home"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "Openbox did not start: $(cat "$work/openbox.log")"
+wm_start "$work"
 
 cp docs/demo.pat "$work/riff.pat"
 cp docs/demo.pat "$work/original.pat"
@@ -57,23 +54,9 @@ editorwindow() {
     local wid
     wid=$(x_window 'Plectora V1\.15') || true
     [ -n "$wid" ] || fail "the editor window did not appear"
-    # Under a window manager the window's place is in its frame: the screen's is asked for.
-    x_geometry "$wid"
-    X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
-    Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
-    MENU=$((HEIGHT - 361)) CLIENT_X=$X CLIENT_Y=$((Y + HEIGHT - 361))
-    x_waitpixel $((CLIENT_X + 560)) $((CLIENT_Y + 90)) 127,48,63 || fail "the editor was not painted"
+    x_framedwindow "$wid"
     editor=$(xdotool getwindowpid "$wid")
     [ -n "$editor" ] || fail "the editor's process is unknown"
-}
-fileitem() { # the n-th item of the File menu, the title clicked
-    local title_x=$((X + 14)) title_y=$((Y + MENU / 2)) below=$((Y + MENU + 12))
-    local before
-    before=$(x_pixel "$title_x" "$below")
-    xdotool mousemove "$title_x" "$title_y" click 1
-    x_waituntil x_pixelisnot "$title_x" "$below" "$before" || fail "the File menu did not open"
-    for _ in $(seq "$1"); do xdotool key Down; done
-    xdotool key Return
 }
 editorgone() { ! kill -0 "$editor" 2>/dev/null; }
 firston() { grep -m1 '^noteon ' "$work/log" | cut -d' ' -f2; }
@@ -91,7 +74,7 @@ switchstep() { # a click on the step's block, and the edit it sends
 editorwindow
 switchstep 3
 sleep 4.5
-fileitem 3
+x_fileitem 3
 X_WAIT=10 x_waituntil editorgone || fail "Cancel did not close the editor"
 waitcount closed 1 "the host was not told that the editor closed"
 cmp -s "$work/riff.pat" "$work/original.pat" || fail "Cancel changed the pattern file"

@@ -10,11 +10,11 @@ build=$(realpath "$1")
 shot=${2:+$(realpath -m "$2")}
 source scripts/lib/xvfb.sh
 source scripts/lib/jalvhost.sh
+source scripts/lib/framedwindow.sh
 work=$(mktemp -d)
-wm=
 cleanup() {
     jalv_stop
-    if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
+    if [ -n "${WM_PID:-}" ]; then kill "$WM_PID" 2>/dev/null || true; fi
     xvfb_stop
     rm -rf "$work"
 }
@@ -23,22 +23,14 @@ fail() { echo "lv2-jalv-editor: $*" >&2; jalv_logs >&2; exit 1; }
 
 xvfb_start
 trap cleanup EXIT # in place of the one xvfb_start sets
-mkdir -m 700 "$work/home"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "Openbox did not start: $(cat "$work/openbox.log")"
+wm_start "$work"
 
 cp docs/demo.pat "$work/riff.pat"
 JALV_OPTIONS=-s jalv_start "$build" "$work" "$work/riff.pat"
 wid=$(x_window 'Plectora V1\.15' 20) || true
 [ -n "$wid" ] || fail "jalv -s showed no editor"
 grep -q 'UI: *urn:plectora:lv2#editor-window' "$work/jalv.log" || fail "jalv chose another UI"
-x_geometry "$wid"
-X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
-Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
-CLIENT_X=$X CLIENT_Y=$((Y + HEIGHT - 361))
-x_waitpixel $((CLIENT_X + 560)) $((CLIENT_Y + 90)) 127,48,63 || fail "the editor was not painted"
+x_framedwindow "$wid"
 
 # The transport rolls for a few seconds: the step being played is lit in the window.
 jalv_record $((4 * 44100)) $((4 * 44100)) 120 >/dev/null &
@@ -53,9 +45,7 @@ kill -0 "$JALV_PID" 2>/dev/null || fail "jalv ended while its editor was open"
 
 # Cancel, the third item of the File menu: the window closes; jalv's console goes on to its
 # prompt (the clean-up ends it).
-xdotool mousemove $((X + 14)) $((Y + (HEIGHT - 361) / 2)) click 1
-sleep 0.5
-xdotool key Down Down Down Return
+x_fileitem 3
 windowgone() { ! xdotool search --onlyvisible --name 'Plectora V1\.15' >/dev/null 2>&1; }
 x_waituntil windowgone || fail "Cancel did not close the editor"
 sleep 0.5

@@ -16,6 +16,14 @@ void Plugin::setbytes(const LV2_Atom* value) {
     schedule(Job::setbytes);
 }
 
+void Plugin::beginpatchset(LV2_Atom_Forge_Frame& object, LV2_URID property) {
+    lv2_atom_forge_frame_time(&forge_, 0);
+    lv2_atom_forge_object(&forge_, &object, 0, uris_.patch_Set);
+    lv2_atom_forge_key(&forge_, uris_.patch_property);
+    lv2_atom_forge_urid(&forge_, property);
+    lv2_atom_forge_key(&forge_, uris_.patch_value);
+}
+
 void Plugin::setpreview(const LV2_Atom* value) {
     if (!value || value->type != uris_.atom_Chunk || value->size != previewrequest_.size()) return;
     std::memcpy(previewrequest_.data(), LV2_ATOM_BODY_CONST(value), previewrequest_.size());
@@ -57,12 +65,8 @@ void Plugin::replybytes() {
     if (!notify_) return;
     announcebytes_ = false;
     const std::uint32_t size = bar ? patternfilesize : 0;
-    lv2_atom_forge_frame_time(&forge_, 0);
     LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_object(&forge_, &object, 0, uris_.patch_Set);
-    lv2_atom_forge_key(&forge_, uris_.patch_property);
-    lv2_atom_forge_urid(&forge_, uris_.patternbytes);
-    lv2_atom_forge_key(&forge_, uris_.patch_value);
+    beginpatchset(object, uris_.patternbytes);
     lv2_atom_forge_atom(&forge_, size, uris_.atom_Chunk);
     if (bar) lv2_atom_forge_write(&forge_, bar->bytes.data(), size);
     lv2_atom_forge_pop(&forge_, &object);
@@ -82,12 +86,8 @@ void Plugin::notifyeditor() {
                          : 0;
     if (step == reportedstep_) return;
     reportedstep_ = step;
-    lv2_atom_forge_frame_time(&forge_, 0);
     LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_object(&forge_, &object, 0, uris_.patch_Set);
-    lv2_atom_forge_key(&forge_, uris_.patch_property);
-    lv2_atom_forge_urid(&forge_, uris_.step);
-    lv2_atom_forge_key(&forge_, uris_.patch_value);
+    beginpatchset(object, uris_.step);
     lv2_atom_forge_int(&forge_, step);
     lv2_atom_forge_pop(&forge_, &object);
 }

@@ -177,12 +177,8 @@ void Plugin::handlepatch(const LV2_Atom_Object& object) {
 void Plugin::replypath() {
     announce_ = false;
     if (!notify_ || pathsize_ == 0) return;
-    lv2_atom_forge_frame_time(&forge_, 0);
     LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_object(&forge_, &object, 0, uris_.patch_Set);
-    lv2_atom_forge_key(&forge_, uris_.patch_property);
-    lv2_atom_forge_urid(&forge_, uris_.pattern);
-    lv2_atom_forge_key(&forge_, uris_.patch_value);
+    beginpatchset(object, uris_.pattern);
     lv2_atom_forge_path(&forge_, path_.data(), pathsize_);
     lv2_atom_forge_pop(&forge_, &object);
 }

@@ -73,6 +73,8 @@ private:
     // While stopped: the note preview once, then silence.
     void playpreview(std::uint32_t from, std::uint32_t to);
     void replybytes();
+    // A patch:Set of property on the notify port, up to its value; popped by the caller.
+    void beginpatchset(LV2_Atom_Forge_Frame& object, LV2_URID property);
     void notifyeditor();
     const HostBar* newestbar() const { return pending_ ? pending_ : current_; }
 

@@ -19,13 +19,7 @@ PatternBytes asbytes(const std::vector<std::uint8_t>& v) {
 // stores it.
 std::vector<std::uint8_t> storedriff(Program& p) {
     p.starthost();
-    p.m.pattern.step(1) = {0, 48, levelon, 0, 4, 0};
-    p.m.pattern.step(7) = {1, 60, levelon, 0, 12, 9};
-    p.m.view.speedtext = "140";
-    p.m.view.shuffletext = "30";
-    p.m.view.globaldampbar = 11;
-    p.m.settings.advancemode = 1;
-    changestringtype(p.m);
+    editeverysetting(p);
     p.render();
     return filebytes(p.patternfile);
 }

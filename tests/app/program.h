@@ -1,6 +1,7 @@
 #pragma once
 // A program run as the host starts it, in a temporary folder that is removed afterwards.
 #include "app/programflow.h"
+#include "editor/editing.h"
 #include "pattern/patternfile.h"
 #include "support/fakeshell.h"
 #include "support/testsupport.h"
@@ -70,6 +71,17 @@ struct Program {
         return 2 * rendersamplecount(b, m.pattern);
     }
 };
+
+// Two playing steps and every setting away from its default.
+inline void editeverysetting(Program& p) {
+    p.m.pattern.step(1) = {0, 48, levelon, 0, 4, 0};
+    p.m.pattern.step(7) = {1, 60, levelon, 0, 12, 9};
+    p.m.view.speedtext = "140";
+    p.m.view.shuffletext = "30";
+    p.m.view.globaldampbar = 11;
+    p.m.settings.advancemode = 1;
+    changestringtype(p.m);
+}
 
 // The settings as the window shows them.
 struct ShownSettings {
