@@ -12,7 +12,8 @@
 wm_start() {
     mkdir -m 700 "$1/home"
     HOME="$1/home" XDG_CONFIG_HOME="$1/home/config" openbox --sm-disable >"$1/openbox.log" 2>&1 &
-    WM_PID=$! # shellcheck disable=SC2034 # the sourcing script ends it
+    # shellcheck disable=SC2034 # the sourcing script ends it
+    WM_PID=$!
     x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
         fail "Openbox did not start: $(cat "$1/openbox.log")"
 }
