@@ -44,7 +44,8 @@ struct PatchSet {
             lv2_atom_forge_urid(&forge, urids.map(property));
         lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__value));
         lv2_atom_forge_atom(&forge, static_cast<std::uint32_t>(body.size()), urids.map(type));
-        lv2_atom_forge_write(&forge, body.data(), static_cast<std::uint32_t>(body.size()));
+        if (!body.empty())
+            lv2_atom_forge_write(&forge, body.data(), static_cast<std::uint32_t>(body.size()));
         lv2_atom_forge_pop(&forge, &frame);
     }
     const LV2_Atom& atom() const { return *reinterpret_cast<const LV2_Atom*>(buffer.data()); }

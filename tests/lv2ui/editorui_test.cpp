@@ -104,7 +104,8 @@ protected:
         lv2_atom_forge_urid(&forge, urids.map(property));
         lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__value));
         lv2_atom_forge_atom(&forge, static_cast<std::uint32_t>(body.size()), urids.map(type));
-        lv2_atom_forge_write(&forge, body.data(), static_cast<std::uint32_t>(body.size()));
+        if (!body.empty())
+            lv2_atom_forge_write(&forge, body.data(), static_cast<std::uint32_t>(body.size()));
         lv2_atom_forge_pop(&forge, &frame);
         const auto* atom = reinterpret_cast<const LV2_Atom*>(buffer.data());
         const auto size = static_cast<std::uint32_t>(
@@ -241,7 +242,8 @@ TEST_F(EditorUiTest, AHungEditorNeverHoldsUpTheHost) {
     ui.reset();
 }
 
-// A bundle without the program beside it: the host's instantiate gets no UI, and no crash.
+// A bundle without the program beside it: the host's instantiate gets no UI, and no crash;
+// with it, either descriptor gives a UI, only the external one a widget.
 TEST(EditorUiModule, WithoutTheProgramInstantiateFails) {
     void* library = dlopen(PLECTORA_LV2_BUNDLE "/plectora_ui.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
@@ -252,29 +254,30 @@ TEST(EditorUiModule, WithoutTheProgramInstantiateFails) {
     const LV2_Feature mapfeature{LV2_URID__map, &urids.feature};
     const LV2_Feature* features[] = {&mapfeature, nullptr};
     const LV2_Feature* nomap[] = {nullptr};
-    const fs::path empty =
-        fs::temp_directory_path() / ("plectora-nobundle-" + std::to_string(getpid()));
-    fs::create_directories(empty / "lib/lv2/plectora.lv2");
+    FakeInstall missing;
+    fs::remove(missing.root / "bin/plectora");
+    const FakeInstall installed;
+    const std::string without = missing.bundle.string() + "/";
+    const std::string with = installed.bundle.string() + "/";
     const auto write = [](LV2UI_Controller, std::uint32_t, std::uint32_t, std::uint32_t,
                           const void*) {};
     for (std::uint32_t i = 0; i < 2; ++i) {
         const LV2UI_Descriptor* d = descriptors(i);
         ASSERT_NE(d, nullptr);
         LV2UI_Widget widget = nullptr;
-        EXPECT_EQ(d->instantiate(d, "urn:plectora:lv2", (empty / "lib/lv2/plectora.lv2/").c_str(),
-                                 write, nullptr, &widget, features),
+        EXPECT_EQ(d->instantiate(d, "urn:plectora:lv2", without.c_str(), write, nullptr, &widget,
+                                 features),
                   nullptr);
-        EXPECT_EQ(d->instantiate(d, "urn:plectora:lv2", PLECTORA_LV2_BUNDLE "/", write, nullptr,
-                                 &widget, nomap),
-                  nullptr);
-        LV2UI_Handle handle = d->instantiate(d, "urn:plectora:lv2", PLECTORA_LV2_BUNDLE "/", write,
-                                             nullptr, &widget, features);
+        EXPECT_EQ(
+            d->instantiate(d, "urn:plectora:lv2", with.c_str(), write, nullptr, &widget, nomap),
+            nullptr);
+        LV2UI_Handle handle =
+            d->instantiate(d, "urn:plectora:lv2", with.c_str(), write, nullptr, &widget, features);
         ASSERT_NE(handle, nullptr);
         EXPECT_EQ(widget != nullptr, i == 0) << "only the external UI hands out a widget";
         d->cleanup(handle);
     }
     EXPECT_EQ(descriptors(2), nullptr);
-    fs::remove_all(empty);
 }
 
 } // namespace
