@@ -132,9 +132,6 @@ struct IllFormed {
     std::size_t size;
     bool intproperty = false;
 };
-void PrintTo(const IllFormed& c, std::ostream* os) {
-    *os << c.name;
-}
 
 TEST_P(EditorLink, IllFormedBytesAreIgnored) {
     const std::vector<IllFormed> cases = {

@@ -118,8 +118,8 @@ protected:
         return b;
     }
     static std::vector<std::uint8_t> text(const std::string& s) {
-        std::vector<std::uint8_t> b(s.begin(), s.end());
-        b.push_back(0);
+        std::vector<std::uint8_t> b(s.size() + 1, 0); // with its terminator
+        std::copy(s.begin(), s.end(), b.begin());
         return b;
     }
     // Idle calls until done holds, for up to five seconds; the last idle call's value.
@@ -186,8 +186,8 @@ TEST_F(EditorUiTest, PassesThePluginsNewsAndTheEditorsEdits) {
     EXPECT_EQ(written[1].otype, urids.map(LV2_PATCH__Set));
     EXPECT_EQ(written[1].property, urids.map("urn:plectora:lv2#patternbytes"));
     EXPECT_EQ(written[1].value, edit);
-    std::vector<std::uint8_t> preview{3};
-    preview.insert(preview.end(), edit.begin(), edit.end());
+    std::vector<std::uint8_t> preview(1 + edit.size(), 3);
+    std::copy(edit.begin(), edit.end(), preview.begin() + 1);
     EXPECT_EQ(written[2].property, urids.map("urn:plectora:lv2#preview"));
     EXPECT_EQ(written[2].value, preview);
     EXPECT_EQ(install.received(),
