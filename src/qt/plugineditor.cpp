@@ -187,6 +187,7 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
                 const PatternBytes bytes = asbytes(*message);
                 window.outsideedit("Pattern from the host", [&] { takehostpattern(model, bytes); });
                 sent = shownpattern(model);
+                opening->bytes = bytes; // what Cancel goes back to: the host's newest
             } else if (message->kind == Kind::raise) {
                 window.showNormal();
                 window.raise();
