@@ -4,7 +4,8 @@
 # and rolls docs/demo.pat at 120 bpm. With real clicks: a step switched in the window plays
 # from the next bar line, bit for bit the loop of the edited pattern; Cancel puts back the
 # earlier bars; shown again, an edit and Render and go keep the new ones and store the file;
-# a killed editor leaves the host running; stopped, "Play bar" auditions the bar through the
+# the file changed on disk while the window is open is shown and played; a killed editor
+# leaves the host running; stopped, "Play bar" auditions the bar through the
 # host; the editor ends when the host does.
 # Usage: scripts/e2e-lv2-editor.sh BUILD_FOLDER external|show
 set -euo pipefail
@@ -94,9 +95,21 @@ last=$(grep '^edit ' "$work/log" | tail -n1 | cut -d' ' -f3)
 cmp -s "$work/riff.pat" "$last" || fail "Render and go did not store the pattern it plays"
 sleep 4.5
 
-# A killed editor: the host runs on and is told.
+# The file changed on disk while the window is open: the window shows the file's pattern
+# (step 1 silent), which plays from the next bar line and sends nothing back.
 command show
 editorwindow
+edits=$(count edit)
+python3 -c 'import sys; b = bytearray(open(sys.argv[1], "rb").read()); b[3] = 0; open(sys.argv[2], "wb").write(b)' \
+    "$work/riff.pat" "$work/changed.pat"
+mv "$work/changed.pat" "$work/riff.pat"
+read -r bx by <<<"$(x_stepblock 1)"
+X_WAIT=10 x_waituntil x_pixelisnot $((CLIENT_X + bx)) $((CLIENT_Y + by)) 0,0,0 ||
+    fail "the window did not show the pattern file changed on disk"
+sleep 2.5
+[ "$(count edit)" -eq "$edits" ] || fail "the window sent the host's own pattern back"
+
+# A killed editor: the host runs on and is told; what it last had goes on playing.
 kill -KILL "$editor"
 waitcount closed 3 "the host was not told that the editor was killed"
 sleep 1
@@ -122,9 +135,10 @@ host=
 X_WAIT=10 x_waituntil editorgone || fail "the editor outlived its host"
 editor=
 
-# Every bar: the pattern in force at its downbeat, which is the last one the UI sent a block
-# or more before it (the worker's answer comes with the next block).
-mapfile -t edits < <(grep '^edit ' "$work/log")
+# Every bar: the pattern in force at its downbeat: the last one the UI sent a block or more
+# before it (the worker's answer comes with the next block), or that the plugin announced
+# before it (the file's, already rendered).
+mapfile -t edits < <(awk '$1 == "edit" { print $2 + 256, $3 } $1 == "news" { print $2, $3 }' "$work/log")
 stopped=$(grep '^stopped ' "$work/log" | cut -d' ' -f2)
 bars=$((stopped / bar))
 render() { # pattern, name
@@ -136,16 +150,18 @@ render() { # pattern, name
 }
 render "$work/original.pat" original
 checks=()
+heardbars=()
 changes=0
 for ((k = 0; k < bars; k++)); do
-    name=original
+    name=original latest=0
     for ((e = 0; e < ${#edits[@]}; e++)); do
-        read -r _ at _ <<<"${edits[$e]}"
-        if [ $((at + 256)) -le $((k * bar)) ]; then name=edit$e; fi
+        read -r at _ <<<"${edits[$e]}"
+        if [ "$at" -le $((k * bar)) ] && [ "$at" -ge "$latest" ]; then name=edit$e latest=$at; fi
     done
-    [ "$name" = original ] || render "$(echo "${edits[${name#edit}]}" | cut -d' ' -f3)" "$name"
+    [ "$name" = original ] || render "$(echo "${edits[${name#edit}]}" | cut -d' ' -f2)" "$name"
     [ "$k" -eq 0 ] || [ "$name" = "$previous" ] || changes=$((changes + 1))
     previous=$name
+    heardbars+=("$name")
     allowed=0
     [ "$k" -ne 0 ] || allowed=256 # the first block waits for the worker's first render
     checks+=("$((k * bar))" "$bar" "$work/loop-$name.raw" "$work/decay-$name.raw" "$allowed")
@@ -160,7 +176,8 @@ python3 scripts/lib/lv2bars.py check "$work/recorded.f32" "${checks[@]}" >"$work
 heard=$(python3 -c 'import array,sys; a=array.array("f"); a.frombytes(open(sys.argv[1],"rb").read()); print(sum(1 for x in a[int(sys.argv[2]):int(sys.argv[3])] if x))' \
     "$work/recorded.f32" "$on" "$off")
 [ "$heard" -gt 1000 ] || fail "the audition was silent"
-[ "$changes" -ge 3 ] || fail "only $changes changes of pattern were heard"
+[ "$changes" -ge 4 ] || fail "only $changes changes of pattern were heard"
 cat "$work/host.out"
+echo "e2e-lv2-editor ($mode): the bars' patterns: ${heardbars[*]} (the log's edits and news in order)"
 echo "e2e-lv2-editor ($mode): $bars bars, $changes changes of pattern, every bar exact;" \
     "an audition of $((off - on)) frames exact: passed"

@@ -3,7 +3,8 @@
 // ui:idleInterface), rolls the transport at 120 bpm in real time from bar 1 with the pattern
 // file set, and passes atoms between the plugin and the UI. Commands come one a line from a
 // FIFO: "show", "hide", "stop" (the transport), "quit". It writes what it did to the log (one
-// line each: "edit FRAME FILE" for every pattern the UI sent, with its bytes in FILE, "noteon
+// line each: "edit FRAME FILE" for every pattern the UI sent, with its bytes in FILE, "news
+// FRAME FILE" likewise for every pattern the plugin announced to the UI, "noteon
 // FRAME" and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME")
 // and the plugin's output as 32-bit floats, and reports the worst time of a UI idle call.
 // Usage: plectora-lv2-uihost external|show PATTERN COMMANDS LOG RECORDING
@@ -57,7 +58,7 @@ void uiclosed(LV2UI_Controller controller) {
     static_cast<Host*>(const_cast<void*>(controller))->closed = true;
 }
 
-// The pattern bytes of a patch:Set from the UI, if it is one.
+// The pattern bytes of a patch:Set, if it is one.
 const LV2_Atom* patternvalue(UridMap& urids, const LV2_Atom& atom) {
     if (atom.type != urids.map(LV2_ATOM__Object)) return nullptr;
     const auto& object = reinterpret_cast<const LV2_Atom_Object&>(atom);
@@ -137,7 +138,14 @@ int main(int argc, char** argv) {
     host.frame = 4 * block;
 
     int edits = 0;
+    int news = 0;
     host.plugin.onnotify = [&](const LV2_Atom& atom) {
+        if (const LV2_Atom* value = patternvalue(urids, atom); value && value->size > 0) {
+            const std::string file = folder + "news" + std::to_string(++news) + ".pat";
+            std::ofstream(file, std::ios::binary)
+                .write(static_cast<const char*>(LV2_ATOM_BODY_CONST(value)), value->size);
+            log << "news " << host.frame << " " << file << std::endl;
+        }
         const auto size = static_cast<std::uint32_t>(sizeof atom + atom.size);
         ui->port_event(handle, 1, size, urids.map(LV2_ATOM__eventTransfer), &atom);
     };
