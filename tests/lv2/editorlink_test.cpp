@@ -3,6 +3,7 @@
 #include "lv2/lv2host.h"
 #include "lv2/plugincases.h"
 #include "support/casename.h"
+#include "support/patchset.h"
 #include "synth/audition.h"
 #include "synth/excitation.h"
 #include "synth/loadedbar.h"
@@ -26,30 +27,6 @@ std::vector<std::uint8_t> filebytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
-
-// A patch:Set of property to an atom of type with body, as the UI library writes it.
-struct PatchSet {
-    std::array<std::uint8_t, 1024> buffer{};
-    PatchSet(UridMap& urids, const char* property, const char* type,
-             const std::vector<std::uint8_t>& body, LV2_URID propertytype = 0) {
-        LV2_Atom_Forge forge;
-        lv2_atom_forge_init(&forge, &urids.mapfeature);
-        lv2_atom_forge_set_buffer(&forge, buffer.data(), buffer.size());
-        LV2_Atom_Forge_Frame frame;
-        lv2_atom_forge_object(&forge, &frame, 0, urids.map(LV2_PATCH__Set));
-        lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__property));
-        if (propertytype)
-            lv2_atom_forge_int(&forge, 7);
-        else
-            lv2_atom_forge_urid(&forge, urids.map(property));
-        lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__value));
-        lv2_atom_forge_atom(&forge, static_cast<std::uint32_t>(body.size()), urids.map(type));
-        if (!body.empty())
-            lv2_atom_forge_write(&forge, body.data(), static_cast<std::uint32_t>(body.size()));
-        lv2_atom_forge_pop(&forge, &frame);
-    }
-    const LV2_Atom& atom() const { return *reinterpret_cast<const LV2_Atom*>(buffer.data()); }
-};
 
 // What the plugin sent for the editor: every patternbytes value and every step, in order.
 struct EditorNews {
@@ -117,8 +94,8 @@ protected:
 };
 
 TEST_P(EditorLink, EditorsBytesPlayFromTheNextBarLineAndStay) {
-    sendonbeattwo(
-        PatchSet(host.urids(), "urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, filebytes(other)));
+    sendonbeattwo(PatchSet(host.urids().mapfeature, "urn:plectora:lv2#patternbytes",
+                           LV2_ATOM__Chunk, filebytes(other)));
     EXPECT_EQ(barsfrom(host, rendered, 1, 1), -1);
     EXPECT_EQ(barsfrom(host, edited, 2, 4), -1);
     // The editor's own bytes are not echoed back to it; the file's came once, at the start.
@@ -146,9 +123,8 @@ TEST_P(EditorLink, IllFormedBytesAreIgnored) {
     for (const IllFormed& c : cases) {
         std::vector<std::uint8_t> body = filebytes(other);
         body.resize(c.size, 0);
-        host.atom(PatchSet(host.urids(), c.property, c.type, body,
-                           c.intproperty ? host.urids().map(LV2_ATOM__Int) : 0)
-                      .atom());
+        host.atom(
+            PatchSet(host.urids().mapfeature, c.property, c.type, body, c.intproperty).atom());
     }
     host.runfor(3 * bar, 256);
     EXPECT_EQ(barsfrom(host, rendered, 1, 3), -1);
@@ -157,8 +133,8 @@ TEST_P(EditorLink, IllFormedBytesAreIgnored) {
 // A file changed on disk after the editor's bytes: the file is newer, plays from the next bar
 // line and is announced to the editor.
 TEST_P(EditorLink, AFileChangedOnDiskTakesOverAndIsAnnounced) {
-    sendonbeattwo(
-        PatchSet(host.urids(), "urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, filebytes(other)));
+    sendonbeattwo(PatchSet(host.urids().mapfeature, "urn:plectora:lv2#patternbytes",
+                           LV2_ATOM__Chunk, filebytes(other)));
     const std::string third = writecase(folder, patterncases[2], "third.ptn");
     const RenderedPattern changed = renderpattern(third, 1, {"--tempo", "120"});
     const std::vector<std::uint8_t> thirdbytes = filebytes(third);
@@ -214,7 +190,9 @@ TEST_P(EditorLink, ANotePreviewPlaysTheStepAloneWhileStopped) {
         std::vector<std::uint8_t> body{static_cast<std::uint8_t>(k)};
         body.insert(body.end(), bytes.begin(), bytes.end());
         body.resize(size, 0);
-        host.atom(PatchSet(host.urids(), "urn:plectora:lv2#preview", LV2_ATOM__Chunk, body).atom());
+        host.atom(
+            PatchSet(host.urids().mapfeature, "urn:plectora:lv2#preview", LV2_ATOM__Chunk, body)
+                .atom());
     };
     request(0, 129);
     request(17, 129);

@@ -2,6 +2,8 @@
 // host that never waits for an editor that ends, hangs or is missing.
 #include "lv2ui/editorui.h"
 
+#include "support/patchset.h"
+
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -94,23 +96,10 @@ protected:
     // A patch:Set as the plugin puts it on its notify port, with a size that may lie.
     void notify(const char* property, const char* type, const std::vector<std::uint8_t>& body,
                 std::int64_t sizechange = 0) {
-        std::array<std::uint8_t, 8192> buffer{};
-        LV2_Atom_Forge forge;
-        lv2_atom_forge_init(&forge, &urids.feature);
-        lv2_atom_forge_set_buffer(&forge, buffer.data(), buffer.size());
-        LV2_Atom_Forge_Frame frame;
-        lv2_atom_forge_object(&forge, &frame, 0, urids.map(LV2_PATCH__Set));
-        lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__property));
-        lv2_atom_forge_urid(&forge, urids.map(property));
-        lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__value));
-        lv2_atom_forge_atom(&forge, static_cast<std::uint32_t>(body.size()), urids.map(type));
-        if (!body.empty())
-            lv2_atom_forge_write(&forge, body.data(), static_cast<std::uint32_t>(body.size()));
-        lv2_atom_forge_pop(&forge, &frame);
-        const auto* atom = reinterpret_cast<const LV2_Atom*>(buffer.data());
+        const testsupport::PatchSet set(urids.feature, property, type, body);
         const auto size = static_cast<std::uint32_t>(
-            static_cast<std::int64_t>(sizeof(LV2_Atom) + atom->size) + sizechange);
-        ui->portevent(1, size, urids.map(LV2_ATOM__eventTransfer), buffer.data());
+            static_cast<std::int64_t>(sizeof(LV2_Atom) + set.atom().size) + sizechange);
+        ui->portevent(1, size, urids.map(LV2_ATOM__eventTransfer), &set.atom());
     }
     static std::vector<std::uint8_t> intbody(std::int32_t v) {
         std::vector<std::uint8_t> b(4);
