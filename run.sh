@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh
+# The program, its audio module and the renderer beside it; the tests and benchmarks are
+# left to ./test.sh.
+scripts/build.sh plectora plectora_sink plectora-render
 
 mkdir -p session
 sample=session/sample.raw

@@ -33,7 +33,12 @@ SampleBuffer benchburst() {
     return drawexcitation(random);
 }
 
+// Arguments: nylon, and whether the span may take AVX2 (the processor's best kernel) or must
+// go a sample at a time.
 void renderdecaybartomemory(benchmark::State& state) {
+    const bool nylon = state.range(0) != 0;
+    const StringKernel kernel = state.range(1) != 0 ? fastestkernel() : StringKernel::scalar;
+    if (state.range(1) != 0 && kernel != StringKernel::avx2) state.SetLabel("no AVX2");
     const Pattern pattern = decaypattern();
     const StepBoundaries boundaries = decayboundaries();
     const SampleBuffer pluckbuf = benchburst();
@@ -43,7 +48,7 @@ void renderdecaybartomemory(benchmark::State& state) {
         sink.rewind();
         StringState string;
         benchmark::DoNotOptimize(
-            Karplus(boundaries, pattern, state.range(0) != 0, pluckbuf, string, sink));
+            Karplus(boundaries, pattern, nylon, pluckbuf, string, sink, kernel));
         benchmark::DoNotOptimize(sink.last());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
@@ -68,10 +73,12 @@ void renderdecaybartofile(benchmark::State& state) {
 } // namespace
 } // namespace plectora::bench
 
+// Nylon's samples each wait for the one before: it has no AVX2 span.
 BENCHMARK(plectora::bench::renderdecaybartomemory)
-    ->ArgName("nylon")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"nylon", "avx2"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
 // Real time: the kernel writes part of the file after the process has asked for it.
 BENCHMARK(plectora::bench::renderdecaybartofile)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -27,6 +27,21 @@ if(TARGET plectora)
   install(FILES ${PROJECT_BINARY_DIR}/plectora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# Found like every desktop program: the menu entry, its AppStream data and the icon in the
+# hicolor theme, every PNG size and the scalable drawing.
+if(TARGET plectora-icons)
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/${PLECTORA_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/${PLECTORA_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+  set(icondir ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
+  foreach(size IN LISTS PLECTORA_ICON_SIZES)
+    install(FILES ${PROJECT_BINARY_DIR}/desktop/icons/${size}/${PLECTORA_APP_ID}.png
+      DESTINATION ${icondir}/${size}x${size}/apps)
+  endforeach()
+  install(FILES ${PLECTORA_ICON_SVG} DESTINATION ${icondir}/scalable/apps)
+endif()
+
 # The audio module the program loads on its first play.
 if(TARGET plectora_sink)
   install(TARGETS plectora_sink LIBRARY DESTINATION ${PLECTORA_SINK_DIR})
@@ -34,14 +49,16 @@ endif()
 
 if(TARGET plectora-render)
   install(TARGETS plectora-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The manual page is made from the program's own --help and --version.
+  # The manual page is made from the program's own --help and --version, with examples, the
+  # exit status and the other pages written here.
   find_program(HELP2MAN_EXECUTABLE help2man REQUIRED)
   set(render_manual ${PROJECT_BINARY_DIR}/plectora-render.1)
   add_custom_command(OUTPUT ${render_manual}
     COMMAND ${HELP2MAN_EXECUTABLE} --no-info --section=1 --source=Plectora
       "--name=render Plectora pattern files to audio and MIDI files"
+      --include=${PROJECT_SOURCE_DIR}/docs/plectora-render.h2m
       --output=${render_manual} $<TARGET_FILE:plectora-render>
-    DEPENDS plectora-render
+    DEPENDS plectora-render ${PROJECT_SOURCE_DIR}/docs/plectora-render.h2m
     COMMENT "Writing the manual page of plectora-render")
   plectora_gzip(plectora-render-manual ${render_manual} ${render_manual}.gz)
   install(FILES ${render_manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -57,12 +74,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/demo.pa
   DESTINATION ${PLECTORA_DOCDIR})
 # Where the README shows it from.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/main-window.png ${PROJECT_SOURCE_DIR}/docs/playing.png
+  ${PROJECT_SOURCE_DIR}/docs/edit-mode.png
   DESTINATION ${PLECTORA_DOCDIR}/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plectora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Plectora")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT ${PLECTORA_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plucked-string pattern synthesiser for the Tu host")
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-core=(fileio pattern synth view editor manipulate commands app tools lv2 lv2ui)
+core=(fileio pattern synth encoding view editor manipulate commands app tools lv2 lv2ui)
 declare -A direct reach
 for dir in src/*/; do
   layer=$(basename "$dir")
@@ -17,13 +17,15 @@ done
 
 # The layers below layer: what it links, and what those link.
 below() {
-  local layer=$1 seen=" " queue=(${direct[$1]:-}) next
+  local layer=$1 seen=" " queue next more
+  read -r -a queue <<<"${direct[$1]:-}"
   while ((${#queue[@]})); do
     next=${queue[0]}
     queue=("${queue[@]:1}")
     [[ $seen == *" $next "* ]] && continue
     seen+="$next "
-    queue+=(${direct[$next]:-})
+    read -r -a more <<<"${direct[$next]:-}"
+    queue+=("${more[@]}")
   done
   echo "$seen"
 }

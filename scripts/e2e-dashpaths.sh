@@ -4,9 +4,7 @@
 # Render and go writes both files under those names.
 # Usage: scripts/e2e-dashpaths.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 
 work=$(mktemp -d)
 pid=
@@ -29,7 +27,7 @@ renders() {
     [ -s "$folder/$1" ] || fail "$1 $2: no sample file named $1"
     [ "$(stat -c %s "$folder/$2")" -eq 128 ] || fail "$1 $2: no pattern file named $2"
     # The window must be gone before the next one is looked for.
-    x_waituntil sh -c '! xdotool search --onlyvisible --name "Plectora V1\.15" >/dev/null' ||
+    x_waituntil x_maingone ||
         fail "$1 $2: the window stayed"
 }
 

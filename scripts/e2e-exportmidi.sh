@@ -5,26 +5,16 @@
 # with Escape, then the program's own Cancel, must write nothing else.
 # Usage: scripts/e2e-exportmidi.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
-source scripts/lib/framedwindow.sh
+source "$(dirname "$0")/lib/e2e.sh"
 
 # Step 1 plucked, a hammer-on on step 2, step 5 damped at 16, step 9; steel, tempo 120, loop.
 writepattern() {
-    python3 - "$1" <<'PY'
-import struct, sys
-steps = {1: (0, 39, 0), 2: (1, 41, 0), 5: (0, 51, 16), 9: (0, 74, 0)}
-settings = [120, 0, 0, 0, 1, 0]
-out = b""
-for k in range(1, 17):
-    hammer, note, damp = steps.get(k, (0, 39, 0))
-    level = 100 if k in steps else 0
-    if k == 1:
-        hammer = 0  # record 1: the material, steel
-    setting = settings[k - 1] if k <= len(settings) else 0
-    out += struct.pack("<BHBHbB", hammer, note, level, setting, damp, 0)
-open(sys.argv[1], "wb").write(out)
+    PYTHONPATH=scripts/lib python3 - "$1" <<'PY'
+import sys
+from patternfile import Step, write
+steps = [Step(39, plays=False) for _ in range(16)]
+steps[0], steps[1], steps[4], steps[8] = Step(39), Step(41, hammer=True), Step(51, damp=16), Step(74)
+write(sys.argv[1], steps)
 PY
 }
 
@@ -50,6 +40,18 @@ dialoggone() {
     ! xdotool search --onlyvisible --name '^Export MIDI$' >/dev/null 2>&1
 }
 
+# Opens the File menu by its title, the first word of the menu bar, and picks its n-th item
+# with the arrow keys.
+fileitem() {
+    local title_x=$((X + 14)) title_y=$((Y + MENU / 2)) below=$((Y + MENU + 12))
+    local before
+    before=$(x_pixel "$title_x" "$below")
+    xdotool mousemove "$title_x" "$title_y" click 1
+    x_waituntil x_pixelisnot "$title_x" "$below" "$before" || fail "the File menu did not open"
+    for _ in $(seq "$1"); do xdotool key Down; done
+    xdotool key Return
+}
+
 work=$(mktemp -d)
 trap 'xvfb_stop; rm -rf "$work"' EXIT
 writepattern "$work/pattern.pat"
@@ -63,7 +65,7 @@ x_mainwindow
 x_waitpixel $((CLIENT_X + 131)) $((CLIENT_Y + 56)) 0,0,0 || fail "start-up did not show the pattern"
 
 # "Export MIDI..." is the File menu's fourth item, after its separator.
-x_fileitem 4
+fileitem 4
 X_WAIT=20 x_waituntil finddialog || fail "the save dialog did not open"
 xdotool windowfocus --sync "$dialog"
 sleep 0.5 # the dialog reads the folder before it takes typing
@@ -76,20 +78,21 @@ got=$(/usr/bin/python3 scripts/midi-notes.py "$work/exported.mid") || fail "mido
 [ "$got" = "$expected" ] || fail "the file does not read back as the riff:
 $got"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the export"
-x_window 'Plectora V1\.15' 2 >/dev/null || fail "the main window is gone after the export"
+x_window "$X_MAINTITLE" 2 >/dev/null || fail "the main window is gone after the export"
 
 # Cancelled: the dialog goes, nothing is written.
-x_fileitem 4
+fileitem 4
 X_WAIT=20 x_waituntil finddialog || fail "the save dialog did not open a second time"
 xdotool windowfocus --sync "$dialog" key Escape
 x_waituntil dialoggone || fail "Escape did not close the save dialog"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after a cancelled export"
 
 # The program's Cancel, the File menu's third item: it ends with nothing of its own written.
-x_fileitem 3
+fileitem 3
 rc=0
 x_waitexit "$pid" 20 || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+# shellcheck disable=SC2012 # the names are the test's own
 listing=$(cd "$work" && ls -A | tr '\n' ' ')
 [ "$listing" = "exported.mid original.pat pattern.pat " ] || fail "files left: $listing"
 cmp -s "$work/original.pat" "$work/pattern.pat" || fail "the pattern file was changed"

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The frames under a real window manager (Openbox, under a private X server), read with xprop:
 # the main window is an ordinary window of fixed size with a caption and no buttons, that task
-# bars list as "Plectora V1.1"; the About box asks for no buttons and the Transpose dialog for
+# bars list as "Plectora V1.1", of the class that its menu entry names; the About box asks for no buttons and the Transpose dialog for
 # a close box only, and neither can be minimised, maximised or resized. Both dialogs are opened
 # and answered with the keyboard, so they must get the focus from the window manager.
 # Optional: SHOTS=FOLDER keeps a screenshot of each window with its frame.
 # Usage: scripts/e2e-frames.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
+# shellcheck source=scripts/lib/openbox.sh
+source scripts/lib/openbox.sh
 
 work=$(mktemp -d)
 pid=
@@ -17,16 +17,12 @@ wm=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
 xvfb_start
 
-# Openbox with its packaged configuration only, and no session manager.
-mkdir -m 700 "$work/home"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "Openbox did not start: $(cat "$work/openbox.log")"
+openbox_start "$work"
+wm=$OPENBOX_PID
 
 (cd "$work" && exec "$program" 1 0 sample.raw pattern.pat) &
 pid=$!
-main=$(x_window 'Plectora V1\.15') || true
+main=$(x_window "$X_MAINTITLE") || true
 [ -n "$main" ] || fail "the main window did not appear"
 
 # prop WID NAME: the property's value as xprop prints it, after the " = " or ": ".
@@ -43,7 +39,8 @@ fixedsize() {
     hints=$(xprop -id "$2" WM_NORMAL_HINTS)
     min=$(sed -n 's/.*minimum size: //p' <<<"$hints")
     max=$(sed -n 's/.*maximum size: //p' <<<"$hints")
-    [ -n "$min" ] && [ "$min" = "$max" ] || fail "$1: not of fixed size: $hints"
+    [ -n "$min" ] || fail "$1: no fixed size: $hints"
+    [ "$min" = "$max" ] || fail "$1: not of fixed size: $hints"
 }
 # allows WINDOW WID ACTION yes|no: whether the window manager offers that action.
 allows() {
@@ -64,6 +61,7 @@ shot() {
     while [ -n "$frame" ] && ! xwininfo -id "$frame" -children | grep -q 'Parent window id: .*(the root window)'; do
         frame=$(xwininfo -id "$frame" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
     done
+    local fx fy fw fh
     eval "$(xwininfo -id "${frame:-$2}" | awk '/Absolute upper-left X/ {print "fx=" $4} /Absolute upper-left Y/ {print "fy=" $4} /Width/ {print "fw=" $2} /Height/ {print "fh=" $2}')"
     import -window root -crop "${fw}x${fh}+${fx}+${fy}" +repage "$SHOTS/$1.png"
 }
@@ -76,7 +74,8 @@ expect main "$main" WM_TRANSIENT_FOR "not found."
 expect main "$main" _MOTIF_WM_HINTS "0x3, 0x4, 0xa, 0x0, 0x0"
 fixedsize main "$main"
 [[ "$(prop "$main" _NET_WM_STATE)" != *SKIP_TASKBAR* ]] || fail "main: kept out of task bars"
-[[ "$(prop "$main" WM_CLASS)" == *'"Plectora V1.1"'* ]] || fail "main: WM_CLASS $(prop "$main" WM_CLASS)"
+# The class a desktop matches with the menu entry's StartupWMClass.
+expect main "$main" WM_CLASS "\"plectora\", \"$(sed -n 's/^StartupWMClass=//p' desktop/*.desktop)\""
 expect main "$main" _NET_WM_ICON_NAME '"Plectora V1.1"'
 for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do allows main "$main" "$action" no; done
 [[ "$(xprop -root _NET_CLIENT_LIST)" == *"$(printf '0x%x' "$main")"* ]] ||
@@ -126,5 +125,6 @@ rc=0
 x_waitexit "$pid" 20 || rc=$?
 pid=
 [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
-[ ! -e "$work/sample.raw" ] && [ ! -e "$work/pattern.pat" ] || fail "Cancel wrote a file"
+[ ! -e "$work/sample.raw" ] || fail "Cancel wrote the sample file"
+[ ! -e "$work/pattern.pat" ] || fail "Cancel wrote the pattern file"
 echo "e2e-frames: passed"

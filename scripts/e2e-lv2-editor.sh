@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 build=$(realpath "$1")
 mode=$2
 source scripts/lib/xvfb.sh
+source scripts/lib/openbox.sh
 source scripts/lib/framedwindow.sh
 work=$(mktemp -d)
 host='' editor=''
@@ -20,7 +21,7 @@ cleanup() {
     exec 7>&- 2>/dev/null || true
     if [ -n "$host" ]; then kill "$host" 2>/dev/null || true; fi
     if [ -n "$editor" ]; then kill "$editor" 2>/dev/null || true; fi
-    if [ -n "${WM_PID:-}" ]; then kill "$WM_PID" 2>/dev/null || true; fi
+    if [ -n "${OPENBOX_PID:-}" ]; then kill "$OPENBOX_PID" 2>/dev/null || true; fi
     xvfb_stop
     rm -rf "$work"
 }
@@ -33,7 +34,7 @@ fail() {
 
 xvfb_start
 trap cleanup EXIT # in place of the one xvfb_start sets
-wm_start "$work"
+openbox_start "$work"
 
 cp docs/demo.pat "$work/riff.pat"
 cp docs/demo.pat "$work/original.pat"
@@ -53,7 +54,7 @@ bar=88200
 # editorwindow: waits for the painted window; sets editor to its process.
 editorwindow() {
     local wid
-    wid=$(x_window 'Plectora V1\.15') || true
+    wid=$(x_window "$X_MAINTITLE") || true
     [ -n "$wid" ] || fail "the editor window did not appear"
     x_framedwindow "$wid"
     editor=$(xdotool getwindowpid "$wid")

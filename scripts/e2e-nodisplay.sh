@@ -5,9 +5,7 @@
 # no display and still runs.
 # Usage: scripts/e2e-nodisplay.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

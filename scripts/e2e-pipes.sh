@@ -6,10 +6,8 @@
 # hold no pipes.
 # Usage: scripts/e2e-pipes.sh [PATH/TO/plectora] [PATH/TO/plectora-render]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
+source "$(dirname "$0")/lib/e2e.sh"
 render=$(realpath "${2:-build/plectora-render}")
-source scripts/lib/xvfb.sh
 
 work=$(mktemp -d)
 trap 'xvfb_stop; rm -rf "$work"' EXIT
@@ -40,10 +38,10 @@ xvfb_start
 pid=$!
 x_mainwindow
 xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
-box=$(x_window '^Plectora V1\.1$') || true
+box=$(x_window "$X_BOXTITLE") || true
 [ -n "$box" ] || fail "Render and go into a pipe showed no error box"
 xdotool key Return
-X_WAIT=5 x_waituntil sh -c "! xdotool search --onlyvisible --name '^Plectora V1\.1$' >/dev/null" ||
+X_WAIT=5 x_waituntil x_boxgone ||
     fail "the error box stayed"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the failure"
 

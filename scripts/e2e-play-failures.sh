@@ -3,35 +3,33 @@
 # no server "Play bar" shows its box within a second and Render and go still works; with a
 # private PulseAudio server frozen by SIGSTOP, before the first play and while a bar plays, the
 # window keeps answering, says so in a box, and Render and go ends the program within two
-# seconds with both files written; so too with a server killed while a bar plays.
+# seconds with both files written; so too with a server killed while a bar plays. A program
+# installed without its audio module says that there is no output device, lights no step,
+# and still renders.
 # Usage: scripts/e2e-play-failures.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 source scripts/lib/pulse.sh
-
-work=$(mktemp -d)
-xvfb_start
-trap 'pulse_stop; xvfb_stop; rm -rf "$work"' EXIT
+pulse_withx
 
 micros() { echo "${EPOCHREALTIME/./}"; }
 ms() { echo $((($(micros) - $1) / 1000)); }
 
-# waitbox: waits up to five seconds for a message box, the only window titled "Plectora V1.1".
+# waitbox: waits up to five seconds for a message box.
 waitbox() {
     local tries=0
-    until xdotool search --onlyvisible --name '^Plectora V1\.1$' >/dev/null 2>&1; do
+    until x_boxshown; do
         [ $tries -ge 250 ] && return 1
         sleep 0.02
         tries=$((tries + 1))
     done
 }
 
+# start [PROGRAM]: the program on the demo pattern, once its start-up has run.
 start() {
     rm -f "$work/sample.raw"
     cp docs/demo.pat "$work/pattern.pat"
-    "$program" 1 0 "$work/sample.raw" "$work/pattern.pat" 2>>"$work/program.log" &
+    "${1:-$program}" 1 0 "$work/sample.raw" "$work/pattern.pat" 2>>"$work/program.log" &
     pid=$!
     x_mainwindow
     x_waitpixel $((CLIENT_X + 130)) $((CLIENT_Y + 17)) 0,0,0 || fail "start-up did not run"
@@ -53,7 +51,7 @@ play_until_box() {
 # closebox WHAT: Return closes the box.
 closebox() {
     xdotool key Return
-    X_WAIT=3 x_waituntil sh -c "! xdotool search --onlyvisible --name '^Plectora V1\.1$' >/dev/null 2>&1" ||
+    X_WAIT=3 x_waituntil x_boxgone ||
         fail "$1: the box did not close"
 }
 
@@ -115,4 +113,15 @@ waitbox || fail "killed while playing: no box"
 closebox "killed while playing"
 answers "killed while playing"
 render_and_end "killed while playing" 2000
+
+# A server that answers, and a program installed without the module: a folder of its own,
+# outside the build tree, with nothing where the module would be installed.
+pulse_stop
+pulse_start
+mkdir -p "$work/usr/bin"
+cp "$program" "$work/usr/bin/plectora"
+start "$work/usr/bin/plectora"
+play_until_box "without the audio module" 1000
+[ "$(x_litsteps)" -eq 0 ] || fail "without the audio module: a step is drawn lit"
+render_and_end "without the audio module" 2000
 echo "e2e-play-failures: passed"

@@ -3,9 +3,7 @@
 # and no file written.
 # Usage: scripts/e2e-rejected.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 
 
 work=$(mktemp -d)
@@ -14,7 +12,7 @@ xvfb_start
 (cd "$work" && exec "$program" 2x 0 s p) &
 pid=$!
 
-box=$(x_window '^Plectora V1\.1$') || true
+box=$(x_window "$X_BOXTITLE") || true
 [ -n "$box" ] || fail "no message box"
 xdotool key Return
 rc=0

@@ -3,9 +3,7 @@
 # prepared pattern file, the render button clicked with real pointer events.
 # Usage: scripts/e2e-render.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 
 
 # Every step that plays plays E0 (39), so the string's period stays 535 from step 1 on

@@ -6,11 +6,8 @@
 # file the length that plectora-render gives for that pattern.
 # Usage: scripts/e2e-riff.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
+source "$(dirname "$0")/lib/e2e.sh"
 renderer="$(dirname "$program")/plectora-render"
-source scripts/lib/xvfb.sh
-
 
 [ -x "$renderer" ] || fail "no plectora-render beside $program"
 
@@ -44,6 +41,7 @@ click 484 36 # auto advance: each step
 # Fret centres: a0 52,260; a2 228,260; a3 328,260; d2 228,240 (the fretboard panel lies at 0, 128).
 entry() { # step, x, y, button, block colour afterwards
     click "$2" "$3" "$4"
+    # shellcheck disable=SC2046 # the block's X and Y
     waitpixel $(x_stepblock "$1") "$5" "step $1 was not entered"
 }
 entry 1 52 260 1 "$black"
@@ -53,6 +51,7 @@ entry 4 228 240 1 "$black"
 entry 5 52 260 1 "$black"
 
 # Damp step 2 in its pop-up, which opens under the block at 152, 70.
+# shellcheck disable=SC2046 # the block's X and Y
 click $(x_stepblock 2) 3
 waitpixel 155 78 "$maroon" "the damping pop-up did not open"
 click 166 79

@@ -4,9 +4,7 @@
 # the render button; the stored pattern must hold every note three semitones higher.
 # Usage: scripts/e2e-transpose.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 
 
 # Writes the prepared riff and the pattern the program must store after moving it up 3.

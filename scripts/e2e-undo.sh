@@ -8,9 +8,7 @@
 #   4. a riff entered with the keys alone: cursor moves, note moves, step switches, hammer-on.
 # Usage: scripts/e2e-undo.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 
 work=$(mktemp -d)
 pid=
@@ -18,24 +16,18 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
 
 # writepattern FILE ADVANCEMODE STEP:NOTE:LEVEL:HAMMER...: the 128 bytes Render and go stores
 # for those steps (every other step silent on E0) with nylon, tempo 120, shuffle 0, global
-# damping 0, loop, version 1 and the auto advance mode, as a session started without a file
-# leaves them.
+# damping 0, loop, version 1 and the auto advance mode (off, each or checked), as a session
+# started without a file leaves them.
 writepattern() {
-    python3 - "$@" <<'PY'
-import struct, sys
-path, advance, steps = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
-records = {k: (39, 0, 0) for k in range(1, 17)}
-for step in steps:
+    PYTHONPATH=scripts/lib python3 - "$@" <<'PY'
+import sys
+from patternfile import Step, write
+path, advance, given = sys.argv[1], sys.argv[2], sys.argv[3:]
+steps = [Step(39, plays=False) for _ in range(16)]
+for step in given:
     k, note, level, hammer = map(int, step.split(":"))
-    records[k] = (note, level, hammer)
-settings = [120, 0, 0, 0, 1, advance]
-with open(path, "wb") as f:
-    for k in range(1, 17):
-        note, level, hammer = records[k]
-        if k == 1:
-            hammer = 1  # record 1: the material, nylon
-        setting = settings[k - 1] if k <= 6 else 0
-        f.write(struct.pack("<BHBHbB", hammer, note, level, setting, 0, 0))
+    steps[k - 1] = Step(note, level=level, hammer=hammer)
+write(path, steps, nylon=True, advance=advance)
 PY
 }
 
@@ -46,7 +38,7 @@ launch() {
     "$program" 1 0 "$sample" "$pattern" &
     pid=$!
     x_mainwindow
-    mainwindow=$(x_window 'Plectora V1\.15')
+    mainwindow=$(x_window "$X_MAINTITLE")
     # Without a window manager nothing gives a new window the keyboard focus.
     xdotool windowfocus --sync "$mainwindow"
 }
@@ -97,7 +89,7 @@ storedis() {
 xvfb_start
 
 # 1. A riff with each-step auto advance, wiped and brought back.
-writepattern "$work/riff.expected" 1 1:45:100:0 2:47:100:0 3:48:100:1 4:53:100:0
+writepattern "$work/riff.expected" each 1:45:100:0 2:47:100:0 3:48:100:1 4:53:100:0
 launch riff
 click 484 36 # auto advance: each step
 click 52 260
@@ -133,9 +125,9 @@ x_waituntil shotis "$first" || fail "the stored pattern is not the first throw"
 render
 
 # 3. Transpose up 3 along single strings, undone and redone; the silent steps on E0 move too.
-writepattern "$work/transpose.source" 0 1:40:100:0 2:46:100:0 3:52:0:0 4:58:100:1 5:70:100:0
+writepattern "$work/transpose.source" off 1:40:100:0 2:46:100:0 3:52:0:0 4:58:100:1 5:70:100:0
 # shellcheck disable=SC2046
-writepattern "$work/transpose.expected" 0 1:43:100:0 2:49:100:0 3:55:0:0 4:61:100:1 5:73:100:0 \
+writepattern "$work/transpose.expected" off 1:43:100:0 2:49:100:0 3:55:0:0 4:61:100:1 5:73:100:0 \
     $(for k in $(seq 6 16); do echo "$k:42:0:0"; done)
 launch transpose "$work/transpose.source"
 waitpixel "$(blockx 1)" 56 "$black" "start-up did not show the riff"
@@ -160,7 +152,7 @@ storedis "$work/transpose.expected" "the stored riff is not moved up 3"
 # E0 and one down, ending on a0; step 2: an octave up, hammer-on; step 4 switched on; step 16
 # reached by wrapping back from step 1, one semitone down (at the bottom: only switched on) and
 # one up.
-writepattern "$work/keys.expected" 0 1:45:100:0 2:53:100:1 4:39:100:0 16:40:100:0
+writepattern "$work/keys.expected" off 1:45:100:0 2:53:100:1 4:39:100:0 16:40:100:0
 launch keys
 key ctrl+Up
 waitpixel "$(blockx 1)" 56 "$black" "Ctrl+Up did not switch step 1 on"

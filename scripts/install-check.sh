@@ -23,11 +23,13 @@ got=$("$prefix/bin/plectora-render" --version) || fail "the installed plectora-r
 got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/plectora" --version) ||
     fail "the installed plectora --version failed"
 [ "$got" = "plectora $version" ] || fail "plectora --version printed: $got"
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/plectora" --help | grep -q -- '--edit \[PATTERN_FILE\]' ||
+    fail "the installed plectora --help does not show the editing mode"
 
 for file in share/man/man1/plectora.1.gz share/man/man1/plectora-render.1.gz \
     share/doc/plectora/README.md share/doc/plectora/demo.pat share/doc/plectora/copyright \
     share/doc/plectora/changelog.gz share/doc/plectora/docs/main-window.png \
-    share/doc/plectora/docs/playing.png; do
+    share/doc/plectora/docs/playing.png share/doc/plectora/docs/edit-mode.png; do
     [ -s "$prefix/$file" ] || fail "$file was not installed"
 done
 # The audio module, where the program looks for it: a folder of its own under the library
@@ -37,6 +39,12 @@ find "$prefix" -path "$prefix/lib*/plectora/audio/plectora-sink.so" -size +0 | g
 
 zgrep -q -- '-\\-format' "$prefix/share/man/man1/plectora-render.1.gz" ||
     fail "the manual page of plectora-render does not show --format"
+for page in plectora plectora-render; do
+    for section in EXAMPLES 'EXIT STATUS' 'SEE ALSO'; do
+        zgrep -Eq "^\.SH \"?$section\"?\$" "$prefix/share/man/man1/$page.1.gz" ||
+            fail "the manual page of $page has no $section"
+    done
+done
 
 # The installed renderer works on the installed demo pattern.
 "$prefix/bin/plectora-render" --seed 1 "$prefix/share/doc/plectora/demo.pat" "$root/demo.mid"

@@ -3,16 +3,18 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config git
   qt6-base-dev libgl1-mesa-dev libxcb1-dev fonts-liberation
   qt6-multimedia-dev pulseaudio pulseaudio-utils
   libsndfile1-dev
-  lv2-dev libsamplerate0-dev liblilv-dev lilv-utils serdi jalv jackd2 libjack-jackd2-dev
+  lv2-dev libsamplerate0-dev liblilv-dev lilv-utils serdi sordi jalv jackd2 libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
-  clang-14 libclang-rt-14-dev clang-format-14
+  clang-14 libclang-rt-14-dev llvm-14 clang-format-14 shellcheck
   xvfb xdotool imagemagick openbox x11-utils sox time hyperfine
   python3 python3-mido strace eatmydata help2man dpkg-dev file
   lintian debootstrap
+  librsvg2-bin desktop-file-utils appstream
+  dbus at-spi2-core python3-pyatspi
 )
 
 missing=()
@@ -26,5 +28,11 @@ done
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Waits for another apt on this machine rather than failing.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+"${as_root[@]}" "${apt[@]}" update -qq
+# dpkg's account of each package goes to a log, shown only when the installation fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends \
+  "${missing[@]}" >"$log" || { cat "$log"; exit 1; }

@@ -10,11 +10,12 @@ build=$(realpath "$1")
 shot=${2:+$(realpath -m "$2")}
 source scripts/lib/xvfb.sh
 source scripts/lib/jalvhost.sh
+source scripts/lib/openbox.sh
 source scripts/lib/framedwindow.sh
 work=$(mktemp -d)
 cleanup() {
     jalv_stop
-    if [ -n "${WM_PID:-}" ]; then kill "$WM_PID" 2>/dev/null || true; fi
+    if [ -n "${OPENBOX_PID:-}" ]; then kill "$OPENBOX_PID" 2>/dev/null || true; fi
     xvfb_stop
     rm -rf "$work"
 }
@@ -23,11 +24,11 @@ fail() { echo "lv2-jalv-editor: $*" >&2; jalv_logs >&2; exit 1; }
 
 xvfb_start
 trap cleanup EXIT # in place of the one xvfb_start sets
-wm_start "$work"
+openbox_start "$work"
 
 cp docs/demo.pat "$work/riff.pat"
 JALV_OPTIONS=-s jalv_start "$build" "$work" "$work/riff.pat"
-wid=$(x_window 'Plectora V1\.15' 20) || true
+wid=$(x_window "$X_MAINTITLE" 20) || true
 [ -n "$wid" ] || fail "jalv -s showed no editor"
 grep -q 'UI: *urn:plectora:lv2#editor-window' "$work/jalv.log" || fail "jalv chose another UI"
 x_framedwindow "$wid"
@@ -46,8 +47,7 @@ kill -0 "$JALV_PID" 2>/dev/null || fail "jalv ended while its editor was open"
 # Cancel, the third item of the File menu: the window closes; jalv's console goes on to its
 # prompt (the clean-up ends it).
 x_fileitem 3
-windowgone() { ! xdotool search --onlyvisible --name 'Plectora V1\.15' >/dev/null 2>&1; }
-x_waituntil windowgone || fail "Cancel did not close the editor"
+x_waituntil x_maingone || fail "Cancel did not close the editor"
 sleep 0.5
 kill -0 "$JALV_PID" 2>/dev/null || fail "jalv ended with its editor"
 echo "lv2-jalv-editor: passed"

@@ -13,7 +13,8 @@ done
 validation=$(lv2_validate "$bundle"/*.ttl 2>&1) || fail "lv2_validate: $validation"
 grep -q "Found 0 errors" <<<"$validation" || fail "lv2_validate: $validation"
 
-export LV2_PATH="/usr/lib/lv2:$(dirname "$bundle")"
+LV2_PATH="/usr/lib/lv2:$(dirname "$bundle")"
+export LV2_PATH
 info=$(lv2info urn:plectora:lv2) || fail "lv2info does not know the plugin"
 grep -Eq "Class: +Instrument Plugin" <<<"$info" || fail "not an instrument: $info"
 for symbol in control notify out; do

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-build=build-package
+build="build-package"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLECTORA_BENCH=OFF >/dev/null
 cmake --build "$build" -j"${JOBS:-6}"
 rm -f "$build"/plectora_*.deb
@@ -42,6 +42,9 @@ for package in $(echo "$depends" | tr ',' '\n' | sed 's/[(|].*//; s/ //g'); do
         { echo "not installed here: $package"; missing=1; }
 done
 [ "$missing" -eq 0 ]
+echo "== the installed menu entry and AppStream data"
+desktop-file-validate "$root"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 echo "== the installed commands"
 "$root/usr/bin/plectora-render" --version
 env -u DISPLAY "$root/usr/bin/plectora" --version

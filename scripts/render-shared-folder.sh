@@ -12,10 +12,10 @@ fail() {
     echo "render-shared-folder: $*" >&2
     exit 1
 }
-[ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null || {
+if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
     echo "render-shared-folder: needs root and setpriv" >&2
     exit 77
-}
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

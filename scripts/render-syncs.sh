@@ -27,9 +27,10 @@ awk -v folder="\"$work\"" '
 ' "$work/trace" >"$work/calls"
 
 target="$work/out.raw"
-[ "$(awk '$1 == "rename" { print NR; exit }' "$work/calls")" = "2" ] &&
-    [ "$(sed -n 1p "$work/calls" | cut -d' ' -f1)" = sync ] ||
+if [ "$(awk '$1 == "rename" { print NR; exit }' "$work/calls")" != "2" ] ||
+    [ "$(sed -n 1p "$work/calls" | cut -d' ' -f1)" != sync ]; then
     fail "no sync right before the rename: $(tr '\n' ';' <"$work/calls")"
+fi
 [ "$(sed -n 2p "$work/calls")" = "rename $target" ] || fail "the rename is not over the target"
 read -r _ dirfd < <(sed -n 3p "$work/calls")
 [ "$(sed -n 4p "$work/calls")" = "sync $dirfd" ] ||

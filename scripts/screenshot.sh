@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real window under a private X server, showing a pattern
-# file (docs/demo.pat unless another is given): docs/main-window.png after start-up, and
+# file (docs/demo.pat unless another is given): docs/main-window.png after start-up,
 # docs/playing.png while the bar plays through a private PulseAudio server, the step being
-# heard drawn lit.
+# heard drawn lit, and docs/edit-mode.png, the editing mode on the same file under Openbox
+# with its File menu open and an unsaved change marked in the title.
 # Usage: scripts/screenshot.sh [PATH/TO/plectora [PATTERN]]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
+source "$(dirname "$0")/lib/e2e.sh"
 pattern=${2:-docs/demo.pat}
-source scripts/lib/xvfb.sh
 source scripts/lib/pulse.sh
-
-work=$(mktemp -d)
-xvfb_start
-trap 'pulse_stop; xvfb_stop; rm -rf "$work"' EXIT
+pulse_withx
 pulse_start
 # A copy, so that nothing the program does can touch the original.
 [ -f "$pattern" ] && cp "$pattern" "$work/pattern.pat"
@@ -37,4 +33,38 @@ xdotool key Escape
 cp "$work/playing.png" docs/playing.png
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-echo "docs/main-window.png, docs/playing.png: ${WIDTH}x${HEIGHT}"
+
+# The editing mode under a window manager, whose title bar shows the file's name and the mark
+# of an unsaved change; the picture is the frame, with the File menu open.
+mkdir -p "$work/home"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "Openbox did not start: $(cat "$work/openbox.log")"
+(cd "$work" && exec "$program" --edit pattern.pat) &
+pid=$!
+edit=$(x_window 'pattern\.pat - Plectora') || fail "the editing mode's window did not appear"
+x_waituntil sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $edit ]" ||
+    fail "the editing mode's window did not get the focus"
+xdotool key --delay 60 ctrl+Right ctrl+Up
+x_window 'pattern\.pat\* - Plectora' >/dev/null || fail "the change is not marked in the title"
+# The frame is the window manager's window that holds the program's; xdotool counts the frame
+# into the window's place, xwininfo does not.
+frame=$(xwininfo -id "$edit" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+while ! xwininfo -id "$frame" -children | grep -q 'Parent window id: .*(the root window)'; do
+    frame=$(xwininfo -id "$frame" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+done
+eval "$(xwininfo -id "$edit" | awk '/Absolute upper-left X/ {print "X=" $4} /Absolute upper-left Y/ {print "Y=" $4}')"
+eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print "FX=" $4} /Absolute upper-left Y/ {print "FY=" $4} /Width/ {print "FW=" $2} /Height/ {print "FH=" $2}')"
+title_x=$(x_menutitle 1)
+before=$(x_pixel "$title_x" $((Y + MENU + 12)))
+xdotool mousemove "$title_x" $((Y + MENU / 2)) click 1
+x_waituntil x_pixelisnot "$title_x" $((Y + MENU + 12)) "$before" || fail "the File menu did not open"
+# Down to "Save", the item that stores the change.
+xdotool key --delay 60 Down Down Down Down Down Down
+sleep 0.3
+import -window root -crop "${FW}x${FH}+${FX}+${FY}" +repage docs/edit-mode.png
+xdotool key Escape Escape
+kill "$pid" "$wm"
+wait "$pid" "$wm" 2>/dev/null || true
+echo "docs/main-window.png, docs/playing.png: ${WIDTH}x${HEIGHT}; docs/edit-mode.png: ${FW}x${FH}"

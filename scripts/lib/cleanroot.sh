@@ -2,45 +2,39 @@
 # Installs a Debian package with apt into a fresh minimal Debian 12 (debootstrap, without
 # recommended packages) and runs its commands there: the renderer on the demo pattern, and
 # the program's start-up on Qt's offscreen screen, with the xcb screen's plugin checked for
-# libraries it cannot find. Needs root and the network.
+# libraries it cannot find. Needs root and the network to the Debian mirror.
 # Usage: scripts/lib/cleanroot.sh PACKAGE.deb
 set -euo pipefail
 deb=$(realpath "$1")
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# shellcheck source=scripts/lib/freshroot.sh
+source "$(dirname "$0")/freshroot.sh"
 
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-echo "== debootstrap --variant=minbase bookworm"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
-    { cat "$root.log" >&2; exit 1; }
-rm -f "$root.log"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-cp "$deb" "$root/tmp/"
+# shellcheck disable=SC2119 # no package besides minbase
+base=$(freshroot_base)
+root=$(freshroot_unpack "$base")
+trap 'freshroot_remove "$root"' EXIT
+mkdir -p "$root/srv"
+cp "$deb" "$root/srv/"
 
-# In a private mount namespace, so that /proc goes when the script ends.
-unshare --mount --propagation private bash -s "$root" "$(basename "$deb")" <<'INSIDE'
+freshroot_run "$root" /srv bash -s "$(basename "$deb")" <<'INSIDE'
 set -euo pipefail
-root=$1
-mount -t proc proc "$root/proc"
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
-echo "== apt install ./$2 (no recommended packages)"
-in_root sh -c "cd /tmp && apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends ./$2 >/tmp/apt.log" ||
-    { cat "$root/tmp/apt.log" >&2; exit 1; }
+echo "== apt install ./$1 (no recommended packages)"
+{ apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "./$1" >/tmp/apt.log; } ||
+    { cat /tmp/apt.log >&2; exit 1; }
 echo "== the commands in the clean root"
-in_root plectora-render --version
-in_root plectora --version
-in_root plectora-render --seed 1 --format wav /usr/share/doc/plectora/demo.pat /tmp/demo.wav
-in_root plectora-render /usr/share/doc/plectora/demo.pat /tmp/demo.mid
-head -c 4 "$root/tmp/demo.wav" | grep -q RIFF
-head -c 4 "$root/tmp/demo.mid" | grep -q MThd
-ls -l "$root/tmp/demo.wav" "$root/tmp/demo.mid" | sed "s#$root##"
-cp "$root/usr/share/doc/plectora/demo.pat" "$root/tmp/pattern.pat"
-in_root env QT_QPA_PLATFORM=offscreen PLECTORA_EXIT_AFTER_STARTUP=1 \
-    plectora 1 0 /tmp/sample.raw /tmp/pattern.pat
+plectora-render --version
+plectora --version
+plectora-render --seed 1 --format wav /usr/share/doc/plectora/demo.pat /tmp/demo.wav
+plectora-render /usr/share/doc/plectora/demo.pat /tmp/demo.mid
+head -c 4 /tmp/demo.wav | grep -q RIFF
+head -c 4 /tmp/demo.mid | grep -q MThd
+ls -l /tmp/demo.wav /tmp/demo.mid
+cp /usr/share/doc/plectora/demo.pat /tmp/pattern.pat
+env QT_QPA_PLATFORM=offscreen PLECTORA_EXIT_AFTER_STARTUP=1 plectora 1 0 /tmp/sample.raw /tmp/pattern.pat
 echo "the program started and ended on the offscreen screen"
 xcb=/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so
-if in_root ldd "$xcb" | grep 'not found'; then
+if ldd "$xcb" | grep 'not found'; then
     echo "the xcb screen's plugin misses libraries" >&2
     exit 1
 fi

@@ -1,22 +1,12 @@
 # shellcheck shell=bash
-# Sourced after scripts/lib/xvfb.sh: Openbox on the private display, the main window's place
-# on the screen under it (in a frame, the window's own coordinates are the frame's), and the
-# File menu's items.
+# Sourced after scripts/lib/xvfb.sh and scripts/lib/openbox.sh: the main window's place on
+# the screen under a window manager (in a frame, the window's own coordinates are the
+# frame's), and the File menu's items.
 #
-#   wm_start WORK          # Openbox with its packaged configuration; sets WM_PID
 #   x_framedwindow WID     # waits for the painted window; sets X, Y, WIDTH, HEIGHT, MENU,
 #                          # CLIENT_X and CLIENT_Y as x_mainwindow does
 #   x_fileitem N           # the n-th item of the File menu: its title (the first word of the
 #                          # menu bar) clicked, the item picked with the arrow keys
-
-wm_start() {
-    mkdir -m 700 "$1/home"
-    HOME="$1/home" XDG_CONFIG_HOME="$1/home/config" openbox --sm-disable >"$1/openbox.log" 2>&1 &
-    # shellcheck disable=SC2034 # the sourcing script ends it
-    WM_PID=$!
-    x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-        fail "Openbox did not start: $(cat "$1/openbox.log")"
-}
 
 x_framedwindow() {
     x_geometry "$1"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the plugin's scripts: jalv, an independent LV2 host, on a private dummy JACK
 # server, and the tests' transport client that rolls and records it.
 #

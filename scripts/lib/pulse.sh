@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that listen to the real program: a private PulseAudio server with a
 # null sink at 44100 Hz mono s16le, reached only through its own socket, and a recorder of what
 # the sink plays.
@@ -6,6 +7,7 @@
 #   pulse_start            # exports PULSE_SERVER; the caller's EXIT trap calls pulse_stop
 #   pulse_record FILE      # records the sink's monitor into FILE; sets RECORD_PID
 #   pulse_freeze; pulse_thaw
+#   pulse_withx            # for the end-to-end scripts: $work, Xvfb, both gone on exit too
 #
 # A keep-alive recorder stays connected from the start: without a low-latency client the null
 # sink renders far ahead, and a recording then misses samples.
@@ -18,7 +20,7 @@ pulse_stop() {
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    RECORD_PID= PULSE_KEEPALIVE=
+    RECORD_PID='' PULSE_KEEPALIVE=
     if [ -n "${PULSE_PID:-}" ]; then
         kill -CONT "$PULSE_PID" 2>/dev/null || true
         kill "$PULSE_PID" 2>/dev/null || true
@@ -82,3 +84,11 @@ pulse_endrecording() {
 
 pulse_freeze() { kill -STOP "$PULSE_PID"; }
 pulse_thaw() { kill -CONT "$PULSE_PID"; }
+
+# pulse_withx: for a script that has sourced scripts/lib/e2e.sh, the scratch folder $work and
+# a private X server, removed and stopped on exit with any server that pulse_start started.
+pulse_withx() {
+    work=$(mktemp -d)
+    xvfb_start
+    trap 'pulse_stop; xvfb_stop; rm -rf "$work"' EXIT
+}

@@ -1,13 +1,26 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run the real program: a private X server on a free display,
 # the environment a Qt program needs there, and small helpers to look at what it shows.
 #
 #   source scripts/lib/xvfb.sh
 #   xvfb_start            # sets DISPLAY and the Qt environment; stops the server on exit
-#   wid=$(x_window 'Plectora V1\.15')
+#   wid=$(x_window "$X_MAINTITLE")
 #   x_mainwindow          # waits for the painted main window; sets CLIENT_X, CLIENT_Y, ...
 #   x_stepblock 5         # the client-area centre of step 5's block, as "X Y"
 #
 # A script with its own EXIT trap calls xvfb_stop from it.
+
+# The windows' titles, and the same as patterns for x_window: the main window's, and the
+# message boxes', the only windows titled exactly so.
+X_MAINNAME="Plectora V1.15"
+X_BOXNAME="Plectora V1.1"
+X_MAINTITLE=${X_MAINNAME//./\\.}
+X_BOXTITLE="^${X_BOXNAME//./\\.}\$"
+
+# x_boxshown: a message box is on the screen; x_boxgone, x_maingone: none, no main window.
+x_boxshown() { xdotool search --onlyvisible --name "$X_BOXTITLE" >/dev/null 2>&1; }
+x_boxgone() { ! x_boxshown; }
+x_maingone() { ! xdotool search --onlyvisible --name "$X_MAINTITLE" >/dev/null 2>&1; }
 
 xvfb_stop() {
     if [ -n "${XVFB_PID:-}" ]; then
@@ -22,6 +35,7 @@ xvfb_stop() {
 }
 
 # xvfb_start [WIDTHxHEIGHT]: the display number comes from the server itself (-displayfd).
+# shellcheck disable=SC2120 # the size is optional
 xvfb_start() {
     local size=${1:-1024x768}
     XVFB_DIR=$(mktemp -d)
@@ -42,7 +56,8 @@ xvfb_start() {
         sleep 0.05
         tries=$((tries + 1))
     done
-    export DISPLAY=":$(head -n1 "$XVFB_DIR/display")"
+    DISPLAY=":$(head -n1 "$XVFB_DIR/display")"
+    export DISPLAY
     export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_FONT_DPI=96
     export DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR="$XVFB_DIR/runtime"
 }
@@ -80,12 +95,13 @@ x_pixelisnot() { ! x_pixelis "$@"; }
 # x_waitpixel X Y R,G,B: waits until the screen pixel has that colour.
 x_waitpixel() { x_waituntil x_pixelis "$@"; }
 
-# x_mainwindow: waits for the main window and its first paint (the maroon background); sets
-# X, Y, WIDTH, HEIGHT of the window, MENU (the menu bar's height) and CLIENT_X, CLIENT_Y (the
-# top-left corner of the 742 x 361 client area below the menu bar).
+# x_mainwindow [REGEX]: waits for the main window (the host's title unless REGEX is given) and
+# its first paint (the maroon background); sets X, Y, WIDTH, HEIGHT of the window, MENU (the
+# menu bar's height) and CLIENT_X, CLIENT_Y (the top-left corner of the 742 x 361 client area
+# below the menu bar).
 x_mainwindow() {
     local wid
-    wid=$(x_window 'Plectora V1\.15') || true
+    wid=$(x_window "${1:-$X_MAINTITLE}") || true
     [ -n "$wid" ] || fail "the main window did not appear"
     x_geometry "$wid"
     MENU=$((HEIGHT - 361))
@@ -131,8 +147,22 @@ click() { xdotool mousemove $((CLIENT_X + $1)) $((CLIENT_Y + $2)) click "${3:-1}
 waitpixel() { x_waitpixel $((CLIENT_X + $1)) $((CLIENT_Y + $2)) "$3" || fail "$4"; }
 blockx() { echo $((112 + STEPBLOCK_LEFTS[$1 - 1] + 8)); }
 
+# x_menuitem N ITEM: opens the n-th menu of the bar by its title (X, Y, WIDTH and MENU as
+# x_mainwindow sets them) and picks its ITEM-th item with the arrow keys (separators are
+# skipped).
+x_menuitem() {
+    local title_x title_y=$((Y + MENU / 2)) below=$((Y + MENU + 12)) before
+    title_x=$(x_menutitle "$1")
+    before=$(x_pixel "$title_x" "$below")
+    xdotool mousemove "$title_x" "$title_y" click 1
+    x_waituntil x_pixelisnot "$title_x" "$below" "$before" || fail "menu $1 did not open"
+    for _ in $(seq "$2"); do xdotool key Down; done
+    xdotool key Return
+}
+
 # x_transposeby N: in the Transpose dialog that is opening, N clicks on ">" and Return.
 x_transposeby() {
+    # shellcheck disable=SC2034 # SCREEN and WINDOW: set by x_geometry, kept local here
     local dialog X Y WIDTH HEIGHT SCREEN WINDOW
     dialog=$(x_window 'Transpose\.\.\.') || true
     [ -n "$dialog" ] || fail "the Transpose dialog did not open"

@@ -1,40 +1,18 @@
 #include "app/exportmidi.h"
 
+#include "app/exporttarget.h"
 #include "editor/editing.h"
-#include "fileio/fileerror.h"
 #include "synth/midifile.h"
-#include <cerrno>
 #include <filesystem>
 
 namespace plectora {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-// The same file by another name too: through a link, or relative to the working folder.
-bool samefile(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return false;
-    std::error_code errora, errorb;
-    if (fs::equivalent(a, b, errora)) return true;
-    const fs::path canonicala = fs::weakly_canonical(a, errora);
-    const fs::path canonicalb = fs::weakly_canonical(b, errorb);
-    return !errora && !errorb && canonicala == canonicalb;
-}
-
-} // namespace
-
-std::string midiexportname(const std::string& patternfile) {
-    return fs::path(patternfile).replace_extension(".mid").string();
-}
-
 void exportmidi(MainModel& m, const std::string& path) {
-    if (samefile(path, m.host.samplefile) || samefile(path, m.host.patternfile))
-        throw FileError(EACCES, path);
+    refuseownfiles(m, path);
     SpeedChange(m);
     changeshuffle(m);
     savemidifile(path, m.pattern, barsettings(m.settings),
-                 fs::path(m.host.patternfile).stem().string());
+                 std::filesystem::path(m.host.patternfile).stem().string());
 }
 
 } // namespace plectora

@@ -6,10 +6,6 @@
 
 namespace plectora {
 
-// The export dialog's suggestion: the pattern file's name with .mid in place of its
-// extension, in the same folder.
-std::string midiexportname(const std::string& patternfile);
-
 // Validates the two fields as Render and go does, then writes the bar as a MIDI file at path,
 // atomically. The sample file and the pattern file are refused ("File access denied").
 // Throws FileError.

@@ -1,6 +1,7 @@
 #include "app/hosteditor.h"
 
 #include "app/programflow.h"
+#include "app/storedpattern.h"
 #include "editor/editing.h"
 
 namespace plectora {
@@ -8,8 +9,7 @@ namespace plectora {
 void openhostpattern(MainModel& m, const std::optional<PatternBytes>& bytes) {
     if (m.started) return;
     m.started = true;
-    m.view.synctempoenabled = false;
-    preparestart(m);
+    prepareeditor(m); // without Tu's version: no tempo to synchronize with
     if (bytes)
         takehostpattern(m, *bytes);
     else
@@ -30,7 +30,7 @@ void takehostpattern(MainModel& m, const PatternBytes& bytes) {
 
 // Tempo and shuffle as they are in force: a field being typed into counts once it is left.
 PatternBytes shownpattern(const MainModel& m) {
-    StoredSettings stored = storedfields(m);
+    StoredSettings stored = windowsettings(m);
     stored.tempo = static_cast<std::uint16_t>(m.settings.tempo);
     stored.shuffle = static_cast<std::uint16_t>(m.settings.shuffle);
     return encodepattern(packsettings(m.pattern, stored));
@@ -40,7 +40,7 @@ PatternBytes storehostpattern(MainModel& m) {
     SpeedChange(m);
     changeshuffle(m);
     if (!m.host.patternfile.empty())
-        writepatternfile(m.host.patternfile, m.pattern, storedfields(m));
+        writepatternfile(m.host.patternfile, m.pattern, windowsettings(m));
     return shownpattern(m);
 }
 

@@ -35,19 +35,11 @@ const char* failuremessage(PlaybackFailure failure) {
 
 } // namespace
 
-bool AuditionInputs::operator==(const AuditionInputs& o) const {
-    const BarSettings& a = settings;
-    const BarSettings& b = o.settings;
-    return a.tempo == b.tempo && a.shuffle == b.shuffle && a.loopmode == b.loopmode &&
-           a.nylon == b.nylon && pattern == o.pattern && string.prevbuf == o.string.prevbuf &&
-           string.curbuf == o.string.curbuf && string.dampfactor == o.string.dampfactor;
-}
-
 AuditionInputs auditioninputs(const MainModel& m) {
-    const BarSettings settings{validatetempo(m.view.speedtext).value,
-                               validateshuffle(m.view.shuffletext).value, m.settings.loopmode,
-                               m.settings.nylon};
-    return {settings, m.pattern, m.renderer.string};
+    Settings validated = m.settings;
+    validated.tempo = validatetempo(m.view.speedtext).value;
+    validated.shuffle = validateshuffle(m.view.shuffletext).value;
+    return {barsettings(validated), m.pattern, m.renderer.string};
 }
 
 void playbar(MainModel& m, Listening& l) {
@@ -75,7 +67,7 @@ void changehearnotes(MainModel& m) {
 }
 
 void noteentered(MainModel& m, Listening& l, int k) {
-    if (!m.view.hearnotes || m.view.barplaying || k < 1 || k > stepcount) return;
+    if (!m.view.hearnotes || m.view.barplaying || !isstep(k)) return;
     const AuditionInputs in = auditioninputs(m);
     l.output.playnote(std::make_shared<const std::vector<std::int16_t>>(
         rendernote(in.settings, m.pattern, k, m.renderer.pluckbuf, l.notestring)));

@@ -19,7 +19,7 @@ struct AuditionInputs {
     BarSettings settings;
     Pattern pattern;
     StringState string;
-    bool operator==(const AuditionInputs&) const;
+    bool operator==(const AuditionInputs&) const = default;
 };
 
 struct Listening {

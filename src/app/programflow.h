@@ -13,14 +13,13 @@ bool getparams(const std::vector<std::string>& args, HostValues& host);
 
 // The start-up sequence, run once when the main window first becomes active.
 void initall(MainModel& m, const std::vector<std::string>& args);
-// The part of start-up that every start shares: the lamps, the string and the burst.
-void preparestart(MainModel& m);
+// What start-up sets before a pattern is loaded: the tempo from the host (or "Synchronize
+// tempo with Tu" disabled), the lamps, the string and the burst.
+void prepareeditor(MainModel& m);
 // Reads the pattern file into the pattern and shows what it carries.
 void loadpattern(MainModel& m);
 // Shows the settings that a pattern read into m.pattern carries.
 void showstoredsettings(MainModel& m, const StoredSettings& stored);
-// What Render and go stores with the pattern: the fields as they read, once validated.
-StoredSettings storedfields(const MainModel& m);
 // Shows the note name of every step that plays in its pitch label; the others keep theirs.
 void showpitchlabels(MainModel& m);
 void rendergo(MainModel& m);

@@ -1,17 +1,12 @@
 #include "app/programflow.h"
+#include "app/storedpattern.h"
 #include "editor/editing.h"
-#include "pattern/numberread.h"
-#include "pattern/patternfile.h"
 #include "synth/renderbar.h"
 #include "synth/samplefile.h"
 
 namespace plectora {
 
 namespace {
-
-std::uint16_t lowbits(std::int32_t value) {
-    return static_cast<std::uint16_t>(value);
-}
 
 void rendersamplefile(MainModel& m) {
     RawSampleFile file(m.host.samplefile);
@@ -22,22 +17,10 @@ void rendersamplefile(MainModel& m) {
 // The settings go into a copy of the records, so the pattern in memory keeps step 1 a
 // plucked step should this save fail and the user render again.
 void savepattern(const MainModel& m) {
-    writepatternfile(m.host.patternfile, m.pattern, storedfields(m));
+    writepatternfile(m.host.patternfile, m.pattern, windowsettings(m));
 }
 
 } // namespace
-
-StoredSettings storedfields(const MainModel& m) {
-    StoredSettings stored;
-    stored.material = m.settings.nylon ? 1 : 0;
-    stored.tempo = lowbits(readnumberlenient(m.view.speedtext));
-    stored.shuffle = lowbits(readnumberlenient(m.view.shuffletext));
-    stored.globaldamp = lowbits(m.view.globaldampbar);
-    stored.outputtype = m.settings.loopmode ? 0 : 1;
-    stored.version = currentfileversion;
-    stored.advancemode = lowbits(m.settings.advancemode);
-    return stored;
-}
 
 void rendergo(MainModel& m) {
     // Both fields are validated, so the bar and the stored pattern use what they show.

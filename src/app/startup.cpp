@@ -35,7 +35,8 @@ void buildexcitation(MainModel& m) {
 
 } // namespace
 
-void preparestart(MainModel& m) {
+void prepareeditor(MainModel& m) {
+    showhosttempo(m);
     m.renderer.string.dampfactor = undamped;
     m.settings.loopmode = true;
     m.doendleds();
@@ -49,8 +50,7 @@ void initall(MainModel& m, const std::vector<std::string>& args) {
     if (m.started) return;
     m.started = true;
     takehostvalues(m, args);
-    showhosttempo(m);
-    preparestart(m);
+    prepareeditor(m);
 
     // A failed load is still reported, but only after the editor has been made usable and
     // shows the steps that were read.

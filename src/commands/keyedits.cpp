@@ -3,26 +3,28 @@
 #include "commands/editlabels.h"
 #include "editor/editing.h"
 #include "manipulate/patterntools.h"
+#include <algorithm>
 
 namespace plectora {
 namespace {
 
 constexpr std::int16_t octave = 12;
+constexpr int mostdamping = 16; // the bar's right end, "MAX"
 
 bool cursorshown(const MainModel& m) {
-    return m.settings.currentstep >= 1 && m.settings.currentstep <= stepcount;
+    return isstep(m.settings.currentstep);
 }
 
 } // namespace
 
 void cursorback(MainModel& m) {
     if (!cursorshown(m)) return;
-    gotostep(m, m.settings.currentstep == 1 ? stepcount : m.settings.currentstep - 1);
+    gotostep(m, stepbefore(m.settings.currentstep));
 }
 
 void cursorforward(MainModel& m) {
     if (!cursorshown(m)) return;
-    gotostep(m, m.settings.currentstep == stepcount ? 1 : m.settings.currentstep + 1);
+    gotostep(m, stepafter(m.settings.currentstep));
 }
 
 void movecurrentnote(MainModel& m, std::int16_t semitones) {
@@ -40,7 +42,12 @@ void switchcurrentstep(MainModel& m) {
     stepstate(m, m.settings.currentstep, MouseButton::left);
 }
 
-const std::array<KeyEdit, 8> keyedits = {{
+void dampcurrentstep(MainModel& m, int change) {
+    if (!cursorshown(m)) return;
+    localdamp(m, std::clamp(m.current().damp + change, 0, mostdamping));
+}
+
+const std::array<KeyEdit, 10> keyedits = {{
     {"Ctrl+Left", "step cursor to the previous step", editlabels::stepcursor, cursorback},
     {"Ctrl+Right", "step cursor to the next step", editlabels::stepcursor, cursorforward},
     {"Ctrl+Up", "note a semitone up", editlabels::semitoneup,
@@ -56,6 +63,10 @@ const std::array<KeyEdit, 8> keyedits = {{
      [](MainModel& m) {
          if (cursorshown(m)) changehammer(m);
      }},
+    {"Ctrl+PgUp", "more damping on the step", editlabels::stepdamping,
+     [](MainModel& m) { dampcurrentstep(m, 1); }},
+    {"Ctrl+PgDown", "less damping on the step", editlabels::stepdamping,
+     [](MainModel& m) { dampcurrentstep(m, -1); }},
 }};
 
 std::string keyboardlist() {

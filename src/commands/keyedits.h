@@ -20,6 +20,10 @@ void movecurrentnote(MainModel& m, std::int16_t semitones);
 // The current step on or off, as a left press on its block.
 void switchcurrentstep(MainModel& m);
 
+// The current step's damping one position more or less, as its pop-up's bar moves it, within
+// none (0) and the most (16).
+void dampcurrentstep(MainModel& m, int change);
+
 struct KeyEdit {
     std::string_view keys;  // as the toolkit reads them and the keyboard list shows them
     std::string_view does;  // for the keyboard list
@@ -28,7 +32,7 @@ struct KeyEdit {
     bool entersnote = false; // heard as a note entered on the fretboard is
 };
 
-extern const std::array<KeyEdit, 8> keyedits;
+extern const std::array<KeyEdit, 10> keyedits;
 
 inline constexpr std::string_view undokeys = "Ctrl+Z";
 inline constexpr std::array<std::string_view, 2> redokeys = {"Ctrl+Shift+Z", "Ctrl+Y"};

@@ -1,6 +1,7 @@
 // Step cursor, note entry on the fretboard and the auto advance that follows it.
 #include "editor/editing.h"
 #include "pattern/notetable.h"
+#include "pattern/patternsettings.h"
 #include <string>
 #include <string_view>
 
@@ -10,16 +11,12 @@ namespace {
 constexpr std::string_view checkedstepsmessage = "The checked steps auto advance mode requires "
                                                  "at least 1 note to be selected in the note grid.";
 
-int followingstep(int step) {
-    return step == stepcount ? 1 : step + 1;
-}
-
 void shownotename(MainModel& m, std::uint16_t code) {
     m.view.label(m.settings.currentstep) = std::string(notename(code));
 }
 
 void movetofollowingstep(MainModel& m) {
-    m.setactivestep(static_cast<std::int16_t>(followingstep(m.settings.currentstep)));
+    m.setactivestep(static_cast<std::int16_t>(stepafter(m.settings.currentstep)));
 }
 
 void switchonandshow(MainModel& m, std::uint16_t code) {
@@ -60,14 +57,14 @@ void dofret(MainModel& m, std::uint16_t code, MouseButton button) {
 
 void nextstep(MainModel& m, std::uint16_t code, MouseButton /*button*/) {
     switch (m.settings.advancemode) {
-    case 0:
+    case advancemodes::off:
         switchonandshow(m, code);
         break;
-    case 1:
+    case advancemodes::eachstep:
         switchonandshow(m, code);
         movetofollowingstep(m);
         break;
-    case 2:
+    case advancemodes::checkedsteps:
         shownotename(m, code);
         m.colourblocks();
         advancetocheckedstep(m);
@@ -79,7 +76,10 @@ void nextstep(MainModel& m, std::uint16_t code, MouseButton /*button*/) {
 
 void doadvance(MainModel& m) {
     auto& mode = m.settings.advancemode;
-    if (mode >= 0 && mode <= 2) mode = (mode + 1) % 3;
+    if (mode == advancemodes::checkedsteps)
+        mode = advancemodes::off;
+    else if (mode >= advancemodes::off && mode < advancemodes::checkedsteps)
+        ++mode;
     m.doadvleds();
 }
 

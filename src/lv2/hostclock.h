@@ -27,7 +27,6 @@ public:
     void endaudition();
 
     bool rolling() const { return rolling_; }
-    bool auditioning() const { return auditioning_; }
     std::int64_t barstart() const { return barstart_; }
     std::int64_t nextbarline() const { return nextbar_; }
     void passbarline();

@@ -3,6 +3,7 @@
 #include "view/mainmodel.h"
 #include "view/transposeview.h"
 #include <cstdint>
+#include <string_view>
 
 namespace plectora {
 
@@ -17,6 +18,10 @@ void clearClick(MainModel& m);
 // The Transpose dialog.
 void initTranspose(TransposeDialogModel& d);
 void changeit(TransposeDialogModel& d, int step);
+// What the user typed into the amount field: a number moves by that many semitones, up to 12
+// either way; any other text, "-" on the way to "-5" say, moves nothing. The text stays as
+// typed until the next arrow or opening.
+void typeamount(TransposeDialogModel& d, std::string_view text);
 void leave(TransposeDialogModel& d, MainModel& m);
 
 } // namespace plectora

@@ -14,7 +14,7 @@ TStepRec pickstep(StepShuffle& work, Random& random, int k) {
     // Never 16 as the start: with nothing taken yet, step 1 cannot receive step 16's record.
     int i = 1 + static_cast<int>(random(stepcount - 1));
     while (istaken(i))
-        i = i == stepcount ? 1 : i + 1;
+        i = stepafter(i);
     work.taken[static_cast<std::size_t>(i - 1)] = true;
     return work.sources.step(i);
 }

@@ -1,5 +1,7 @@
-// The Transpose dialog's amount: set by the arrows, used by "Transpose".
+// The Transpose dialog's amount: set by the arrows, the arrow keys or typing, used by
+// "Transpose".
 #include "manipulate/patterntools.h"
+#include "pattern/numberread.h"
 #include <algorithm>
 #include <string>
 
@@ -23,6 +25,13 @@ void changeit(TransposeDialogModel& d, int step) {
     d.transposeby =
         static_cast<std::int8_t>(std::clamp(d.transposeby + step, -maxtranspose, maxtranspose));
     showamount(d);
+}
+
+void typeamount(TransposeDialogModel& d, std::string_view text) {
+    d.edittext = text;
+    const NumberRead typed = readnumber(text);
+    d.transposeby = static_cast<std::int8_t>(
+        typed.ok ? std::clamp(typed.value, -maxtranspose, maxtranspose) : 0);
 }
 
 void leave(TransposeDialogModel& d, MainModel& m) {

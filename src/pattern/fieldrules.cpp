@@ -8,11 +8,6 @@ namespace plectora {
 
 namespace {
 
-constexpr std::int32_t slowesttempo = 30;
-constexpr std::int32_t fastesttempo = 303;
-constexpr std::int16_t leastshuffle = 0;
-constexpr std::int16_t mostshuffle = 50;
-
 std::int16_t low16(std::int32_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
 }
@@ -27,16 +22,16 @@ ValidatedField settle(std::string text) {
 
 ValidatedField validatetempo(std::string_view text) {
     const std::int32_t typed = readnumberlenient(text);
-    if (typed < slowesttempo) return settle(std::to_string(slowesttempo));
-    if (typed > fastesttempo) return settle(std::to_string(fastesttempo));
+    if (typed < temporange.least) return settle(std::to_string(temporange.least));
+    if (typed > temporange.most) return settle(std::to_string(temporange.most));
     return settle(std::string(text));
 }
 
 ValidatedField validateshuffle(std::string_view text) {
     // Tested after wrapping, as the setting holds it.
     const std::int16_t typed = low16(readnumberlenient(text));
-    if (typed < leastshuffle) return settle(std::to_string(leastshuffle));
-    if (typed > mostshuffle) return settle(std::to_string(mostshuffle));
+    if (typed < shufflerange.least) return settle(std::to_string(shufflerange.least));
+    if (typed > shufflerange.most) return settle(std::to_string(shufflerange.most));
     return settle(std::string(text));
 }
 

@@ -6,6 +6,14 @@
 
 namespace plectora {
 
+// The values a field gives, both ends included.
+struct FieldRange {
+    std::int16_t least;
+    std::int16_t most;
+};
+inline constexpr FieldRange temporange{30, 303};
+inline constexpr FieldRange shufflerange{0, 50};
+
 struct ValidatedField {
     std::string text;   // what the field shows afterwards
     std::int16_t value; // the setting it gives

@@ -14,6 +14,11 @@ namespace {
 constexpr std::size_t recordsize = sizeof(TStepRec);
 using RecordBytes = std::array<std::uint8_t, recordsize>;
 
+// Where step K's record starts in the file.
+constexpr std::size_t recordoffset(int k) {
+    return static_cast<std::size_t>(k - 1) * recordsize;
+}
+
 // Byte by byte, so that the file is little-endian on any machine.
 RecordBytes encoderecord(const TStepRec& step) {
     return {step.hammer,
@@ -52,7 +57,7 @@ PatternBytes encodepattern(const Pattern& pattern) {
     PatternBytes bytes{};
     for (int k = 1; k <= stepcount; ++k) {
         const RecordBytes record = encoderecord(pattern.step(k));
-        std::copy(record.begin(), record.end(), bytes.begin() + (k - 1) * recordsize);
+        std::copy(record.begin(), record.end(), bytes.begin() + recordoffset(k));
     }
     return bytes;
 }
@@ -60,7 +65,7 @@ PatternBytes encodepattern(const Pattern& pattern) {
 Pattern decodepattern(const PatternBytes& bytes) {
     Pattern pattern;
     for (int k = 1; k <= stepcount; ++k)
-        pattern.step(k) = decoderecord(bytes.data() + (k - 1) * recordsize);
+        pattern.step(k) = decoderecord(bytes.data() + recordoffset(k));
     return pattern;
 }
 
@@ -110,7 +115,7 @@ StoredSettings readpatternfile(const std::string& path, Pattern& pattern) {
     PatternBytes bytes = encodepattern(pattern);
     std::size_t got = recordsize;
     for (int k = 1; k <= stepcount && got == recordsize; ++k)
-        got = file.read(bytes.data() + (k - 1) * recordsize, recordsize);
+        got = file.read(bytes.data() + recordoffset(k), recordsize);
     pattern = decodepattern(bytes);
     if (got < recordsize) throw FileError::readbeyondend();
     raiseoldcodes(pattern);

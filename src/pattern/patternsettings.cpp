@@ -9,8 +9,8 @@ namespace plectora {
 namespace {
 
 constexpr std::uint16_t mostglobaldamp = 16;
-// Off, each step and checked steps: the only modes that note entry knows.
-constexpr std::uint16_t lastadvancemode = 2;
+// The only modes that note entry knows.
+constexpr auto lastadvancemode = static_cast<std::uint16_t>(advancemodes::checkedsteps);
 
 } // namespace
 
@@ -24,7 +24,7 @@ PatternSettings applystoredsettings(const StoredSettings& stored) {
             std::min(stored.globaldamp, mostglobaldamp),
             stored.outputtype == 0,
             stored.material != 0,
-            stored.advancemode > lastadvancemode ? 0 : stored.advancemode,
+            stored.advancemode > lastadvancemode ? advancemodes::off : stored.advancemode,
             fileversion(stored.version)};
 }
 

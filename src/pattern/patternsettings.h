@@ -6,6 +6,13 @@
 
 namespace plectora {
 
+// The auto-advance modes, as the setting and the pattern file hold them.
+namespace advancemodes {
+inline constexpr std::int32_t off = 0;
+inline constexpr std::int32_t eachstep = 1;     // the cursor moves on after each note
+inline constexpr std::int32_t checkedsteps = 2; // the cursor jumps to the next step that plays
+} // namespace advancemodes
+
 struct PatternSettings {
     std::string speedtext; // the tempo field's text after validation
     std::int16_t tempo;
@@ -14,7 +21,7 @@ struct PatternSettings {
     int globaldamp; // limited to 0 to 16
     bool loopmode;
     bool nylon;
-    std::int32_t advancemode; // a value above 2 is taken as off (0)
+    std::int32_t advancemode; // a value beyond the modes is taken as off
     FileVersion version;
 };
 

@@ -21,6 +21,19 @@ static_assert(sizeof(TStepRec) == 8);
 constexpr int stepcount = 16;
 constexpr std::uint8_t levelon = 100;
 
+// Whether k numbers a step, 1 to 16.
+constexpr bool isstep(int k) {
+    return k >= 1 && k <= stepcount;
+}
+
+// The step after k and the step before it, round from 16 to 1.
+constexpr int stepafter(int k) {
+    return k == stepcount ? 1 : k + 1;
+}
+constexpr int stepbefore(int k) {
+    return k == 1 ? stepcount : k - 1;
+}
+
 // Steps numbered 1 to 16, as the user sees them.
 class Pattern {
 public:

@@ -3,6 +3,9 @@
 #include "qt/controls.h"
 #include "qt/framehints.h"
 #include "qt/looks.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace plectora {
@@ -19,6 +22,12 @@ struct Text {
 };
 
 } // namespace
+
+QString userguide() {
+    const QString beside = QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(PLECTORA_GUIDE_FROM_PROGRAM));
+    return QFileInfo(beside).isFile() ? beside : QStringLiteral(PLECTORA_GUIDE);
+}
 
 Tform2::Tform2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -58,6 +67,9 @@ Tform2::Tform2(QWidget* parent)
     for (const Text& t : texts)
         new CaptionLabel(this, t.name, t.corner, t.text, t.font, t.colour);
     findChild<QWidget*>("Label1")->setToolTip("KArplus STrong plucked string synthesiser");
+    const QString guide = "The user guide: " + userguide();
+    findChild<QWidget*>("Label9")->setToolTip(guide);
+    setAccessibleDescription(guide);
 
     auto* ok = new QPushButton("Ok", this);
     ok->setObjectName("Button1");

@@ -3,6 +3,7 @@
 #include "qt/looks.h"
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -66,6 +67,12 @@ void MouseControl::mouseReleaseEvent(QMouseEvent* event) {
     if (onrelease) onrelease(*button);
 }
 
+void MouseControl::clickwith(MouseButton button) {
+    if (onpress) onpress(button);
+    if (button == MouseButton::left && onclick) onclick();
+    if (onrelease) onrelease(button);
+}
+
 void MouseControl::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     if (onmove) onmove();
@@ -100,6 +107,12 @@ void ShapeBox::setfill(std::optional<QColor> fill) {
     update();
 }
 
+void ShapeBox::setring(std::optional<QColor> ring) {
+    if (ring == ring_) return;
+    ring_ = ring;
+    update();
+}
+
 void ShapeBox::paintEvent(QPaintEvent*) {
     QRect shape = rect();
     if (square_) {
@@ -109,6 +122,13 @@ void ShapeBox::paintEvent(QPaintEvent*) {
     }
     QPainter p(this);
     if (fill_) p.fillRect(shape, *fill_);
+    if (ring_) {
+        const QRect inside = shape.adjusted(1, 1, -1, -1);
+        p.fillRect(inside.adjusted(0, 0, 0, 2 - inside.height()), *ring_);
+        p.fillRect(inside.adjusted(0, inside.height() - 2, 0, 0), *ring_);
+        p.fillRect(inside.adjusted(0, 0, 2 - inside.width(), 0), *ring_);
+        p.fillRect(inside.adjusted(inside.width() - 2, 0, 0, 0), *ring_);
+    }
     if (outline_) {
         p.setPen(*outline_);
         p.drawRect(shape.adjusted(0, 0, -1, -1));
@@ -211,6 +231,14 @@ void FieldEdit::focusInEvent(QFocusEvent* event) {
 void FieldEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     reportfocus(event);
+}
+
+void FieldEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void FieldEdit::reportfocus(const QFocusEvent* event) {

@@ -22,6 +22,9 @@ public:
     std::function<void()> onclick;
     std::function<void()> onmove; // needs setMouseTracking(true) to come without a button
 
+    // A press and release of one button over the control, as a screen reader's action asks.
+    void clickwith(MouseButton button);
+
 protected:
     // A double click's second press comes as a press too (QWidget's own double-click event).
     void mousePressEvent(QMouseEvent* event) override;
@@ -54,6 +57,9 @@ public:
              std::optional<QColor> outline);
     void setfill(std::optional<QColor> fill);
     std::optional<QColor> fill() const { return fill_; }
+    // A two-pixel ring inside the outline, over the fill; none by default.
+    void setring(std::optional<QColor> ring);
+    std::optional<QColor> ring() const { return ring_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +68,7 @@ private:
     bool square_;
     std::optional<QColor> outline_;
     std::optional<QColor> fill_;
+    std::optional<QColor> ring_;
 };
 
 // One line of text on the parent's background, sized to the text. The corner is the top
@@ -117,7 +124,8 @@ private:
 };
 
 // A one-line edit field with a sunken border that reports when the user moves the focus into
-// it or out of it; a window or menu taking the focus for a while does not count.
+// it or out of it; a window or menu taking the focus for a while does not count. A key with
+// Alt types nothing: it goes on to the window.
 class FieldEdit : public QLineEdit {
 public:
     FieldEdit(QWidget* parent, const char* name, const QRect& place);
@@ -126,6 +134,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

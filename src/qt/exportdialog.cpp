@@ -1,8 +1,29 @@
 #include "qt/exportdialog.h"
 
-#include <QFileDialog>
+#include <array>
 
 namespace plectora {
+
+namespace {
+
+struct AudioType {
+    const char* filter;
+    const char* suffix;
+    OutputFormat format;
+};
+
+constexpr std::array<AudioType, 3> audiotypes{{
+    {"WAV files (*.wav)", "wav", OutputFormat::wav},
+    {"FLAC files (*.flac)", "flac", OutputFormat::flac},
+    {"AIFF files (*.aiff)", "aiff", OutputFormat::aiff},
+}};
+
+} // namespace
+
+std::optional<std::string> chosenfile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
 
 std::optional<std::string> askmidipath(QWidget* parent, const std::string& suggestion) {
     QFileDialog dialog(parent, "Export MIDI");
@@ -12,8 +33,30 @@ std::optional<std::string> askmidipath(QWidget* parent, const std::string& sugge
     dialog.setNameFilters({"MIDI files (*.mid *.midi)", "All files (*)"});
     dialog.setDefaultSuffix("mid");
     dialog.selectFile(QString::fromStdString(suggestion));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    return chosenfile(dialog);
+}
+
+std::optional<AudioTarget> askaudiopath(QWidget* parent, const std::string& suggestion) {
+    QFileDialog dialog(parent, "Export Audio");
+    dialog.setObjectName("exportaudiodialog");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const AudioType& type : audiotypes)
+        filters << type.filter;
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(audiotypes[0].suffix);
+    // A name typed without an extension gets the chosen type's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters](const QString& filter) {
+                         const auto i = static_cast<std::size_t>(filters.indexOf(filter));
+                         if (i < audiotypes.size()) dialog.setDefaultSuffix(audiotypes[i].suffix);
+                     });
+    dialog.selectFile(QString::fromStdString(suggestion));
+    const std::optional<std::string> path = chosenfile(dialog);
+    if (!path) return std::nullopt;
+    const auto chosen = static_cast<std::size_t>(filters.indexOf(dialog.selectedNameFilter()));
+    return AudioTarget{*path, audiotypes[chosen < audiotypes.size() ? chosen : 0].format};
 }
 
 } // namespace plectora

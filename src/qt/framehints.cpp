@@ -48,7 +48,7 @@ std::vector<xcb_atom_t> atoms(xcb_connection_t* connection, const std::vector<co
     std::vector<xcb_atom_t> result;
     for (const xcb_intern_atom_cookie_t& cookie : cookies) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        result.push_back(reply != nullptr ? reply->atom : XCB_ATOM_NONE);
+        result.push_back(reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
         std::free(reply);
     }
     return result;

@@ -1,7 +1,9 @@
 #include "qt/looks.h"
 
+#include "qt/accessible.h"
 #include "view/shell.h"
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QWidget>
 
@@ -17,6 +19,15 @@ QFont pixelfont(const QString& family, int pixels, bool bold, bool italic) {
     return font;
 }
 
+// Every size of the program's icon up to 128 pixels, smallest first: a window's icon property
+// takes them in this order, and the larger ones would not fit in it.
+QIcon windowicon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128})
+        icon.addFile(QString(":/icons/%1/" PLECTORA_APP_ID ".png").arg(size));
+    return icon;
+}
+
 } // namespace
 
 // Liberation Sans has Arial's metrics; it also stands in for the old bitmap sans serif. Named
@@ -30,8 +41,13 @@ QFont sansserif() {
 }
 
 void prepareapplication() {
-    // Only the application name: a display name would be appended to every window title.
-    QApplication::setApplicationName(qtext(applicationtitle));
+    // The application name is the class of every window (WM_CLASS), which a desktop matches
+    // with the entry's StartupWMClass; no display name, which would be appended to every
+    // window title. The application title names the windows in the task bar instead.
+    QApplication::setApplicationName(qtext(wmclass));
+    QGuiApplication::setDesktopFileName(PLECTORA_APP_ID);
+    QApplication::setWindowIcon(windowicon());
+    installaccessibility();
     QApplication::setStyle("Fusion");
     // A drop-down is a window of its own, which would take the desktop's font, not the font
     // of the window whose menu bar opened it.

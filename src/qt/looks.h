@@ -17,6 +17,9 @@ constexpr QRgb grey = qRgb(128, 128, 128);
 constexpr QRgb black = qRgb(0, 0, 0);
 constexpr QRgb white = qRgb(255, 255, 255);
 
+// The class of the program's windows, as the desktop entry's StartupWMClass names it.
+inline constexpr std::string_view wmclass = "Plectora";
+
 // "Arial" (or a font of its metrics) at a height in pixels.
 QFont arial(int pixels, bool bold = false, bool italic = false);
 // The window's default font, "MS Sans Serif" (or a close sans serif) 11 pixels high.

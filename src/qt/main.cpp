@@ -1,11 +1,16 @@
-// The program the host starts: the three windows, the program flow, the event loop.
+// The program: as the host starts it, in the editing mode (--edit) or as the plugin's editor
+// (--plugin-editor); the three windows, the program flow, the event loop.
+#include "app/document.h"
 #include "app/listening.h"
+#include "app/ownmodes.h"
 #include "app/programflow.h"
 #include "app/version.h"
 #include "audio/audioplayer.h"
 #include "lv2ui/editorprotocol.h"
 #include "qt/aboutform.h"
 #include "qt/displaycheck.h"
+#include "qt/documentprompts.h"
+#include "qt/editmode.h"
 #include "qt/looks.h"
 #include "qt/mainwindow.h"
 #include "qt/plugineditor.h"
@@ -17,7 +22,35 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+namespace {
+
+// What a command line gets before any window: the answer for --version and --help, or a
+// reason to end. Nothing when the program goes on to its window.
+std::optional<int> answerwithoutwindow(const std::vector<std::string>& args,
+                                       const std::optional<plectora::EditRequest>& edit) {
+    using namespace plectora;
+    if (const auto version = versionrequest(args)) return (std::cout << *version) ? 0 : 1;
+    if (helprequest(args)) return (std::cout << programusage) ? 0 : 1;
+    if (edit && edit->error) {
+        std::fprintf(stderr, "%s\n", edit->error->c_str());
+        return 1;
+    }
+    // Tu never starts the program from a terminal; a person who does learns of the modes.
+    HostValues unused;
+    if (!edit && !getparams(args, unused) && ::isatty(STDERR_FILENO))
+        std::fprintf(stderr, "%s\n", terminalhint);
+    // With no window to show, the program ends as at every other end: exit code 0.
+    if (const std::optional<std::string> problem = displayproblem()) {
+        std::fprintf(stderr, "plectora: %s\n", problem->c_str());
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace plectora;
@@ -26,13 +59,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     int qtargc = 1;
 
-    if (const auto version = versionrequest(args)) return (std::cout << *version) ? 0 : 1;
+    // The plugin's UI starts its editor so; it has a window of its own.
     if (!args.empty() && args[0] == editorlink::editorparameter) return runplugineditor(args, argv);
-    // With no window to show, the program ends as at every other end: exit code 0.
-    if (const std::optional<std::string> problem = displayproblem()) {
-        std::fprintf(stderr, "plectora: %s\n", problem->c_str());
-        return 0;
-    }
+    const std::optional<EditRequest> edit = editrequest(args);
+    if (const std::optional<int> code = answerwithoutwindow(args, edit)) return *code;
     QApplication application(qtargc, argv);
     looks::prepareapplication();
 
@@ -41,19 +71,16 @@ int main(int argc, char** argv) {
     TransposeDialogModel transposemodel;
     AudioPlayer audio;
     Listening listening(audio);
+    QtDocumentPrompts prompts;
+    PatternDocument document(model, prompts);
     // Playback stops first; the files never wait for the audio thread.
-    FlowHandlers flow{[&] { initall(model, args); },
-                      [&] {
-                          stopplaying(model, listening);
-                          rendergo(model);
-                      },
-                      [&] {
-                          stopplaying(model, listening);
-                          closeprog(model);
-                      }};
-    TMain Main(model, flow);
+    const auto stop = [&] { stopplaying(model, listening); };
+    TMain Main(model, edit ? editflow(model, document, edit->path, stop)
+                           : hostflow(model, document, args, stop));
     Main.setlistening(&listening);
     shell.setowner(&Main, [&Main] { Main.drawview(); });
+    prompts.setowner(&Main);
+    if (edit) attachdocument(Main, model, document);
     Tform2 form2(&Main);
     Ttransposeform transposeform(transposemodel, model, &Main);
     Main.setdialogs(&form2, &transposeform);

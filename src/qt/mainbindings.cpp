@@ -1,5 +1,6 @@
 // Every event of the main window, forwarded to its handler.
 #include "app/exportmidi.h"
+#include "app/exporttarget.h"
 #include "commands/editlabels.h"
 #include "commands/keyedits.h"
 #include "editor/editing.h"
@@ -8,6 +9,8 @@
 #include "qt/exportdialog.h"
 #include "qt/mainwindow.h"
 #include "qt/transposeform.h"
+#include <QMenu>
+#include <QMenuBar>
 
 namespace plectora {
 
@@ -112,7 +115,7 @@ void TMain::bindmenu() {
     };
     bindedit(menu_.clear, editlabels::clear, [this] { clearClick(model_); });
     bind(menu_.exportmidi, [this] {
-        if (const auto path = askmidipath(this, midiexportname(model_.host.patternfile)))
+        if (const auto path = askmidipath(this, exportname(model_.host.patternfile, ".mid")))
             exportmidi(model_, *path);
     });
     bind(menu_.renderandgo, [this] { flow_.rendergo(); });
@@ -128,24 +131,45 @@ void TMain::bindmenu() {
     });
     bind(menu_.undo, [this] { history_.undo(); });
     bind(menu_.redo, [this] { history_.redo(); });
-    bind(menu_.keyboard, [this] { model_.shell.showmessage(keyboardlist() + playkeyslist); });
+    bind(menu_.keyboard, [this] { model_.shell.showmessage(keyboardlist() + windowkeyslist); });
+    bindedit(menu_.autoadvance, editlabels::autoadvance, [this] { doadvance(model_); });
+    bindedit(menu_.material, editlabels::material, [this] { changestringtype(model_); });
+    bindedit(menu_.outputtype, editlabels::outputtype, [this] { changeendtype(model_); });
 }
+
+const std::string TMain::windowkeyslist =
+    "\nCtrl+Return: Render and go\nF10: the menu bar\nSpace: play the bar, or stop\nEscape: stop";
 
 // Each key edit is one undo step. The keys work wherever the focus is: the fields hand them
 // over (takeswindowkey), as they do the undo and redo keys.
 void TMain::bindkeys() {
-    for (const KeyEdit& key : keyedits) {
-        auto* action = new QAction(this);
-        action->setShortcut(keysequence(key.keys));
-        connect(action, &QAction::triggered, this, [this, &key] {
+    for (std::size_t i = 0; i < keyedits.size(); ++i)
+        connect(menu_.keyitems[i], &QAction::triggered, this, [this, &key = keyedits[i]] {
             edit(key.label, [&] {
                 key.run(model_);
                 if (key.entersnote) hearnote();
             });
         });
-        addAction(action);
-    }
-    for (const QAction* action : actions() + QList<QAction*>{menu_.undo, menu_.redo})
+    // Render and go, as its menu item does it, from the main keys and the keypad's.
+    auto* rendergo = new QAction(this);
+    rendergo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    connect(rendergo, &QAction::triggered, menu_.renderandgo, &QAction::trigger);
+    addAction(rendergo);
+    // F10 opens the first menu at its first item, as Right opens the next menus, and the
+    // arrow keys walk the menu bar from there.
+    auto* menubar = new QAction(this);
+    menubar->setShortcut(Qt::Key_F10);
+    connect(menubar, &QAction::triggered, this, [this] {
+        QAction* first = menuBar()->actions().constFirst();
+        menuBar()->setActiveAction(first);
+        first->menu()->setActiveAction(first->menu()->actions().constFirst());
+    });
+    addAction(menubar);
+
+    QList<QAction*> keyed = actions() + QList<QAction*>{menu_.undo, menu_.redo};
+    keyed += QList<QAction*>(menu_.keyitems.begin(), menu_.keyitems.end());
+    for (const QAction* action : keyed)
         for (const QKeySequence& keys : action->shortcuts())
             windowkeys_.push_back(keys);
     controls_.speed->installEventFilter(this);

@@ -1,4 +1,5 @@
 // Drawing the view model: every setter keeps what it is given and repaints only on a change.
+#include "qt/accessible.h"
 #include "qt/looks.h"
 #include "qt/mainwindow.h"
 #include <QSignalBlocker>
@@ -93,6 +94,8 @@ void TMain::drawview() {
     menu_.redo->setText(QString::fromStdString(history_.redocaption()));
     menu_.redo->setEnabled(history_.canredo());
     drawplaying();
+    speak(controls_, playbutton_, spoken(model_));
+    if (ondrawn) ondrawn();
 }
 
 } // namespace plectora

@@ -33,47 +33,30 @@ struct ClientPart {
 };
 
 // The pictures, shapes and labels on the window itself, in component order: a later one lies
-// on top of an earlier one.
+// on top of an earlier one. One part a line, so that it reads as a table.
+// clang-format off
 const ClientPart clientparts[] = {
     {Kind::label, nullptr, "Label4", {624, 8, 0, 0}, "TEMPO"},
     {Kind::renderbutton, field<&MainControls::renderbutton>, "renderbutton", {624, 320, 113, 25}},
     {Kind::label, nullptr, "Label1", {8, 8, 0, 0}, "Hammer on"},
-    {Kind::smallbutton,
-     smallbutton<PictureButtonId::timbrebutton>,
-     "timbrebutton",
-     {632, 184, 33, 25}},
+    {Kind::smallbutton, smallbutton<PictureButtonId::timbrebutton>, "timbrebutton", {632, 184, 33, 25}},
     {Kind::label, nullptr, "label6", {680, 184, 0, 0}, "Steel"},
     {Kind::label, nullptr, "Label5", {680, 200, 0, 0}, "Nylon"},
     {Kind::lamp, field<&MainControls::steelled>, "steelled", {664, 184, 17, 17}},
     {Kind::lamp, field<&MainControls::nylonled>, "nylonled", {664, 200, 17, 17}},
     {Kind::label, nullptr, "Label2", {680, 8, 0, 0}, "SHUFFLE"},
-    {Kind::smallbutton,
-     smallbutton<PictureButtonId::Outputbutton>,
-     "Outputbutton",
-     {632, 256, 33, 25}},
+    {Kind::smallbutton, smallbutton<PictureButtonId::Outputbutton>, "Outputbutton", {632, 256, 33, 25}},
     {Kind::lamp, field<&MainControls::loopled>, "loopled", {664, 256, 17, 17}},
     {Kind::lamp, field<&MainControls::decayled>, "decayled", {664, 272, 17, 17}},
     {Kind::label, nullptr, "Label3", {632, 240, 0, 0}, "Output type"},
     {Kind::rightlabel, nullptr, "Label7", {708, 256, 0, 0}, "Loop", 11, "Generates a 1 bar loop"},
-    {Kind::label,
-     nullptr,
-     "Label8",
-     {680, 272, 0, 0},
-     "Decay",
-     11,
-     "Adds 3 bars to end of loop for string to ring out"},
+    {Kind::label, nullptr, "Label8", {680, 272, 0, 0}, "Decay", 11, "Adds 3 bars to end of loop for string to ring out"},
     {Kind::label, nullptr, "Label9", {632, 168, 0, 0}, "String Material"},
     {Kind::label, nullptr, "Label13", {648, 128, 0, 0}, "NONE", 8},
     {Kind::label, nullptr, "Label14", {712, 128, 0, 0}, "MAX", 8},
     {Kind::label, nullptr, "Label15", {632, 96, 0, 0}, "Global Dampening"},
     {Kind::leftbevel, nullptr, "Bevel1", {616, 0, 9, 361}},
-    {Kind::smallbutton,
-     smallbutton<PictureButtonId::hammerbutton>,
-     "hammerbutton",
-     {72, 8, 33, 25},
-     "",
-     11,
-     "Play next note without plucking again"},
+    {Kind::smallbutton, smallbutton<PictureButtonId::hammerbutton>, "hammerbutton", {72, 8, 33, 25}, "", 11, "Play next note without plucking again"},
     {Kind::lamp, field<&MainControls::hammerled>, "hammerled", {96, 24, 17, 17}},
     {Kind::bottombevel, nullptr, "Bevel3", {-32, 104, 649, 25}},
     {Kind::smallbutton, smallbutton<PictureButtonId::advbutton>, "advbutton", {472, 24, 33, 25}},
@@ -83,6 +66,7 @@ const ClientPart clientparts[] = {
     {Kind::label, nullptr, "Label11", {520, 24, 0, 0}, "Each Step"},
     {Kind::label, nullptr, "Label12", {520, 40, 0, 0}, "Checked Steps"},
 };
+// clang-format on
 
 // The step bar's columns, relative to the bar, step 1 first.
 constexpr std::array<int, stepcount> steptextleft = {8,   29,  51,  72,  93,  115, 136, 157,

@@ -10,6 +10,7 @@ namespace {
 QMenu* addmenu(QMenuBar* bar, const char* name, const char* caption) {
     QMenu* menu = bar->addMenu(caption);
     menu->setObjectName(name);
+    menu->setAccessibleName(caption);
     return menu;
 }
 
@@ -27,8 +28,10 @@ QKeySequence keysequence(std::string_view keys) {
 
 MainMenu buildmenu(QMenuBar* bar) {
     bar->setObjectName("MainMenu1");
+    bar->setAccessibleName("Menu bar");
     MainMenu m;
     QMenu* file = addmenu(bar, "File1", "File");
+    m.file = file;
     m.clear = additem(file, "clear", "Clear pattern");
     m.renderandgo = additem(file, "Renderandgo1", "Render and go");
     m.cancel = additem(file, "Cancel1", "Cancel");
@@ -56,6 +59,20 @@ MainMenu buildmenu(QMenuBar* bar) {
     play->addSeparator();
     m.hearnotes = additem(play, "Hearnotes1", "Hear notes as they are entered");
     m.hearnotes->setCheckable(true);
+    // Every edit the keyboard makes, and the three switches of the picture buttons, so that
+    // the keyboard reaches them all through the menu bar.
+    QMenu* edit = addmenu(bar, "Edit1", "Edit");
+    for (std::size_t i = 0; i < keyedits.size(); ++i) {
+        QString caption = QString::fromUtf8(keyedits[i].does.data(),
+                                            static_cast<qsizetype>(keyedits[i].does.size()));
+        caption[0] = caption[0].toUpper();
+        m.keyitems[i] = edit->addAction(caption);
+        m.keyitems[i]->setShortcut(keysequence(keyedits[i].keys));
+    }
+    edit->addSeparator();
+    m.autoadvance = additem(edit, "Autoadvance1", "Auto advance");
+    m.material = additem(edit, "Stringmaterial1", "String material");
+    m.outputtype = additem(edit, "Outputtype1", "Output type");
     // Shown in the menu only: the window takes Space and Escape wherever its focus is.
     m.playbar->setShortcut(Qt::Key_Space);
     m.stop->setShortcut(Qt::Key_Escape);

@@ -1,14 +1,18 @@
 #pragma once
-// The main window's menu bar: three menus, then the Play menu; only the items added for undo
-// and playing carry shortcuts.
+// The main window's menu bar: three menus, then the Play menu and the Edit menu; only the
+// items added for undo, playing and the key edits carry shortcuts.
+#include "commands/keyedits.h"
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
+#include <array>
 #include <string_view>
 
 namespace plectora {
 
 struct MainMenu {
+    QMenu* file = nullptr;
     QAction* clear = nullptr;
     QAction* exportmidi = nullptr;
     QAction* renderandgo = nullptr;
@@ -24,6 +28,10 @@ struct MainMenu {
     QAction* playbar = nullptr;
     QAction* stop = nullptr;
     QAction* hearnotes = nullptr;
+    std::array<QAction*, keyedits.size()> keyitems{}; // the key edits, in their order
+    QAction* autoadvance = nullptr;
+    QAction* material = nullptr;
+    QAction* outputtype = nullptr;
 };
 
 MainMenu buildmenu(QMenuBar* bar);

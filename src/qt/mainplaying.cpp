@@ -57,8 +57,6 @@ private:
 
 } // namespace
 
-const std::string TMain::playkeyslist = "\nSpace: play the bar, or stop\nEscape: stop";
-
 void TMain::setlistening(Listening* listening) {
     listening_ = listening;
 }
@@ -101,9 +99,17 @@ void TMain::followplaying() {
 
 void TMain::drawplaying() {
     const MainView& v = model_.view;
-    for (int k = 1; k <= stepcount; ++k)
-        controls_.steptexts[static_cast<std::size_t>(k - 1)]->setcolour(
-            QColor(v.playhead == k ? litstep : looks::black));
+    // The whole step is lit, its number and a ring in its block; the block's fill still shows
+    // what the step plays.
+    for (int k = 1; k <= stepcount; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        const bool lit = v.playhead == k;
+        controls_.steptexts[i]->setcolour(QColor(lit ? litstep : looks::black));
+        controls_.stepblocks[i]->setring(lit ? std::optional<QColor>(QColor(litstep))
+                                             : std::nullopt);
+    }
+    // Nothing to stop while nothing plays; Escape does nothing then either.
+    menu_.stop->setEnabled(v.barplaying);
     const bool pressed = v.playbutton == ButtonPicture::pressed;
     playbutton_->setpicture(v.barplaying
                                 ? (pressed ? pictures_.stoppressed : pictures_.stopreleased)

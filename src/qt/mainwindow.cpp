@@ -1,5 +1,6 @@
 #include "qt/mainwindow.h"
 
+#include "qt/accessible.h"
 #include "qt/framehints.h"
 #include "qt/looks.h"
 #include <QCloseEvent>
@@ -28,6 +29,7 @@ TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
     setCentralWidget(client_);
     controls_ = buildcontrols(client_, pictures_);
     menu_ = buildmenu(menuBar());
+    nameclient(client_, controls_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     bindbuttons();
@@ -67,10 +69,22 @@ void TMain::showEvent(QShowEvent* event) {
     if (!startupbegun_) QTimer::singleShot(0, this, [this] { startup(); });
 }
 
-// A close from outside ends the program as "Cancel" does.
+// A close from outside ends the program as "Cancel" does, unless the flow asks first and the
+// user goes back (or a save it asked for fails).
 void TMain::closeEvent(QCloseEvent* event) {
-    handle([this] { flow_.closeprog(); });
-    event->accept();
+    bool ends = false;
+    handle([&] {
+        if (flow_.closewindow) {
+            ends = flow_.closewindow();
+        } else {
+            flow_.closeprog();
+            ends = true;
+        }
+    });
+    if (ends)
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {

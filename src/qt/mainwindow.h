@@ -40,6 +40,14 @@ public:
 
     // Runs once, as soon as the window has been painted and start-up has run.
     std::function<void()> onready;
+    // Runs after every drawing of the view: the editing mode's title follows the pattern.
+    std::function<void()> ondrawn;
+
+    const MainMenu& menu() const { return menu_; }
+    // Runs a handler of another part of the program as the window's own handlers run.
+    void run(const std::function<void()>& handler) { handle(handler); }
+    // Another pattern is in the window: undo goes back no further.
+    void forgethistory() { history_.clear(); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -68,7 +76,7 @@ private:
     void buildplaying();
     void listen(void (*action)(MainModel&, Listening&));
     void hearnote();
-    static const std::string playkeyslist; // the Play menu's keys, for the keyboard list
+    static const std::string windowkeyslist; // the window's own keys, for the keyboard list
     void followplaying();
     void drawplaying();
     void bindkeys();

@@ -41,9 +41,11 @@ void QtShell::drawowner() const {
 }
 
 void QtShell::requestquit() {
-    // Queued, so the handler that asks finishes before the event loop stops.
+    // Queued, so the handler that asks finishes before the event loop stops. The program has
+    // decided to end: exit, unlike quit, does not ask the windows to close first, where a
+    // window with unsaved changes would ask again.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 } // namespace plectora

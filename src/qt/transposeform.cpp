@@ -4,7 +4,9 @@
 #include "qt/controls.h"
 #include "qt/framehints.h"
 #include "qt/looks.h"
+#include <QAction>
 #include <QPushButton>
+#include <utility>
 
 namespace plectora {
 namespace {
@@ -43,22 +45,28 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
     new CaptionLabel(this, "Label2", {9, 16}, "to transpose entire pattern:", looks::arial(11),
                      looks::white);
     auto* panel = new Panel(this, "Panel1", {9, 37, 159, 49}, looks::mauve, Bevel::raised);
+    panel->setAccessibleName("Amount");
 
     for (const Arrow& a : arrows) {
         auto* arrow =
             new CaptionLabel(panel, a.name, a.corner, a.text, looks::arial(a.pixels), looks::black);
         arrow->setToolTip(a.tooltip);
+        arrow->setAccessibleName(a.tooltip);
         arrow->onclick = [this, step = a.step] {
             changeit(model_, step);
             showamount();
         };
     }
 
-    // "Transpose" uses the amount the arrows set, so the field only shows it.
+    // The arrows show their amount in the field; a number typed there is the amount too.
     transposeEdit_ = new FieldEdit(panel, "transposeEdit", {63, 8, 33, 27});
-    transposeEdit_->setReadOnly(true);
+    connect(transposeEdit_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { typeamount(model_, text.toStdString()); });
     transposeEdit_->setFont(looks::arial(16, true));
     transposeEdit_->setToolTip("Cannot transpose more than 12 frets");
+    transposeEdit_->setAccessibleName("Semitones");
+    transposeEdit_->setAccessibleDescription(
+        "-12 to 12; the arrow keys move it a semitone, Page Up and Page Down five");
     looks::setcolour(transposeEdit_, QPalette::Base, looks::lightgreen);
     looks::setcolour(transposeEdit_, QPalette::Text, looks::black);
 
@@ -72,6 +80,7 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
         accept();
     });
     setTabOrder(transposeEdit_, button);
+    bindarrowkeys();
     setframehints(*this, Frame::modalclosebox);
 }
 
@@ -80,6 +89,21 @@ void Ttransposeform::showEvent(QShowEvent* event) {
     showamount();
     looks::centre(this);
     QDialog::showEvent(event);
+}
+
+// Up and Down as ">" and "<", Page Up and Page Down as ">>" and "<<", wherever the focus is.
+void Ttransposeform::bindarrowkeys() {
+    for (const auto& [key, step] :
+         {std::pair{Qt::Key_Up, 1}, std::pair{Qt::Key_Down, -1}, std::pair{Qt::Key_PageUp, 5},
+          std::pair{Qt::Key_PageDown, -5}}) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, step = step] {
+            changeit(model_, step);
+            showamount();
+        });
+        addAction(action);
+    }
 }
 
 void Ttransposeform::showamount() {

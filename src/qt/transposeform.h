@@ -1,5 +1,6 @@
 #pragma once
-// The Transpose dialog: four arrows set the amount, "Transpose" moves the whole pattern.
+// The Transpose dialog: four arrows, the arrow keys or a typed number set the amount,
+// "Transpose" moves the whole pattern.
 #include "view/mainmodel.h"
 #include "view/transposeview.h"
 #include <QDialog>
@@ -17,6 +18,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void bindarrowkeys();
     void showamount();
 
     TransposeDialogModel& model_;

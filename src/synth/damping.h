@@ -11,6 +11,11 @@ constexpr DampMultiplier undamped = DampMultiplier{1} << dampshift;
 
 // m = (20 - d) x 0.006 + 0.9 in extended precision, rounded to 40 bits (halves away from
 // zero); 1 for d = 0 and wherever it comes out above 1.
+// m is the loop's gain per period, on top of the loop filter's: 20 log10 m dB every period,
+// so f times that a second. Damp 0 to 3 leave m at 1 and the string rings on; damp 4 gives
+// 0.996, -0.035 dB a period (3 dB a second at E2's 82 periods a second, 15 at A4's 439);
+// damp 16 ("MAX") gives 0.924, -0.69 dB a period: 56 dB a second at E2, 300 at A4, so a
+// damped low note still rings about a second and a high one a fifth of that.
 DampMultiplier stepdamping(std::int8_t damp);
 
 // m x s rounded to nearest, halves to even, without branching on the data.

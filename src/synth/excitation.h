@@ -1,5 +1,8 @@
 #pragma once
-// The pluck excitation: a burst of 600 random samples, smoothed by a one-pole low-pass.
+// The pluck excitation: a burst of 600 random samples, smoothed by a one-pole low-pass. Each
+// pass is y[n] = (x[n] + y[n-1]) / 2, gain 1 at 0 Hz and 1/3 (-9.5 dB) at 22050 Hz; the four
+// passes together are 3 dB down at about 2.2 kHz and 38 dB down at 22050 Hz, so the pluck
+// starts soft, more a finger than a pick. The string takes the first period of it.
 #include "synth/random.h"
 #include "synth/samplebuffer.h"
 #include <cstdint>

@@ -1,5 +1,17 @@
+// The string: a Karplus-Strong plucked string (Karplus and Strong, 1983) in its first form. A
+// period of samples is filled with the noise burst at each pluck and played again and again,
+// each time through the loop filter, the two-point average, and the damping gain m: the
+// average is a low-pass, so the high partials die first and a pluck turns from a click into a
+// tone. None of the later refinements (Jaffe and Smith, 1983: a fractional delay to tune it, a
+// pick-position comb, a level-dependent brightness) is here, and that sets the limits: the
+// period is a whole number of samples, so a note sits up to 9 cents (steel) or 15 (nylon)
+// from its pitch (see the note table); every pluck is equally bright whatever its strength;
+// and the loss is per period, so at the same damping a high note dies sooner in seconds than
+// a low one. All of it is 16-bit integer arithmetic, bit for bit as the original program
+// computed it.
 #include "synth/karplus.h"
 
+#include "synth/steelspan.h"
 #include "synth/stringwalk.h"
 #include <algorithm>
 #include <array>
@@ -13,8 +25,9 @@ constexpr std::size_t blocksize = 4096;
 // The string through one render, writing into a fixed block that goes to the sink when full.
 class StringRenderer {
 public:
-    StringRenderer(bool nylon, StringState& state, SampleSink& sink, int period)
-        : nylon_(nylon), state_(state), sink_(sink), period_(period) {}
+    StringRenderer(bool nylon, StringKernel kernel, StringState& state, SampleSink& sink,
+                   int period)
+        : nylon_(nylon), kernel_(kernel), state_(state), sink_(sink), period_(period) {}
 
     void startstep(const TStepRec& step, const SampleBuffer& pluckbuf) {
         if (!stepplays(step)) return;
@@ -23,6 +36,7 @@ public:
         if (step.hammer == 0) {
             state_.curbuf = pluckbuf;
             state_.prevbuf = pluckbuf;
+            unsynced_ = 0;
         }
     }
 
@@ -70,9 +84,13 @@ private:
         state_.curbuf[0] = sample;
         block_[used_++] = sample;
         position_ = 2;
+        unsynced_ = std::max<std::size_t>(unsynced_, 1);
     }
 
-    // n samples from a position of 2 or more, none of them a wrap.
+    // n samples from a position of 2 or more, none of them a wrap. Steel: each sample is the
+    // average of the two neighbours a period back, y[n] = m (y[n-P] + y[n-P-1]) / 2. The
+    // average passes a partial of frequency f with gain cos(pi f / 44100) per period (1 at the
+    // fundamental, 0 at 22050 Hz) and delays by half a sample, so the loop is P + 1/2 long.
     void span(int n) {
         const auto start = static_cast<std::size_t>(position_ - 1);
         std::int16_t* cur = state_.curbuf.data() + start;
@@ -80,13 +98,13 @@ private:
         std::int16_t* out = block_.data() + used_;
         const DampMultiplier m = state_.dampfactor;
         if (!nylon_) {
-            for (int j = 0; j < n; ++j) {
-                const std::int16_t sample = dampsample(sar1(prev[j]) + sar1(prev[j - 1]), m);
-                cur[j] = sample;
-                out[j] = sample;
-            }
+            steelspan(kernel_, prev, cur, out, n, m);
         } else if (canmakehalves(m)) {
-            // The older neighbour is replaced by the sample written just before.
+            // Nylon: the older neighbour is replaced by the sample written just before, so
+            // y[n] = m (y[n-P] + y[n-1]) / 2, a recursive one-pole low-pass in the loop. Per
+            // period it passes low partials with gain m / (2 - m) at best and loses about eight
+            // times as much of them as the two-point average (1 - w^2 against 1 - w^2 / 8, w in
+            // radians a sample): a darker string that dies sooner, and a loop about P + 1 long.
             for (int j = 0; j < n; ++j) {
                 prev[j - 1] = cur[j - 1];
                 const std::int16_t sample = dampsample(sar1(prev[j]) + sar1(prev[j - 1]), m);
@@ -98,6 +116,7 @@ private:
         }
         used_ += static_cast<std::size_t>(n);
         position_ += n;
+        unsynced_ = std::max(unsynced_, start + static_cast<std::size_t>(n));
     }
 
     // Nylon makes each sample wait for the one before. Rounding halves up (dampsample's result,
@@ -117,21 +136,29 @@ private:
         }
     }
 
-    // Position 1 of the next cycle, written on top of the counted samples.
+    // Position 1 of the next cycle, written on top of the counted samples: each cycle gives
+    // P samples, P - 1 counted and this one. The cycle just made becomes the one a period
+    // back; only the samples written since the last wrap can differ, about a period of them.
     void wrap() {
         auto& cur = state_.curbuf;
         const auto end = static_cast<std::size_t>(period_ - 1);
         cur[0] = damp(sar1(state_.prevbuf[0]) + sar1(cur[end]));
         emit(cur[0]);
         position_ = 2;
-        state_.prevbuf = cur;
+        const auto changed = static_cast<std::ptrdiff_t>(std::max<std::size_t>(unsynced_, 1));
+        std::copy(cur.begin(), cur.begin() + changed, state_.prevbuf.begin());
+        unsynced_ = 0;
     }
 
     bool nylon_;
+    StringKernel kernel_;
     StringState& state_;
     SampleSink& sink_;
     int period_;
     int position_ = 1;
+    // curbuf and prevbuf agree from this index on. The state a render is given may differ
+    // anywhere, so its first wrap copies everything.
+    std::size_t unsynced_ = buflen;
     std::array<std::int16_t, blocksize> block_;
     std::size_t used_ = 0;
     std::size_t written_ = 0;
@@ -140,8 +167,9 @@ private:
 } // namespace
 
 std::size_t Karplus(const StepBoundaries& boundaries, const Pattern& pattern, bool nylon,
-                    const SampleBuffer& pluckbuf, StringState& state, SampleSink& sink) {
-    StringRenderer string(nylon, state, sink, stringwalk::initialperiod(pattern));
+                    const SampleBuffer& pluckbuf, StringState& state, SampleSink& sink,
+                    StringKernel kernel) {
+    StringRenderer string(nylon, kernel, state, sink, stringwalk::initialperiod(pattern));
     for (int k = 1; k <= stepcount; ++k) {
         string.startstep(pattern.step(k), pluckbuf);
         string.run(stringwalk::countedsamples(boundaries, k));

@@ -4,6 +4,7 @@
 #include "synth/damping.h"
 #include "synth/samplebuffer.h"
 #include "synth/samplesink.h"
+#include "synth/steelspan.h"
 #include "synth/steptiming.h"
 #include <array>
 #include <cstddef>
@@ -16,13 +17,16 @@ struct StringState {
     SampleBuffer prevbuf{};
     SampleBuffer curbuf{};
     DampMultiplier dampfactor = undamped;
+
+    bool operator==(const StringState&) const = default;
 };
 
 // Renders the steps between the boundaries into sink, re-plucking from pluckbuf at every
 // step that plays and is not a hammer-on. Note codes outside 39 to 74 are taken as the
-// nearest of the two. Returns the number of samples written.
+// nearest of the two. Returns the number of samples written; every kernel writes the same.
 std::size_t Karplus(const StepBoundaries& boundaries, const Pattern& pattern, bool nylon,
-                    const SampleBuffer& pluckbuf, StringState& state, SampleSink& sink);
+                    const SampleBuffer& pluckbuf, StringState& state, SampleSink& sink,
+                    StringKernel kernel = fastestkernel());
 
 // Where each step begins among the samples Karplus writes, without rendering: step k at
 // index k - 1, and the number of samples at index 16.

@@ -2,9 +2,11 @@
 
 #include "fileio/atomicfile.h"
 #include "pattern/notetable.h"
+#include "synth/damping.h"
 #include "synth/steptiming.h"
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace plectora {
 
@@ -17,10 +19,6 @@ constexpr std::uint8_t releasevelocity = 64;
 // General MIDI programs 25 and 26, counted from 0.
 constexpr std::uint8_t nylonprogram = 24;
 constexpr std::uint8_t steelprogram = 25;
-// Open strings E2 A2 D3 G3 B3 E4; frets are semitones above them.
-constexpr std::array<int, 6> openstringkeys{40, 45, 50, 55, 59, 64};
-// Below damp 4 the renderer's multiplier is 1: the string is not damped.
-constexpr int firstdampingdamp = 4;
 constexpr int mostdamp = 16;
 
 struct Note {
@@ -31,10 +29,32 @@ struct Note {
     bool hammer;
 };
 
+// The key of a note name of the fret table ("E2", "F#2", "E#4"): MIDI counts C-1 as 0.
+int keyofname(std::string_view name) {
+    constexpr std::array<int, 7> semitones{9, 11, 0, 2, 4, 5, 7}; // A to G above C
+    int key = semitones[static_cast<std::size_t>(name[0] - 'A')];
+    std::size_t next = 1;
+    if (name[next] == '#') {
+        ++key;
+        ++next;
+    }
+    return key + 12 * (name[next] - '0' + 1);
+}
+
 std::uint8_t keyof(std::uint16_t code) {
-    const FretPosition& position = *fretposition(clampcode(code));
-    return static_cast<std::uint8_t>(openstringkeys[static_cast<std::size_t>(position.string)] +
-                                     position.fret);
+    return static_cast<std::uint8_t>(keyofname(fretposition(clampcode(code))->notename));
+}
+
+// The least damp whose multiplier damps the string at all (4: below it the formula gives more
+// than 1, which the renderer takes as 1).
+int firstdampingdamp() {
+    static const int first = [] {
+        int d = 0;
+        while (d < mostdamp && stepdamping(static_cast<std::int8_t>(d)) == undamped)
+            ++d;
+        return d;
+    }();
+    return first;
 }
 
 // Samples since the first boundary, in ticks rounded to nearest (halves up).
@@ -47,7 +67,7 @@ int ticksof(std::int32_t samples, std::int16_t tempo) {
 // file's damp is taken within 0 to 16.
 int dampedlength(std::int8_t damp) {
     const int d = std::clamp<int>(damp, 0, mostdamp);
-    return d < firstdampingdamp ? 4 * barticks : (mostdamp + 1 - d) * sixteenthticks;
+    return d < firstdampingdamp() ? 4 * barticks : (mostdamp + 1 - d) * sixteenthticks;
 }
 
 std::vector<Note> notesof(const Pattern& pattern, const BarSettings& settings, int end) {

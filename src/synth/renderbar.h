@@ -12,6 +12,8 @@ struct BarSettings {
     std::int16_t shuffle; // validated, 0 to 50
     bool loopmode;
     bool nylon;
+
+    bool operator==(const BarSettings&) const = default;
 };
 
 // The one way a set of validated settings (the window's or a loaded file's) becomes a bar.

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     try {
         const RenderOptions options = parseoptions({argv + 1, argv + argc});
         if (options.help) {
-            std::cout << renderusage;
+            std::cout << renderusage();
             return 0;
         }
         if (options.version) {

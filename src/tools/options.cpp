@@ -1,10 +1,13 @@
 #include "tools/options.h"
 
+#include "pattern/fieldrules.h"
 #include <charconv>
 
 namespace plectora {
 
-const char* const renderusage =
+namespace {
+
+constexpr const char* aboutrender =
     "Usage: plectora-render [options] PATTERN_FILE OUTPUT_FILE\n"
     "Renders a pattern file as Render and go would, or writes it as a MIDI file. An\n"
     "OUTPUT_FILE ending in .wav, .flac or .aiff is written as 16-bit mono 44100 Hz audio, one\n"
@@ -14,13 +17,25 @@ const char* const renderusage =
     "\n"
     "  --format F         write F: raw, wav, flac, aiff or midi, whatever the name\n"
     "  --seed N           seed the noise burst with N (default: from the clock)\n"
-    "  --excitation FILE  use the 600 samples of FILE (1200 bytes, raw) as the burst\n"
-    "  --tempo N          tempo, 30 to 303 beats per minute\n"
-    "  --shuffle N        shuffle, 0 to 50\n"
+    "  --excitation FILE  use the 600 samples of FILE (1200 bytes, raw) as the burst\n";
+constexpr const char* aboutoutput =
     "  --loop, --decay    output type: one bar, or the bar and three bars ringing out\n"
     "  --steel, --nylon   string material\n"
     "  -h, --help         show this text\n"
     "  --version          show the version\n";
+
+std::string rangetext(const FieldRange& range) {
+    return std::to_string(range.least) + " to " + std::to_string(range.most);
+}
+
+} // namespace
+
+// The ranges are the fields' own, so that the text never says other than the clamping does.
+std::string renderusage() {
+    return aboutrender + ("  --tempo N          tempo, " + rangetext(temporange)) +
+           " beats per minute\n" + "  --shuffle N        shuffle, " + rangetext(shufflerange) +
+           "\n" + aboutoutput;
+}
 
 std::string renderversion() {
     return std::string(rendertoolname) + " " + PLECTORA_VERSION + "\n";

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of plectora-render.
-#include "tools/outputformat.h"
+#include "encoding/outputformat.h"
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -10,7 +10,8 @@
 namespace plectora {
 
 inline constexpr const char* rendertoolname = "plectora-render";
-extern const char* const renderusage;
+// What --help prints.
+std::string renderusage();
 // What --version prints.
 std::string renderversion();
 

@@ -1,17 +1,15 @@
 #include "tools/renderfile.h"
 
+#include "encoding/soundencoding.h"
 #include "pattern/fieldrules.h"
 #include "synth/excitation.h"
 #include "synth/loadedbar.h"
 #include "synth/midifile.h"
 #include "synth/random.h"
 #include "synth/steptiming.h"
-#include "synth/vectorsink.h"
 #include "tools/excitationfile.h"
 #include "tools/outputtarget.h"
-#include "tools/soundencoding.h"
 #include <filesystem>
-#include <sndfile.h>
 #include <stdexcept>
 #include <utility>
 
@@ -52,39 +50,30 @@ SampleBuffer excitation(const RenderOptions& options) {
     return drawexcitation(random);
 }
 
-int soundformat(OutputFormat format) {
-    switch (format) {
-    case OutputFormat::wav:
-        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    case OutputFormat::flac:
-        return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    default:
-        return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
-    }
-}
-
 // The whole output in memory: every format is then written front to back, so that a pipe
-// or a FIFO receives a complete file.
+// or a FIFO receives a complete file. The switch names every format, so that the compiler
+// reports one left out.
 std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& bar,
                                  OutputFormat format) {
-    if (format == OutputFormat::midi) {
-        const std::string name = std::filesystem::path(options.patternfile).stem().string();
-        return midifile(bar.pattern, barsettings(bar.settings), name);
-    }
     const BarSettings settings = barsettings(bar.settings);
-    const std::size_t expected = rendersamplecount(
-        steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern);
-    if (format == OutputFormat::raw) {
-        RawCollector raw(expected);
+    switch (format) {
+    case OutputFormat::midi:
+        return midifile(bar.pattern, settings,
+                        std::filesystem::path(options.patternfile).stem().string());
+    case OutputFormat::raw: {
+        RawCollector raw(rendersamplecount(
+            steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern));
         renderloaded(bar, excitation(options), raw);
         return std::move(raw.bytes());
     }
-    // Every sample in memory first, so that the encoder knows the length before the first byte.
-    std::vector<std::int16_t> samples;
-    samples.reserve(expected);
-    VectorSink sink(samples);
-    renderloaded(bar, excitation(options), sink);
-    return onfile(options.outputfile, [&] { return encodesound(samples, soundformat(format)); });
+    case OutputFormat::wav:
+    case OutputFormat::flac:
+    case OutputFormat::aiff: {
+        const SampleBuffer pluckbuf = excitation(options);
+        return onfile(options.outputfile, [&] { return rendersound(bar, pluckbuf, format); });
+    }
+    }
+    throw std::invalid_argument("no such output format");
 }
 
 } // namespace

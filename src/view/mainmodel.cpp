@@ -1,14 +1,11 @@
 #include "view/mainmodel.h"
 
 #include "pattern/notetable.h"
+#include "pattern/patternsettings.h"
 
 namespace plectora {
 
 namespace {
-
-bool isstep(int step) {
-    return step >= 1 && step <= stepcount;
-}
 
 Lamp lampfor(bool lit) {
     return lit ? Lamp::lit : Lamp::dark;
@@ -67,9 +64,11 @@ void MainModel::updatehammer() {
 }
 
 void MainModel::doadvleds() {
-    if (settings.advancemode < 0 || settings.advancemode > 2) return;
-    view.advledall = lampfor(settings.advancemode == 1);
-    view.advledmark = lampfor(settings.advancemode == 2);
+    if (settings.advancemode < advancemodes::off ||
+        settings.advancemode > advancemodes::checkedsteps)
+        return;
+    view.advledall = lampfor(settings.advancemode == advancemodes::eachstep);
+    view.advledmark = lampfor(settings.advancemode == advancemodes::checkedsteps);
 }
 
 void MainModel::dostringleds() {

@@ -7,7 +7,7 @@ namespace plectora {
 
 struct TransposeDialogModel {
     std::int8_t transposeby = 0;
-    std::string edittext = "0"; // read-only: always the amount that "Transpose" uses
+    std::string edittext = "0"; // the amount the arrows set, or what was typed
 };
 
 } // namespace plectora

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/exportmidi.h"
+#include "app/exporttarget.h"
 #include "editor/editing.h"
 #include "program.h"
 #include "support/casename.h"
@@ -18,7 +19,7 @@ struct NameCase {
 class MidiExportName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(MidiExportName, IsThePatternFileWithMid) {
-    EXPECT_EQ(midiexportname(GetParam().patternfile), GetParam().suggestion);
+    EXPECT_EQ(exportname(GetParam().patternfile, ".mid"), GetParam().suggestion);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -26,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"Extension", "/home/u/riff.pat", "/home/u/riff.mid"},
                       NameCase{"NoExtension", "/home/u/riff", "/home/u/riff.mid"},
                       NameCase{"DotInFolder", "/home/u.v/riff", "/home/u.v/riff.mid"},
-                      NameCase{"TwoDots", "song.v2.pat", "song.v2.mid"}),
+                      NameCase{"TwoDots", "song.v2.pat", "song.v2.mid"},
+                      NameCase{"NoPatternFile", "", "Untitled.mid"}),
     testsupport::CaseName());
 
 // A riff whose settings the fields hold but have not validated yet.

@@ -6,6 +6,7 @@
 #include "support/casename.h"
 #include "support/fakeplayback.h"
 #include <cstring>
+#include <functional>
 
 namespace plectora {
 namespace {
@@ -98,6 +99,42 @@ TEST(Audition, AnEditFollowsAsTheNextBarOnlyWhenSomethingChanged) {
     p.render();
     EXPECT_EQ(filebytes(p.samplefile), p.bytes(*p.output.bars[1]));
 }
+
+// Every input that is heard, changed while a bar plays: the next bar is the one Render and go
+// then writes, and nothing else is queued. Tempo and shuffle are typed and their field not yet
+// left, as Render and go would validate them; a validated field also changes the pattern's
+// record of it.
+struct AudibleInput {
+    const char* name;
+    std::function<void(MainModel&)> change;
+};
+
+class AudibleChange : public testing::TestWithParam<AudibleInput> {};
+
+TEST_P(AudibleChange, QueuesTheBarRenderAndGoThenWrites) {
+    Listener p;
+    p.starthost();
+    p.edit();
+    gotostep(p.m, 6);
+    playbar(p.m, p.listening);
+    GetParam().change(p.m);
+    followedits(p.m, p.listening);
+    followedits(p.m, p.listening);
+    ASSERT_EQ(p.output.bars.size(), 2u);
+    p.render();
+    EXPECT_EQ(filebytes(p.samplefile), p.bytes(*p.output.bars[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, AudibleChange,
+    testing::Values(AudibleInput{"tempo", [](MainModel& m) { m.view.speedtext = "150"; }},
+                    AudibleInput{"shuffle", [](MainModel& m) { m.view.shuffletext = "10"; }},
+                    AudibleInput{"loop", changeendtype}, AudibleInput{"material", changestringtype},
+                    AudibleInput{"note", [](MainModel& m) { dofret(m, 52, MouseButton::left); }},
+                    AudibleInput{"hammeron", changehammer},
+                    AudibleInput{"stepdamping", [](MainModel& m) { localdamp(m, 9); }},
+                    AudibleInput{"globaldamping", [](MainModel& m) { globaldamp(m, 6); }}),
+    testsupport::CaseName());
 
 TEST(NoteEntered, SoundsUnlessABarPlaysOrPreviewsAreOff) {
     Listener p;

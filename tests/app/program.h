@@ -2,6 +2,7 @@
 // A program run as the host starts it, in a temporary folder that is removed afterwards.
 #include "app/programflow.h"
 #include "editor/editing.h"
+#include "pattern/patternsettings.h"
 #include "pattern/patternfile.h"
 #include "support/fakeshell.h"
 #include "support/testsupport.h"
@@ -79,7 +80,7 @@ inline void editeverysetting(Program& p) {
     p.m.view.speedtext = "140";
     p.m.view.shuffletext = "30";
     p.m.view.globaldampbar = 11;
-    p.m.settings.advancemode = 1;
+    p.m.settings.advancemode = advancemodes::eachstep;
     changestringtype(p.m);
 }
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "editor/editing.h"
+#include "pattern/patternsettings.h"
 #include "program.h"
 #include "support/casename.h"
 
@@ -133,7 +134,9 @@ TEST_P(RenderFailure, IsReportedAndTheProgramStaysOpen) {
     changeendtype(p.m);
     p.render();
     EXPECT_EQ(p.shell.events, std::vector{error(c.error)});
-    if (c.samplewritten) EXPECT_EQ(filebytes(place(c.samplefile)).size(), p.samplebytes());
+    if (c.samplewritten) {
+        EXPECT_EQ(filebytes(place(c.samplefile)).size(), p.samplebytes());
+    }
     EXPECT_FALSE(std::filesystem::exists(p.dir.path("bar.pat")));
 }
 

@@ -3,6 +3,7 @@
 #include "commands/keyedits.h"
 #include "editor/editing.h"
 #include "manipulate/patterntools.h"
+#include "pattern/patternsettings.h"
 #include "riffmodel.h"
 #include "support/casename.h"
 #include <functional>
@@ -59,7 +60,7 @@ const Operation operations[] = {
      [](Recorded& r) { r.enternote(48, MouseButton::left); }},
     {"NoteEntryHammerOnEachStep", editlabels::noteentry,
      [](Recorded& r) {
-         r.m.settings.advancemode = 1;
+         r.m.settings.advancemode = advancemodes::eachstep;
          r.m.doadvleds();
          r.m.setactivestep(16);
      },
@@ -323,6 +324,20 @@ TEST(History, AnotherEditDuringAGestureIsAStepOfItsOwn) {
     r.history.undo();
     EXPECT_EQ(r.m.view.globaldampbar, 4);
     EXPECT_EQ(r.history.undocaption(), "Undo String material");
+}
+
+// The drag ends with the release: the bar moved again afterwards (by its keys, with no mouse
+// press) is a step of its own.
+TEST(History, AMoveAfterADragIsAStepOfItsOwn) {
+    Recorded r;
+    r.drag(editlabels::globaldamping, globaldamp, {2, 5, 8});
+    r.edit(editlabels::globaldamping, [&] { globaldamp(r.m, 9); });
+    r.history.undo();
+    EXPECT_EQ(r.m.view.globaldampbar, 8);
+    EXPECT_EQ(r.m.pattern.step(3).damp, 8);
+    r.history.undo();
+    EXPECT_EQ(r.m.view.globaldampbar, RiffModel().m.view.globaldampbar);
+    EXPECT_FALSE(r.history.canundo());
 }
 
 // Undo puts back the state before: the fields, the lamps and the blocks show what is stored.

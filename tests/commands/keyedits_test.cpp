@@ -67,8 +67,11 @@ TEST_P(NoteKeys, MoveTheNoteAsTransposeAndSwitchTheStepOn) {
     EXPECT_EQ(m.view.label(c.step), pitchlabeltext(after));
     EXPECT_TRUE(m.view.fretfilled[static_cast<std::size_t>(c.note - firstfret)]);
     EXPECT_EQ(r.m.view.block(c.step), after.hammer != 0 ? BlockFill::grey : BlockFill::black);
-    for (int k = 1; k <= stepcount; ++k)
-        if (k != c.step) EXPECT_EQ(m.pattern.step(k), RiffModel().m.pattern.step(k)) << k;
+    for (int k = 1; k <= stepcount; ++k) {
+        if (k != c.step) {
+            EXPECT_EQ(m.pattern.step(k), RiffModel().m.pattern.step(k)) << k;
+        }
+    }
 }
 
 const NoteCase notecases[] = {
@@ -94,6 +97,39 @@ TEST(StepSwitchKey, SwitchesAsALeftPressOnTheBlock) {
         EXPECT_NE(Shown(keyed.m), Shown(RiffModel().m)) << "step " << step;
     }
 }
+
+struct DampCase {
+    const char* name;
+    int step; // of the riff: step 2 damped 4, step 6 not at all
+    std::int8_t before;
+    int change;
+    std::int8_t after;
+};
+
+class DampKeys : public testing::TestWithParam<DampCase> {};
+
+TEST_P(DampKeys, MoveTheStepsDampingWithinNoneAndMost) {
+    const DampCase& c = GetParam();
+    RiffModel r;
+    r.m.setactivestep(static_cast<std::int16_t>(c.step));
+    r.m.current().damp = c.before;
+    const Pattern before = r.m.pattern;
+    dampcurrentstep(r.m, c.change);
+    EXPECT_EQ(r.m.current().damp, c.after);
+    EXPECT_EQ(r.m.view.localdampbar, c.after) << "the pop-up's bar shows it";
+    for (int k = 1; k <= stepcount; ++k)
+        if (k != c.step) EXPECT_EQ(r.m.pattern.step(k), before.step(k)) << k;
+}
+
+const DampCase dampcases[] = {
+    {"More", 2, 4, 1, 5},
+    {"Less", 2, 4, -1, 3},
+    {"LessAtNoneStays", 6, 0, -1, 0},
+    {"MoreAtMostStays", 6, 16, 1, 16},
+    {"BeyondTheBarComesBack", 6, 40, -1, 16},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, DampKeys, testing::ValuesIn(dampcases), testsupport::CaseName());
 
 // Before start-up there is no current step to edit.
 TEST(KeyEdits, WithoutACursorChangeNothing) {

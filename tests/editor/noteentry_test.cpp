@@ -1,5 +1,6 @@
 // Note entry on the fretboard, the three auto-advance modes and the mode button.
 #include "editor/editing.h"
+#include "pattern/patternsettings.h"
 #include "startedmodel.h"
 #include "support/casename.h"
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, AutoAdvance, testing::ValuesIn(advancecases),
 TEST(CheckedSteps, NamesTheNoteUnderAStepThatStaysOff) {
     StartedModel s;
     s.switchon({9});
-    s.m.settings.advancemode = 2;
+    s.m.settings.advancemode = advancemodes::checkedsteps;
     gotostep(s.m, 5);
     enter(s.m, g2, MouseButton::left);
     EXPECT_EQ(s.m.view.label(5), "A3");
@@ -127,7 +128,7 @@ TEST(CheckedSteps, NamesTheNoteUnderAStepThatStaysOff) {
 
 TEST(NoteEntry, DoubleClickEntersTwice) {
     StartedModel s;
-    s.m.settings.advancemode = 1;
+    s.m.settings.advancemode = advancemodes::eachstep;
     gotostep(s.m, 2);
     enter(s.m, he5, MouseButton::left);
     enter(s.m, he5, MouseButton::left);

@@ -182,6 +182,18 @@ TEST(AtomicFile, UncommittedFileLeavesNoTrace) {
     EXPECT_EQ(folder.names(), std::vector<std::string>{"old"});
 }
 
+// A commit that fails after the temporary file was given its name (here the rename, the
+// target having become a folder) removes it at once, not when the writer goes.
+TEST(AtomicFile, FailedCommitLeavesNoTraceWhileTheWriterLives) {
+    ScratchFolder folder;
+    AtomicFile file(folder.path("target"));
+    file.write("new", 3);
+    fs::create_directory(folder.path("target"));
+    writetext(folder.path("target/inside"), "x");
+    EXPECT_THROW(file.commit(), FileError);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"target"});
+}
+
 struct OpenFailure {
     const char* name;
     std::string path; // relative to the scratch folder unless absolute

@@ -1,5 +1,6 @@
 #include "manipulate/patterntools.h"
 #include "operations.h"
+#include "pattern/patternsettings.h"
 #include "support/casename.h"
 #include "support/displaymodel.h"
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(Clear, SilencesEveryStepOnTheOpenLowEAndResetsOnlyTheShuffle) {
     m.settings.tempo = 140;
     m.settings.nylon = true;
     m.settings.loopmode = false;
-    m.settings.advancemode = 2;
+    m.settings.advancemode = advancemodes::checkedsteps;
     m.view.globaldampbar = 7;
 
     clearClick(m);

@@ -37,6 +37,28 @@ TEST(TransposeDialog, OpeningStartsFromZeroWhateverWasSetBefore) {
     EXPECT_EQ(dialog.edittext, "0");
 }
 
+struct Typed {
+    const char* text;
+    int amount;
+};
+
+TEST(TransposeDialog, ATypedNumberIsTheAmountWithinTwelveAndAnyOtherTextNone) {
+    const std::vector<Typed> typed = {{"7", 7},     {"-5", -5},        {" +3", 3}, {"15", 12},
+                                      {"-40", -12}, {"-", 0},          {"", 0},    {"2x", 0},
+                                      {"$A", 10},   {"99999999999", 0}};
+    TransposeDialogModel dialog;
+    for (const Typed& t : typed) {
+        initTranspose(dialog);
+        changeit(dialog, 5);
+        typeamount(dialog, t.text);
+        EXPECT_EQ(dialog.transposeby, t.amount) << '"' << t.text << '"';
+        EXPECT_EQ(dialog.edittext, t.text) << "the field keeps what was typed";
+    }
+    typeamount(dialog, "11");
+    changeit(dialog, 1);
+    EXPECT_EQ(dialog.edittext, "12") << "an arrow goes on from the typed amount";
+}
+
 struct Leave {
     const char* name;
     std::vector<int> steps;

@@ -10,10 +10,6 @@ namespace {
 
 using testsupport::WrittenPosition;
 
-void PrintTo(const WrittenPosition& c, std::ostream* out) {
-    *out << c.code;
-}
-
 class FretPositionEntry : public ::testing::TestWithParam<WrittenPosition> {};
 
 TEST_P(FretPositionEntry, GivesNameNoteAndLength) {

@@ -86,6 +86,39 @@ TEST_F(TransposeFormFixture, EnterTransposesAndClosesWithOk) {
     EXPECT_EQ(d.m.view.label(1), "C3");
 }
 
+struct AmountKey {
+    Qt::Key key;
+    const char* shown;
+};
+
+// In the field and on the button alike; the keys go on from a typed amount.
+TEST_F(TransposeFormFixture, ArrowKeysAndTypingSetTheAmount) {
+    auto* field = form.findChild<QLineEdit*>("transposeEdit");
+    auto* button = form.findChild<QPushButton*>("Button1");
+    const std::vector<AmountKey> keys = {{Qt::Key_Up, "1"},       {Qt::Key_Up, "2"},
+                                         {Qt::Key_PageUp, "7"},   {Qt::Key_Down, "6"},
+                                         {Qt::Key_PageDown, "1"}, {Qt::Key_PageDown, "-4"}};
+    for (QWidget* to : {static_cast<QWidget*>(field), static_cast<QWidget*>(button)}) {
+        form.hide();
+        open();
+        to->setFocus();
+        for (const AmountKey& k : keys) {
+            QTest::keyClick(to, k.key);
+            EXPECT_EQ(shown(), k.shown) << to->objectName().toStdString() << " key " << k.key;
+        }
+    }
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, "-2");
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(shown(), "-1");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, "4");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(d.m.pattern.step(1).note, 40) << "A2 four semitones down is F2, E1";
+}
+
 TEST_F(TransposeFormFixture, TheCloseBoxTransposesNothing) {
     click(form, "upfive");
     form.close();
@@ -118,8 +151,7 @@ TEST_F(TransposeFormFixture, LooksAsLaidOut) {
     EXPECT_EQ(form.windowTitle(), "Transpose...");
     EXPECT_EQ(form.size(), QSize(176, 129));
     EXPECT_EQ(pixel(form, {2, 125}), looks::maroon);
-    auto* field = form.findChild<QLineEdit*>("transposeEdit");
-    EXPECT_TRUE(field->isReadOnly());
+    EXPECT_FALSE(form.findChild<QLineEdit*>("transposeEdit")->isReadOnly());
     EXPECT_TRUE(form.findChild<QPushButton*>("Button1")->isDefault());
     const std::vector<std::pair<const char*, const char*>> tooltips = {
         {"downfive", "Five frets lower"},
@@ -151,6 +183,11 @@ TEST(AboutBox, ShowsItsTextsAndClosesWithOk) {
     for (const auto& [name, text] : texts)
         EXPECT_EQ(dynamic_cast<CaptionLabel&>(*child(about, name)).text(), text) << name;
     EXPECT_EQ(child(about, "Label1")->toolTip(), "KArplus STrong plucked string synthesiser");
+    // Run from the build folder, the guide is named where the install puts it.
+    const QString guide = child(about, "Label9")->toolTip();
+    EXPECT_TRUE(guide.startsWith("The user guide: /")) << guide.toStdString();
+    EXPECT_TRUE(guide.endsWith("/share/doc/plectora/README.md")) << guide.toStdString();
+    EXPECT_EQ(about.accessibleDescription(), guide);
 
     std::vector<QString> focusable;
     for (QWidget* w : about.findChildren<QWidget*>())

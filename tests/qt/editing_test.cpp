@@ -217,9 +217,30 @@ const MenuKeysCase menukeys[] = {
          QTest::qWait(20);
          QTest::keyClick(keys, Qt::Key_Escape);
      }},
+    {"F10AndEscape",
+     [](Started&, QWindow* keys) {
+         QTest::keyClick(keys, Qt::Key_F10);
+         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+         QTest::qWait(20);
+         QTest::keyClick(keys, Qt::Key_Escape);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Focus, MenuKeys, testing::ValuesIn(menukeys), testsupport::CaseName());
+
+// A letter with Alt is a menu key, never text, in a number field.
+TEST(NumberField, AltWithALetterTypesNothing) {
+    Started w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    w.click(w.at("Shuffle"));
+    auto* shuffle = w.find<QLineEdit>("Shuffle");
+    ASSERT_EQ(QApplication::focusWidget(), shuffle);
+    QTest::keyClick(shuffle, Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(shuffle, '5');
+    EXPECT_EQ(shuffle->text(), "05");
+    EXPECT_EQ(w.model.view.shuffletext, "05");
+}
 
 } // namespace
 } // namespace plectora

@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,24 @@ const MenuCase menucases[] = {
          EXPECT_EQ(w.model.pattern, w.loaded);
          expectnothingelse(w);
      }},
+    {"AutoAdvance", "Autoadvance1",
+     [](MenuWindow& w) {
+         EXPECT_EQ(w.model.settings.advancemode, 1);
+         EXPECT_EQ(w.model.view.advledall, Lamp::lit);
+         expectnothingelse(w);
+     }},
+    {"StringMaterial", "Stringmaterial1",
+     [](MenuWindow& w) {
+         EXPECT_FALSE(w.model.settings.nylon);
+         EXPECT_EQ(w.model.view.steelled, Lamp::lit);
+         expectnothingelse(w);
+     }},
+    {"OutputType", "Outputtype1",
+     [](MenuWindow& w) {
+         EXPECT_FALSE(w.model.settings.loopmode);
+         EXPECT_EQ(w.model.view.decayled, Lamp::lit);
+         expectnothingelse(w);
+     }},
     {"About", "AboutPlectora1",
      [](MenuWindow& w) {
          EXPECT_EQ(w.opened, &w.about);
@@ -173,6 +194,53 @@ TEST_P(MenuItem, DoesItsOwnOperation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuItem, testing::ValuesIn(menucases), testsupport::CaseName());
+
+// F10 opens the first menu; Down walks its items and Right the menus, round to the first
+// again, so that every item is reached. Escape ends it all.
+TEST(MenuKeys, F10AndTheArrowsReachEveryItem) {
+    MenuWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    w.find<QLineEdit>("Shuffle")->setFocus();
+    QTest::keyClick(w.window->windowHandle(), Qt::Key_F10);
+    QMenuBar* bar = w.window->menuBar();
+    std::set<std::string> expected, reached;
+    for (QAction* title : bar->actions())
+        for (QAction* item : title->menu()->actions())
+            if (!item->isSeparator() && item->isEnabled())
+                expected.insert(item->text().toStdString());
+    for (QAction* title : bar->actions()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu, title->menu()) << title->text().toStdString();
+        EXPECT_EQ(menu->activeAction(), menu->actions().constFirst()) << "opens at its first item";
+        for (int i = 0; i < menu->actions().size(); ++i) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            if (menu->activeAction() != nullptr)
+                reached.insert(menu->activeAction()->text().toStdString());
+        }
+        QTest::keyClick(menu, Qt::Key_Right);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
+    EXPECT_EQ(QApplication::activePopupWidget(), bar->actions().constFirst()->menu())
+        << "Right from the last menu comes round to the first";
+    EXPECT_EQ(reached, expected);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_EQ(w.shown("Shuffle"), "25") << "nothing typed into the field";
+    expectnothingelse(w);
+}
+
+// Ctrl+Return is "Render and go", from the keypad too, with the focus in a field as well.
+TEST(MenuKeys, CtrlReturnRendersAndGoes) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        MenuWindow w;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+        auto* speed = w.find<QLineEdit>("Speed");
+        speed->setFocus();
+        QTest::keyClick(speed, key, Qt::ControlModifier);
+        EXPECT_EQ(w.rendercalls, 1) << key;
+    }
+}
 
 } // namespace
 } // namespace plectora

@@ -5,6 +5,8 @@
 #include "qt/looks.h"
 #include "qtapplication.h"
 #include "support/fakeplayback.h"
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,7 +34,7 @@ TEST(PlayMenu, ComesAfterAboutWithItsThreeItems) {
     QStringList menus;
     for (QAction* a : w.window->menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"File", "Manipulate", "About", "Play"}));
+    EXPECT_EQ(menus, (QStringList{"File", "Manipulate", "About", "Play", "Edit"}));
     EXPECT_EQ(w.item("Playbar1")->text(), "Play bar");
     EXPECT_EQ(w.item("Stop1")->text(), "Stop");
     EXPECT_EQ(w.item("Hearnotes1")->text(), "Hear notes as they are entered");
@@ -63,6 +65,33 @@ TEST(PlayKeys, SpaceInTheTempoFieldPlaysAndTypesNothing) {
     w.key(speed, Qt::Key_Escape);
     EXPECT_FALSE(w.model.view.barplaying);
     EXPECT_EQ(w.output.stops, 2);
+}
+
+// Escape only stops: with nothing playing it starts nothing, from the window or a field.
+TEST(PlayKeys, EscapeWithNothingPlayingStartsNothing) {
+    Listened w;
+    auto* speed = w.find<QLineEdit>("Speed");
+    w.key(w.window.get(), Qt::Key_Escape);
+    speed->setFocus();
+    w.key(speed, Qt::Key_Escape);
+    EXPECT_EQ(w.output.started, 0);
+    EXPECT_FALSE(w.model.view.barplaying);
+}
+
+// A held Space sends its press again and again, marked as repeats: the bar starts once and
+// plays on.
+TEST(PlayKeys, AHeldSpaceTogglesOnce) {
+    Listened w;
+    QWidget* window = w.window.get();
+    for (const bool repeat : {false, true, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+        QApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+        QApplication::sendEvent(window, &release);
+    }
+    EXPECT_EQ(w.output.started, 1);
+    EXPECT_EQ(w.output.stops, 0);
+    EXPECT_TRUE(w.model.view.barplaying);
 }
 
 TEST(PlayButton, LiesInTheStripBelowTheFretboardClearOfEveryOtherControl) {
@@ -125,20 +154,35 @@ TEST(Playing, UndoAndRedoPlayFromTheNextBar) {
     EXPECT_EQ(w.output.started, 1) << "the loop keeps running";
 }
 
-TEST(Playhead, LightsTheStepHeardAndGoesOnStop) {
+TEST(Playhead, LightsTheWholeStepHeardAndGoesOnStop) {
     Listened w;
     w.output.status.heardstep = 6;
     w.item("Playbar1")->trigger();
-    const auto colour = [&](int k) {
-        const std::string name = (k == 1 ? "Step" : "step") + std::to_string(k) + "text";
-        return w.find<CaptionLabel>(name.c_str())->colour();
+    const auto name = [](int k, const char* part) {
+        return (k == 1 ? "Step" : "step") + std::to_string(k) + part;
     };
+    const auto number = [&](int k) {
+        return w.find<CaptionLabel>(name(k, "text").c_str())->colour();
+    };
+    const auto ring = [&](int k) { return w.find<ShapeBox>(name(k, "block").c_str())->ring(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.model.view.playhead == 6; }));
-    EXPECT_NE(colour(6), QColor(looks::black));
-    EXPECT_EQ(colour(5), QColor(looks::black));
+    EXPECT_NE(number(6), QColor(looks::black));
+    EXPECT_EQ(ring(6), number(6)) << "the block is lit as its number is";
+    EXPECT_EQ(number(5), QColor(looks::black));
+    EXPECT_EQ(ring(5), std::nullopt);
     EXPECT_EQ(w.model.settings.currentstep, 1);
     w.item("Stop1")->trigger();
-    EXPECT_EQ(colour(6), QColor(looks::black));
+    EXPECT_EQ(number(6), QColor(looks::black));
+    EXPECT_EQ(ring(6), std::nullopt);
+}
+
+TEST(PlayMenu, StopIsEnabledOnlyWhileTheBarPlays) {
+    Listened w;
+    EXPECT_FALSE(w.item("Stop1")->isEnabled());
+    w.item("Playbar1")->trigger();
+    EXPECT_TRUE(w.item("Stop1")->isEnabled());
+    w.key(w.window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w.item("Stop1")->isEnabled());
 }
 
 TEST(Playhead, AFailedBarShowsItsBoxAndEnds) {

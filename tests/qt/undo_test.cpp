@@ -161,7 +161,9 @@ TEST_P(KeyEdits, RunTheirEditAsOneUndoStep) {
               QString::fromStdString(twin.view.label(k)));
     EXPECT_EQ(w.undo->text(), "Undo " + QString::fromUtf8(keyedits[c.row].label.data(),
                                                           keyedits[c.row].label.size()));
-    if (c.focus != nullptr) EXPECT_EQ(w.text(c.focus), fieldtext);
+    if (c.focus != nullptr) {
+        EXPECT_EQ(w.text(c.focus), fieldtext);
+    }
 
     w.key(Qt::Key_Z);
     EXPECT_EQ(w.model.pattern, before);
@@ -177,6 +179,7 @@ const KeyCase keycases[] = {
     {"OctaveDown", nullptr, 5},
     {"StepSwitchInSpeed", "Speed", 6},
     {"HammerOn", nullptr, 7},
+    {"MoreDampingInShuffle", "Shuffle", 8},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyEdits, testing::ValuesIn(keycases), testsupport::CaseName());
@@ -237,7 +240,8 @@ TEST(KeyboardItem, ShowsTheKeysInAPlainBox) {
     ASSERT_EQ(w.shell.events.size(), 1u);
     EXPECT_EQ(w.shell.events[0],
               (ShellRecord{ShellEvent::message,
-                           keyboardlist() + "\nSpace: play the bar, or stop\nEscape: stop"}));
+                           keyboardlist() + "\nCtrl+Return: Render and go\nF10: the menu bar"
+                                            "\nSpace: play the bar, or stop\nEscape: stop"}));
 }
 
 } // namespace

@@ -18,7 +18,9 @@ class StepDampingTest : public testing::TestWithParam<DampCase> {};
 TEST_P(StepDampingTest, MultiplierIsExact) {
     const DampCase c = GetParam();
     EXPECT_EQ(stepdamping(c.damp), c.expected);
-    if (c.fortybits != 0) EXPECT_EQ(c.expected, 2 * c.fortybits);
+    if (c.fortybits != 0) {
+        EXPECT_EQ(c.expected, 2 * c.fortybits);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EditorSettings, StepDampingTest,

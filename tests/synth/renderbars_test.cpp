@@ -63,7 +63,9 @@ TEST_P(RenderBarTest, MatchesTheReferenceAndTheCount) {
         const auto samples = testsupport::render(boundaries, c.pattern, nylon, pluckbuf);
         EXPECT_EQ(samples, testsupport::referencerender(boundaries, c.pattern, nylon, pluckbuf))
             << (nylon ? "nylon" : "steel");
-        if (c.samples != 0) EXPECT_EQ(samples.size(), c.samples);
+        if (c.samples != 0) {
+            EXPECT_EQ(samples.size(), c.samples);
+        }
     }
 }
 

@@ -73,7 +73,9 @@ TEST_P(RawSampleFileDiskFull, ReportsDiskFull) {
     const std::vector<std::int16_t> samples = ramp(c.samples);
     EXPECT_EQ(failureof([&] { file.write(samples.data(), samples.size()); }),
               c.failsatwrite ? "Disk full" : "");
-    if (!c.failsatwrite) EXPECT_EQ(failureof([&] { file.commit(); }), "Disk full");
+    if (!c.failsatwrite) {
+        EXPECT_EQ(failureof([&] { file.commit(); }), "Disk full");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RawSampleFileDiskFull,

@@ -63,7 +63,9 @@ TEST(ShuffleOffset, MatchesExactRoundingExceptTheLowPairs) {
             EXPECT_EQ(shuffleoffset(step, static_cast<std::int16_t>(shuffle)),
                       exact - (low ? 1 : 0))
                 << "tempo " << tempo << " shuffle " << shuffle;
-            if (low) EXPECT_EQ(std::int64_t{step} * shuffle % 100, 50) << "not a half: " << tempo;
+            if (low) {
+                EXPECT_EQ(std::int64_t{step} * shuffle % 100, 50) << "not a half: " << tempo;
+            }
         }
     }
 }

@@ -102,6 +102,13 @@ INSTANTIATE_TEST_SUITE_P(Tool, MidiReadback, ::testing::Values(
                  settings(303, 0, false, 1),
                  header(198020, 24) +
                  "note 0 480 40 100\nnote 480 600 69 100\nnote 960 1920 40 100\nend 1920\n"},
+    // A key plucked again ends where it starts anew: its note-off comes first within the tick.
+    ReadbackCase{"RepeatedKey",
+                 patternof({{1, 39}, {2, 39}, {3, 45, 0, 15}, {5, 44}, {6, 45, 1}}),
+                 settings(120, 0, false, 1),
+                 header(500000, 24) +
+                 "note 0 120 40 100\nnote 120 240 40 100\nnote 240 480 45 100\n"
+                 "note 480 600 45 100\nnote 600 1920 45 80\nend 1920\n"},
     ReadbackCase{"NothingPlays", silentpattern(), settings(120, 0, false, 1),
                  header(500000, 24) + "end 1920\n"}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -1,4 +1,5 @@
 // plectora-render's output: lengths, overrides, seeds, the given burst and the audio formats.
+#include "pattern/fieldrules.h"
 #include "pattern/patternsettings.h"
 #include "support/casename.h"
 #include "synth/samplebuffer.h"
@@ -82,7 +83,9 @@ TEST_P(Overrides, ActAsTheFileSetting) {
     const std::string file = writepattern("file.pat", riff(), stored(c.file));
     const std::vector<std::uint8_t> overridden = rendered(file, c.args);
     EXPECT_EQ(overridden, rendered(writepattern("same.pat", riff(), stored(c.same))));
-    if (!c.args.empty()) EXPECT_NE(overridden, rendered(file));
+    if (!c.args.empty()) {
+        EXPECT_NE(overridden, rendered(file));
+    }
 }
 
 // clang-format off
@@ -175,6 +178,17 @@ TEST_F(ToolTest, HelpGoesToStandardOutput) {
         EXPECT_EQ(run.out.rfind("Usage: plectora-render", 0), 0u) << run.out;
         EXPECT_EQ(run.err, "");
     }
+}
+
+// The ranges the usage gives are where the fields' rules clamp.
+TEST_F(ToolTest, HelpGivesTheRangesTheFieldsClampTo) {
+    const std::string usage = render({"--help"}).out;
+    const std::string tempo =
+        validatetempo("0").text + " to " + validatetempo("100000").text + " beats per minute";
+    const std::string shuffle = validateshuffle("-1").text + " to " + validateshuffle("1000").text;
+    EXPECT_NE(usage.find("--tempo N          tempo, " + tempo + "\n"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("--shuffle N        shuffle, " + shuffle + "\n"), std::string::npos)
+        << usage;
 }
 
 class AudioFormats : public ToolTest, public ::testing::WithParamInterface<const char*> {};

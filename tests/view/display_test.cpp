@@ -69,7 +69,9 @@ TEST_P(UpdateFretboard, ShowsOnlyTheCurrentStepsNote) {
     d.m.updatefretboard();
     EXPECT_EQ(d.m.view.label(4), c.label);
     EXPECT_EQ(d.filledcount(), c.filled != 0 ? 1 : 0);
-    if (c.filled != 0) EXPECT_TRUE(d.filled(static_cast<std::uint16_t>(c.filled)));
+    if (c.filled != 0) {
+        EXPECT_TRUE(d.filled(static_cast<std::uint16_t>(c.filled)));
+    }
     EXPECT_EQ(d.m.view.label(3), "C3");
     EXPECT_EQ(d.m.view.label(5), "130");
     EXPECT_FALSE(d.m.view.dampenpopup.visible);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "pattern/patternsettings.h"
 #include "support/casename.h"
 #include "support/displaymodel.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 TEST(PressFeedback, SmallButtonShowsPressedUntilReleasedAndChangesNoSetting) {
     DisplayModel d;
-    d.m.settings.advancemode = 1;
+    d.m.settings.advancemode = advancemodes::eachstep;
     d.m.buttondown(PictureButtonId::advbutton);
     EXPECT_EQ(d.m.view.button(PictureButtonId::advbutton), ButtonPicture::pressed);
     EXPECT_EQ(d.m.view.button(PictureButtonId::hammerbutton), ButtonPicture::released);

@@ -1,6 +1,9 @@
-#include "tools/soundencoding.h"
+#include "encoding/soundencoding.h"
 
+#include "synth/renderbar.h"
 #include "synth/samplefile.h"
+#include "synth/steptiming.h"
+#include "synth/vectorsink.h"
 #include <algorithm>
 #include <cstring>
 #include <sndfile.h>
@@ -57,6 +60,22 @@ SF_VIRTUAL_IO memoryio() {
     return io;
 }
 
+// The switch names every format, so that the compiler reports one left out.
+int sndfileformat(OutputFormat format) {
+    switch (format) {
+    case OutputFormat::wav:
+        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    case OutputFormat::flac:
+        return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    case OutputFormat::aiff:
+        return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+    case OutputFormat::raw:
+    case OutputFormat::midi:
+        break;
+    }
+    throw std::invalid_argument("not a sound format");
+}
+
 } // namespace
 
 void RawCollector::write(const std::int16_t* samples, std::size_t count) {
@@ -65,11 +84,12 @@ void RawCollector::write(const std::int16_t* samples, std::size_t count) {
     littleendiansamples(samples, count, bytes_.data() + used);
 }
 
-std::vector<std::uint8_t> encodesound(const std::vector<std::int16_t>& samples, int format) {
+std::vector<std::uint8_t> encodesound(const std::vector<std::int16_t>& samples,
+                                      OutputFormat format) {
     SF_INFO info{};
     info.samplerate = samplerate;
     info.channels = 1;
-    info.format = format;
+    info.format = sndfileformat(format);
     MemoryFile file;
     file.bytes.reserve(2 * samples.size() + headroom);
     SF_VIRTUAL_IO io = memoryio();
@@ -82,6 +102,18 @@ std::vector<std::uint8_t> encodesound(const std::vector<std::int16_t>& samples, 
         throw std::runtime_error("libsndfile could not finish the file");
     if (!written) throw std::runtime_error(message);
     return std::move(file.bytes);
+}
+
+std::vector<std::uint8_t> rendersound(const LoadedBar& bar, const SampleBuffer& pluckbuf,
+                                      OutputFormat format) {
+    const BarSettings settings = barsettings(bar.settings);
+    // Every sample in memory first, so that the encoder knows the length before the first byte.
+    std::vector<std::int16_t> samples;
+    samples.reserve(rendersamplecount(
+        steptimes(settings.tempo, settings.shuffle, settings.loopmode), bar.pattern));
+    VectorSink sink(samples);
+    renderloaded(bar, pluckbuf, sink);
+    return encodesound(samples, format);
 }
 
 } // namespace plectora

@@ -1,4 +1,4 @@
-#include "tools/outputformat.h"
+#include "encoding/outputformat.h"
 
 #include <algorithm>
 #include <array>

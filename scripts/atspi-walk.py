@@ -1,0 +1,72 @@
+"""Walks every accessible object of one process over at-spi, as a screen reader sees them.
+
+    atspi-walk.py PID NAME...
+
+Fails when an object that is no separator has no name, when one of the NAMEs is not found,
+and when a step block's press action does not switch its step on (the name says so).
+"""
+import sys
+import time
+
+import pyatspi
+
+UNNAMED_ALLOWED = {"separator"}
+
+
+def application(pid):
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid:
+                return app
+        time.sleep(0.1)
+    sys.exit(f"atspi-walk: no application of process {pid} on the accessibility bus")
+
+
+def walk(obj, path, found):
+    role = obj.getRoleName()
+    found.append((obj, path, role, obj.name))
+    for i in range(obj.childCount):
+        child = obj.getChildAtIndex(i)
+        if child is not None:
+            walk(child, f"{path} / {child.name or '?'} ({child.getRoleName()})", found)
+
+
+def press(obj):
+    action = obj.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() == "press":
+            return action.doAction(i)
+    sys.exit(f"atspi-walk: {obj.name} has no press action")
+
+
+def main():
+    pid = int(sys.argv[1])
+    wanted = sys.argv[2:]
+    app = application(pid)
+    found = []
+    walk(app, app.name, found)
+    unnamed = [path for _, path, role, name in found if not name and role not in UNNAMED_ALLOWED]
+    names = {name for _, _, _, name in found}
+    missing = [name for name in wanted if name not in names]
+    windows = sorted(name for _, _, role, name in found if role in ("frame", "dialog"))
+    print(f"atspi-walk: {len(found)} objects in {len(windows)} windows: {windows}")
+    if unnamed:
+        print("atspi-walk: unnamed:\n  " + "\n  ".join(unnamed))
+    if missing:
+        print("atspi-walk: not found: " + ", ".join(missing))
+    if unnamed or missing:
+        sys.exit(1)
+
+    # A screen reader's press on a silent step's block switches it on, as a click does.
+    block = next(obj for obj, _, _, name in found if name.startswith("Step 2, ") and "silent" in name)
+    press(block)
+    deadline = time.time() + 5
+    while "silent" in block.name and time.time() < deadline:
+        time.sleep(0.05)
+    if "plays" not in block.name:
+        sys.exit(f"atspi-walk: pressing step 2's block left it: {block.name}")
+    print(f"atspi-walk: passed; step 2 after a press: {block.name}")
+
+
+main()

@@ -1,0 +1,114 @@
+#include "qt/editmode.h"
+
+#include "app/exportaudio.h"
+#include "app/exporttarget.h"
+#include "app/programflow.h"
+#include "qt/exportdialog.h"
+#include "qt/mainmenu.h"
+
+namespace plectora {
+
+namespace {
+
+QAction* additem(TMain& window, QAction* before, const char* name, const char* caption,
+                 const char* keys = nullptr) {
+    auto* item = new QAction(caption, &window);
+    item->setObjectName(name);
+    if (keys != nullptr) item->setShortcut(QKeySequence(keys));
+    window.menu().file->insertAction(before, item);
+    return item;
+}
+
+void bind(TMain& window, QAction* item, std::function<void()> handler) {
+    QObject::connect(item, &QAction::triggered, &window,
+                     [&window, handler = std::move(handler)] { window.run(handler); });
+}
+
+// Ends the program as "Cancel" does once the document may be left: true when it ends.
+std::function<bool()> endafterasking(MainModel& m, PatternDocument& document, bool cansave,
+                                     std::function<void()> stop) {
+    return [&m, &document, cansave, stop = std::move(stop)] {
+        if (!document.mayleave(cansave)) return false;
+        stop();
+        closeprog(m);
+        return true;
+    };
+}
+
+} // namespace
+
+FlowHandlers editflow(MainModel& m, PatternDocument& document, const std::string& path,
+                      std::function<void()> stop) {
+    FlowHandlers flow;
+    flow.initall = [&m, &document, path] { initedit(m, document, path); };
+    flow.rendergo = [&m, &document, stop] {
+        if (!document.save()) return;
+        stop();
+        m.shell.requestquit();
+    };
+    flow.closeprog = [end = endafterasking(m, document, false, stop)] { end(); };
+    flow.closewindow = endafterasking(m, document, true, stop);
+    return flow;
+}
+
+FlowHandlers hostflow(MainModel& m, PatternDocument& document, std::vector<std::string> args,
+                      std::function<void()> stop) {
+    FlowHandlers flow;
+    // What start-up shows, even when a failed load cut it short, is what an edit changes.
+    flow.initall = [&m, &document, args = std::move(args)] {
+        try {
+            initall(m, args);
+        } catch (...) {
+            document.markstored();
+            throw;
+        }
+        document.markstored();
+    };
+    flow.rendergo = [&m, stop] {
+        stop();
+        rendergo(m);
+    };
+    flow.closeprog = [&m, stop] {
+        stop();
+        closeprog(m);
+    };
+    flow.closewindow = endafterasking(m, document, false, stop);
+    return flow;
+}
+
+DocumentMenu attachdocument(TMain& window, MainModel& m, PatternDocument& document) {
+    QAction* exportmidi = window.menu().exportmidi;
+    DocumentMenu d;
+    d.newpattern = additem(window, exportmidi, "New1", "New", "Ctrl+N");
+    d.open = additem(window, exportmidi, "Open1", "Open...", "Ctrl+O");
+    d.save = additem(window, exportmidi, "Save1", "Save", "Ctrl+S");
+    d.saveas = additem(window, exportmidi, "SaveAs1", "Save As...", "Ctrl+Shift+S");
+    window.menu().file->insertSeparator(exportmidi);
+    d.exportaudio = additem(window, exportmidi, "ExportAudio1", "Export audio...");
+    window.menu().file->addSeparator();
+    d.quit = additem(window, nullptr, "Quit1", "Quit", "Ctrl+Q");
+
+    // A new pattern in the window starts a history of its own.
+    bind(window, d.newpattern, [&window, &document] {
+        if (document.newpattern()) window.forgethistory();
+    });
+    bind(window, d.open, [&window, &document] {
+        if (document.open()) window.forgethistory();
+    });
+    bind(window, d.save, [&document] { document.save(); });
+    bind(window, d.saveas, [&document] { document.saveas(); });
+    bind(window, d.exportaudio, [&window, &m, &document] {
+        if (const auto target = askaudiopath(&window, exportname(document.path(), ".wav")))
+            exportaudio(m, target->path, soundformatfor(target->path, target->format));
+    });
+    QObject::connect(d.quit, &QAction::triggered, &window, [&window] { window.close(); });
+
+    window.ondrawn = [&window, &document] {
+        window.setWindowTitle(QString::fromStdString(document.name()) + "[*] - Plectora");
+        window.setWindowModified(document.changed());
+    };
+    window.ondrawn();
+    return d;
+}
+
+} // namespace plectora
