@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Start-up speed of the whole process under a private X server: from exec until the window
 # has been painted and start-up has run (both programs quit there when
-# PLECTORA_EXIT_AFTER_STARTUP=1), the median of several runs, for build/plectora and for a
-# bare Qt window with as many widgets (build/plectora-startup-peer).
-# Usage: scripts/bench-startup.sh [BUILD_DIR [RUNS]]
+# PLECTORA_EXIT_AFTER_STARTUP=1), for build/plectora and for a bare Qt window with as many
+# widgets (build/plectora-startup-peer). The two run in turns, pair by pair, both pinned to
+# the same core (CORE, the last one by default), so that a change of the machine's load or of
+# the core's speed falls on both; the figures are the medians of the runs and of the pairs'
+# ratios.
+# Usage: scripts/bench-startup.sh [BUILD_DIR [RUNS [CORE]]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -15,27 +18,42 @@ trap 'xvfb_stop; rm -rf "$work"' EXIT
 xvfb_start
 export PLECTORA_EXIT_AFTER_STARTUP=1
 
+core=${3:-$(($(nproc) - 1))}
+
 micros() { echo "${EPOCHREALTIME/./}"; }
 
-# median_us COMMAND...: runs it once to warm the caches, then RUNS times; prints the median
-# in microseconds.
-median_us() {
-    "$@" >/dev/null 2>&1
-    local times=() start i
-    for ((i = 0; i < runs; i++)); do
-        start=$(micros)
-        "$@" >/dev/null 2>&1
-        times+=($(($(micros) - start)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+# took_us COMMAND...: runs it pinned to the core; prints how long it took in microseconds.
+took_us() {
+    local start
+    start=$(micros)
+    taskset -c "$core" "$@" >/dev/null 2>&1
+    echo $(($(micros) - start))
 }
 
-program=$(median_us "$build/plectora" 2 0 "$work/sample.raw" "$work/pattern.pat" 120)
-peer=$(median_us "$build/plectora-startup-peer")
-awk -v program="$program" -v peer="$peer" -v runs="$runs" 'BEGIN {
-    printf "median of %d runs\n", runs
+program=("$build/plectora" 2 0 "$work/sample.raw" "$work/pattern.pat" 120)
+peer=("$build/plectora-startup-peer")
+# Once each to warm the caches, then the pairs, the program first in even pairs and second in
+# odd ones.
+took_us "${program[@]}" >/dev/null
+took_us "${peer[@]}" >/dev/null
+for ((i = 0; i < runs; i++)); do
+    if ((i % 2 == 0)); then
+        p=$(took_us "${program[@]}")
+        q=$(took_us "${peer[@]}")
+    else
+        q=$(took_us "${peer[@]}")
+        p=$(took_us "${program[@]}")
+    fi
+    echo "$p $q"
+done >"$work/pairs"
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+awk -v runs="$runs" -v core="$core" \
+    -v program="$(cut -d' ' -f1 "$work/pairs" | median)" \
+    -v peer="$(cut -d' ' -f2 "$work/pairs" | median)" \
+    -v ratio="$(awk '{ print $1 / $2 }' "$work/pairs" | median)" 'BEGIN {
+    printf "%d pairs in turns, pinned to core %d; medians\n", runs, core
     printf "plectora:            %6.1f ms\n", program / 1000
     printf "bare window (peer):  %6.1f ms\n", peer / 1000
-    printf "ratio:               %6.2f (goal: at most 1.30, and plectora under 150 ms)\n",
-        program / peer
+    printf "ratio of the pairs:  %6.2f (goal: at most 1.30, and plectora under 150 ms)\n", ratio
 }'

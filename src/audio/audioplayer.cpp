@@ -63,6 +63,7 @@ public:
 };
 
 AudioPlayer::~AudioPlayer() {
+    report_->onchange(nullptr);
     finish(200ms);
 }
 
@@ -137,6 +138,18 @@ PlaybackStatus AudioPlayer::poll() {
         return {false, 0, PlaybackFailure::notresponding};
     }
     return {s.phase == SinkPhase::bar, s.heardstep, PlaybackFailure::none};
+}
+
+// The worker calls on its own thread, and the wake is handed to the caller's.
+void AudioPlayer::onchange(std::function<void()> wake) {
+    if (!wake) {
+        report_->onchange(nullptr);
+        return;
+    }
+    if (!waker_) waker_ = std::make_unique<QObject>();
+    report_->onchange([waker = waker_.get(), wake = std::move(wake)] {
+        QMetaObject::invokeMethod(waker, wake, Qt::QueuedConnection);
+    });
 }
 
 bool AudioPlayer::finish(std::chrono::milliseconds within) {

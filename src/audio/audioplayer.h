@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class QThread;
 
 namespace plectora {
@@ -29,6 +30,7 @@ public:
     void playnote(std::shared_ptr<const std::vector<std::int16_t>> samples) override;
     void stop() override;
     PlaybackStatus poll() override;
+    void onchange(std::function<void()> wake) override;
 
     // Stops the sound and ends the thread. False when the thread has not ended within the
     // time, being stuck in the sound server: it is then left to the end of the process, which
@@ -40,6 +42,7 @@ private:
     void send(Request request);
 
     std::shared_ptr<WorkerReport> report_ = std::make_shared<WorkerReport>();
+    std::unique_ptr<QObject> waker_; // on the caller's thread: where wake runs
     QThread* thread_ = nullptr;
     WorkerHost* host_ = nullptr; // lives on the thread and owns the worker
     std::uint32_t sent_ = 0;     // serial of the last request

@@ -14,10 +14,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Room for about 190 ms: a busy machine may hold the timer back that long without a gap,
-// while starting and stopping take a few milliseconds whatever the size.
-constexpr qsizetype bufferbytes = 16384;
-constexpr auto tickinterval = 4ms;
+// Room for about 280 ms. Servers grant less: PulseAudio all but its sink's few milliseconds,
+// PipeWire's pulse layer 160 ms, of which it asks for little more than 100 ms ahead. A busy
+// machine may hold the worker back for most of that without a gap, while starting and
+// stopping take a few milliseconds whatever the size. An edit is heard from the next bar
+// line that comes later than this.
+constexpr qsizetype bufferbytes = 24576;
+// The worker tops the buffer up once what lies written ahead of what is heard has fallen to
+// half of what the server granted, and sooner again while the server asks for too little;
+// so the writes come seldom and large, since every wake of the worker and of the sound
+// server's client thread costs the machine, and a late server is caught up with at once.
+constexpr std::size_t lowwaterpart = 2;
+constexpr std::size_t soonestpart = 16;
 // Samples written but none taken for this long: the server has stopped answering.
 constexpr auto stalltime = 1500ms;
 
@@ -30,12 +38,18 @@ QAudioFormat sampleformat() {
     return format;
 }
 
+// Rounded up, and a millisecond on, so that a wake finds the moment already heard.
+std::chrono::milliseconds aftersamples(std::size_t samples) {
+    return std::chrono::milliseconds(
+        static_cast<std::int64_t>((samples * 1000 + samplerate - 1) / samplerate + 1));
+}
+
 } // namespace
 
 SinkWorker::SinkWorker(std::shared_ptr<WorkerReport> report)
     : report_(std::move(report)), timer_(new QTimer(this)) {
     timer_->setTimerType(Qt::PreciseTimer);
-    timer_->setInterval(tickinterval);
+    timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { tick(); });
 }
 
@@ -64,7 +78,8 @@ void SinkWorker::play(std::uint32_t serial, std::shared_ptr<const AuditionBar> b
     passes_.push_back({0, current_});
     lastprogress_ = Clock::now();
     fill();
-    timer_->start();
+    // At once: the first step is heard as soon as the sound begins.
+    timer_->start(0ms);
     publish();
 }
 
@@ -90,15 +105,19 @@ bool SinkWorker::open() {
     if (!sink_ || sinkdevice_ != device.id()) {
         if (sink_) retired_.push_back(std::move(sink_));
         sink_ = std::make_unique<QAudioSink>(device, sampleformat());
-        sink_->setBufferSize(bufferbytes);
         sink_->setVolume(1.0);
         sinkdevice_ = device.id();
     }
+    // Asked for at every start: the sink keeps the size the server granted last time, and a
+    // server that grants less than it is asked for would shrink the buffer play by play.
+    sink_->setBufferSize(bufferbytes);
     io_ = sink_->start();
     if (io_ == nullptr || sink_->error() == QAudio::OpenError) {
         close();
         return false;
     }
+    // What the server granted, now that the sink has started.
+    granted_ = static_cast<std::size_t>(std::max<qsizetype>(sink_->bufferSize() / 2, 1));
     return true;
 }
 
@@ -133,6 +152,25 @@ void SinkWorker::tick() {
         return;
     }
     publish(PlaybackFailure::none, phase_ == SinkPhase::bar ? heardstep(heard) : 0);
+    timer_->start(untilnextwake(heard));
+}
+
+// The worker wakes as the next step begins to be heard, so that the window can light it at
+// once, as everything written has been heard, or to top the buffer up, whichever comes first.
+std::chrono::milliseconds SinkWorker::untilnextwake(std::size_t heard) const {
+    std::size_t next = written_;
+    if (phase_ == SinkPhase::bar && !passes_.empty() && heard >= passes_.front().start) {
+        const Pass& pass = passes_.front();
+        const int step = stepat(*pass.bar, heard - pass.start);
+        next = pass.start + (step < stepcount ? pass.bar->stepstarts[static_cast<std::size_t>(step)]
+                                              : pass.bar->samples.size());
+    }
+    const std::size_t ahead = written_ > heard ? written_ - heard : 0;
+    const std::size_t low = granted_ / lowwaterpart;
+    const auto fill = std::clamp(aftersamples(ahead > low ? ahead - low : 0),
+                                 aftersamples(granted_ / soonestpart), aftersamples(low));
+    return std::min(current_ ? fill : aftersamples(granted_),
+                    aftersamples(next > heard ? next - heard : 0));
 }
 
 void SinkWorker::fill() {

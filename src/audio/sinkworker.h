@@ -1,10 +1,11 @@
 #pragma once
 // The one owner of the audio sink, living on the audio thread: it takes the default output
-// afresh for every play, writes the samples in push mode from a short timer, loops a bar
+// afresh for every play, writes the samples in push mode from a timer, loops a bar
 // seamlessly, and works out from what it has written which step is being heard.
 #include "audio/sinkcontrol.h"
 #include <QByteArray>
 #include <QObject>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -39,6 +40,7 @@ private:
     void tick();
     void fill();
     std::size_t heardsample() const;
+    std::chrono::milliseconds untilnextwake(std::size_t heard) const;
     int heardstep(std::size_t heard);
     void finish(PlaybackFailure failure);
     void publish(PlaybackFailure failure = PlaybackFailure::none, int step = 0);
@@ -57,6 +59,7 @@ private:
     std::size_t written_ = 0; // since the sink started
     std::deque<Pass> passes_;
     Clock::time_point lastprogress_;
+    std::size_t granted_ = 1; // the samples of buffer the server granted
 };
 
 } // namespace plectora

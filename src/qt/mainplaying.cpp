@@ -14,8 +14,10 @@ using namespace std::chrono_literals;
 
 // Clear of the fretboard's notes and of the settings column, level with the render button.
 const QRect playbuttonplace(8, 320, 81, 25);
-// Often enough for the playhead to keep within a screen frame of the sound.
-constexpr auto followinterval = 8ms;
+// The output wakes the window as each step begins to be heard; between those wakes a slow
+// look is enough to notice an audio thread that has stopped answering (the watchdog gives it
+// 800 ms).
+constexpr auto watchinterval = 250ms;
 // The step being heard is drawn lit, in the colour of a lit lamp.
 constexpr QRgb litstep = qRgb(214, 20, 16);
 
@@ -59,6 +61,11 @@ private:
 
 void TMain::setlistening(Listening* listening) {
     listening_ = listening;
+    // The output wakes the window as the step heard changes; it follows only a bar.
+    if (listening_ != nullptr)
+        listening_->output.onchange([this] {
+            if (playtimer_->isActive()) followplaying();
+        });
 }
 
 void TMain::buildplaying() {
@@ -77,7 +84,7 @@ void TMain::buildplaying() {
 
     playtimer_ = new QTimer(this);
     playtimer_->setTimerType(Qt::PreciseTimer);
-    playtimer_->setInterval(followinterval);
+    playtimer_->setInterval(watchinterval);
     connect(playtimer_, &QTimer::timeout, this, [this] { followplaying(); });
 }
 
@@ -91,10 +98,13 @@ void TMain::hearnote() {
     if (listening_ != nullptr) noteentered(model_, *listening_, model_.settings.currentstep);
 }
 
+// Drawn only when something has changed: most slow looks find nothing new.
 void TMain::followplaying() {
+    const int playhead = model_.view.playhead;
     bool more = false;
-    handle([this, &more] { more = followplayback(model_, *listening_); });
+    runhandler(model_.shell, [this, &more] { more = followplayback(model_, *listening_); });
     if (!more) playtimer_->stop();
+    if (!more || model_.view.playhead != playhead) handle([] {});
 }
 
 void TMain::drawplaying() {

@@ -3,6 +3,7 @@
 // comes back through poll().
 #include "synth/audition.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     virtual void playnote(std::shared_ptr<const std::vector<std::int16_t>> samples) = 0;
     virtual void stop() = 0;
     virtual PlaybackStatus poll() = 0;
+    // Has wake called whenever poll() may have something new to say, so that the caller need
+    // not keep asking; an empty function ends it. wake runs on the thread that called this,
+    // from its event loop. An output that never calls it leaves the caller to poll.
+    virtual void onchange(std::function<void()> wake) { static_cast<void>(wake); }
 };
 
 } // namespace plectora

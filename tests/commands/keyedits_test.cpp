@@ -117,8 +117,11 @@ TEST_P(DampKeys, MoveTheStepsDampingWithinNoneAndMost) {
     dampcurrentstep(r.m, c.change);
     EXPECT_EQ(r.m.current().damp, c.after);
     EXPECT_EQ(r.m.view.localdampbar, c.after) << "the pop-up's bar shows it";
-    for (int k = 1; k <= stepcount; ++k)
-        if (k != c.step) EXPECT_EQ(r.m.pattern.step(k), before.step(k)) << k;
+    for (int k = 1; k <= stepcount; ++k) {
+        if (k != c.step) {
+            EXPECT_EQ(r.m.pattern.step(k), before.step(k)) << k;
+        }
+    }
 }
 
 const DampCase dampcases[] = {

@@ -185,6 +185,23 @@ TEST(PlayMenu, StopIsEnabledOnlyWhileTheBarPlays) {
     EXPECT_FALSE(w.item("Stop1")->isEnabled());
 }
 
+// The output's wake is all it takes: the window does not wait for its slow look.
+TEST(Playhead, MovesAsTheOutputWakesTheWindow) {
+    Listened w;
+    w.item("Playbar1")->trigger();
+    ASSERT_TRUE(w.output.wake);
+    QCoreApplication::processEvents();
+    w.output.status.heardstep = 9;
+    w.output.wake();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.model.view.playhead, 9);
+    w.item("Stop1")->trigger();
+    w.output.status.heardstep = 3;
+    w.output.wake();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.model.view.playhead, 0) << "a wake after Stop lights nothing";
+}
+
 TEST(Playhead, AFailedBarShowsItsBoxAndEnds) {
     Listened w;
     w.output.status = {false, 0, PlaybackFailure::nodevice};

@@ -2,6 +2,7 @@
 // An audio output that keeps what it was asked to play and answers poll() with what a test
 // sets.
 #include "synth/playback.h"
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@ public:
     int started = 0; // playbar calls
     int stops = 0;
     PlaybackStatus status{true, 0, PlaybackFailure::none};
+    std::function<void()> wake; // as onchange last set it
 
     void playbar(std::shared_ptr<const AuditionBar> bar) override {
         ++started;
@@ -27,6 +29,7 @@ public:
     }
     void stop() override { ++stops; }
     PlaybackStatus poll() override { return status; }
+    void onchange(std::function<void()> w) override { wake = std::move(w); }
 };
 
 } // namespace plectora

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Listening through PipeWire, the sound server of Debian's desktop: the real program under a
+# private X server plays through a private PipeWire, WirePlumber and pipewire-pulse
+# (scripts/lib/pipewire.sh). On a 48 kHz graph, which resamples the program's 44100 Hz
+# stream, the bar is played PLAYS times in the one process; every recording must hold the
+# whole loop without a dropout (a run of exact zeros, a starved graph cycle), and every play
+# must get the buffer the first one got. Then, with the graph forced to 44100 Hz, the
+# recording must hold the sample file that Render and go writes, twice in a row, bit for bit.
+# With BUSY, that many busy loops share three cores with the servers, the program and the
+# recorder, to play on a loaded machine.
+# Usage: scripts/e2e-play-pipewire.sh [PATH/TO/plectora [PLAYS [BUSY]]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:-build/plectora}")
+plays=${2:-3}
+busy=${3:-0}
+source scripts/lib/xvfb.sh
+source scripts/lib/pipewire.sh
+
+work=$(mktemp -d)
+loops=()
+xvfb_start
+trap 'kill "${loops[@]}" 2>/dev/null || true; pipewire_stop; xvfb_stop; rm -rf "$work"' EXIT
+pipewire_start 48000
+cp docs/demo.pat "$work/pattern.pat"
+
+"$program" 1 0 "$work/sample.raw" "$work/pattern.pat" 2>"$work/program.log" &
+pid=$!
+x_mainwindow
+x_waitpixel $((CLIENT_X + 130)) $((CLIENT_Y + 17)) 0,0,0 || fail "start-up did not run"
+# At 240 beats a minute a bar lasts about a second.
+xdotool mousemove $((CLIENT_X + 644)) $((CLIENT_Y + 37)) click --repeat 3 1
+xdotool type 240
+
+pin=()
+if [ "$busy" -gt 0 ]; then
+    cores="$(($(nproc) - 3))-$(($(nproc) - 1))"
+    pin=(taskset -c "$cores")
+    for p in $PIPEWIRE_PIDS $PULSE_KEEPALIVE $pid; do
+        taskset -a -p -c "$cores" "$p" >/dev/null
+    done
+    for ((i = 0; i < busy; i++)); do
+        "${pin[@]}" sh -c 'while :; do :; done' &
+        loops+=($!)
+    done
+fi
+
+# play SECONDS RECORDING: Space, SECONDS of the loop recorded, Escape; sets LATENCY to what the
+# server made of the stream's buffer.
+play() {
+    "${pin[@]}" parec -d nullout.monitor --latency-msec=5 "${PULSE_FORMAT[@]}" >"$2" &
+    # shellcheck disable=SC2034 # pulse_endrecording ends it
+    RECORD_PID=$!
+    sleep 0.3
+    xdotool key space
+    sleep 0.5
+    LATENCY=$(pactl list sink-inputs | sed -n 's/.*node.latency = "\(.*\)"/\1/p')
+    sleep "$1"
+    xdotool key Escape
+    sleep 0.3
+    pulse_endrecording
+}
+
+dropouts=0
+for ((n = 1; n <= plays; n++)); do
+    play 1.8 "$work/play$n.raw"
+    [ -n "$LATENCY" ] || fail "play $n: the program's stream was not seen"
+    [ "$n" -eq 1 ] && first=$LATENCY
+    [ "$LATENCY" = "$first" ] ||
+        fail "play $n: the stream's latency is $LATENCY, the first play's $first: the buffer shrank"
+    python3 scripts/lib/dropouts.py "$work/play$n.raw" 2 >"$work/check" 2>&1 || {
+        dropouts=$((dropouts + 1))
+        cp "$work/play$n.raw" "/tmp/e2e-play-pipewire-play$n.raw"
+        echo "play $n: $(cat "$work/check") (kept in /tmp/e2e-play-pipewire-play$n.raw)"
+    }
+done
+echo "48 kHz graph: $plays plays, stream latency $first, $dropouts with a dropout" \
+    "(busy loops: $busy)"
+[ "$dropouts" -eq 0 ] || fail "$dropouts of $plays plays held a dropout"
+
+# At the program's own rate the graph resamples nothing.
+pw-metadata -n settings 0 clock.force-rate 44100 >/dev/null
+sleep 0.5
+play 2.4 "$work/exact.raw"
+xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
+rc=0
+x_waitexit "$pid" 20 || rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+python3 scripts/lib/recording.py "$work/exact.raw" "$work/sample.raw" 2 ||
+    fail "on a 44.1 kHz graph the recording is not the sample file"
+echo "e2e-play-pipewire: passed"
