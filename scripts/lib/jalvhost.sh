@@ -45,7 +45,7 @@ TTL
     mkfifo "$JALV_WORK/jalv.in"
     exec 3<>"$JALV_WORK/jalv.in" # held open: jalv's console ends when its input closes
     JACK_DEFAULT_SERVER="$JALV_SERVER" LV2_PATH="/usr/lib/lv2:$JALV_BUILD/lv2" \
-        timeout 120 jalv ${JALV_OPTIONS:-} -n plectora-jalv -x -l "$JALV_WORK/session" urn:plectora:lv2 \
+        timeout 120 jalv ${JALV_OPTIONS:+"$JALV_OPTIONS"} -n plectora-jalv -x -l "$JALV_WORK/session" urn:plectora:lv2 \
         <"$JALV_WORK/jalv.in" >"$JALV_WORK/jalv.log" 2>&1 3>&- &
     JALV_PID=$!
 }

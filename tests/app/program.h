@@ -2,8 +2,8 @@
 // A program run as the host starts it, in a temporary folder that is removed afterwards.
 #include "app/programflow.h"
 #include "editor/editing.h"
-#include "pattern/patternsettings.h"
 #include "pattern/patternfile.h"
+#include "pattern/patternsettings.h"
 #include "support/fakeshell.h"
 #include "support/testsupport.h"
 #include "synth/steptiming.h"
