@@ -12,7 +12,10 @@ void showpitchlabels(MainModel& m) {
 }
 
 void loadpattern(MainModel& m) {
-    const StoredSettings stored = readpatternfile(m.host.patternfile, m.pattern);
+    showstoredsettings(m, readpatternfile(m.host.patternfile, m.pattern));
+}
+
+void showstoredsettings(MainModel& m, const StoredSettings& stored) {
     const PatternSettings loaded = applystoredsettings(stored);
     showpitchlabels(m);
     m.settings.nylon = loaded.nylon;

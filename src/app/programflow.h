@@ -1,5 +1,6 @@
 #pragma once
 // The contract with the host: the command line, start-up, Render and go, and Cancel.
+#include "pattern/patternfile.h"
 #include "view/mainmodel.h"
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ void initall(MainModel& m, const std::vector<std::string>& args);
 void prepareeditor(MainModel& m);
 // Reads the pattern file into the pattern and shows what it carries.
 void loadpattern(MainModel& m);
+// Shows the settings that a pattern read into m.pattern carries.
+void showstoredsettings(MainModel& m, const StoredSettings& stored);
 // Shows the note name of every step that plays in its pitch label; the others keep theirs.
 void showpitchlabels(MainModel& m);
 void rendergo(MainModel& m);

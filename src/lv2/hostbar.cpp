@@ -21,6 +21,12 @@ std::int32_t ringlength(const BarRequest& request, std::int16_t tempo) {
 
 } // namespace
 
+int stepat(const HostBar& bar, std::int64_t frame) {
+    const auto later =
+        std::upper_bound(bar.stepstarts.begin() + 1, bar.stepstarts.end() - 1, frame);
+    return static_cast<int>(later - bar.stepstarts.begin());
+}
+
 std::int16_t rendertempo(const BarRequest& request, const LoadedBar& bar) {
     if (request.bpm <= 0.0) return bar.settings.tempo;
     return static_cast<std::int16_t>(std::clamp<long long>(std::llround(request.bpm), 30, 303));
@@ -47,6 +53,9 @@ HostBar renderhostbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, const 
     for (const std::int16_t s : samples)
         result.frames.push_back(static_cast<float>(s) / 32768.0f);
     if (rate != samplerate) result.frames = resample(result.frames, samplerate, rate);
+    const StepBoundaries loop = steptimes(tempo, bar.settings.shuffle, true);
+    for (std::size_t k = 0; k < loop.size(); ++k)
+        result.stepstarts[k] = std::llround(static_cast<double>(loop[k]) * rate / samplerate);
     return result;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The pattern's bar as the plugin plays it: rendered at 44100 Hz, converted to the host's rate.
+#include "pattern/patternfile.h"
 #include "synth/loadedbar.h"
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +22,15 @@ struct HostBar {
     std::vector<float> frames;
     BarRequest request;
     std::int16_t patterntempo = 120;
+    // Where each step begins in frames, and the end of step 16's place in the loop.
+    std::array<std::int64_t, 17> stepstarts{};
+    PatternBytes bytes{};          // what the bar was rendered from
+    std::uint64_t fileversion = 0; // how often the file had brought new bytes by then
+    bool preview = false;          // a note preview, played once while stopped
 };
+
+// The step sounding at a frame of the bar, 1 to 16.
+int stepat(const HostBar& bar, std::int64_t frame);
 
 // The tempo the bar is rendered at: the host's, rounded and limited to 30 to 303, or the
 // pattern's.

@@ -1,8 +1,11 @@
 #include "lv2/patternsource.h"
 
 #include "fileio/readfile.h"
+#include "lv2/resample.h"
+#include "synth/audition.h"
 #include "synth/excitation.h"
 #include "synth/random.h"
+#include "synth/samplefile.h"
 #include <algorithm>
 #include <exception>
 
@@ -29,14 +32,18 @@ bool PatternSource::readlocked() {
     if (read.size() < patternfilesize) return false;
     PatternBytes bytes{};
     std::copy(read.begin(), read.end(), bytes.begin());
+    if (lastread_ == bytes) return false;
+    lastread_ = bytes;
     if (state_.bytes == bytes) return false;
     state_.bytes = bytes;
+    ++fileversion_;
     return true;
 }
 
 bool PatternSource::setpath(const std::string& path) {
     const std::lock_guard lock(mutex_);
     state_.path = path;
+    lastread_.reset();
     return readlocked();
 }
 
@@ -49,6 +56,14 @@ void PatternSource::restore(const SourceState& state) {
     const std::lock_guard lock(mutex_);
     if (state.seed != state_.seed) pluckbuf_ = burst(state.seed);
     state_ = state;
+    lastread_.reset();
+}
+
+bool PatternSource::setbytes(const PatternBytes& bytes) {
+    const std::lock_guard lock(mutex_);
+    if (state_.bytes == bytes) return false;
+    state_.bytes = bytes;
+    return true;
 }
 
 SourceState PatternSource::state() const {
@@ -60,7 +75,24 @@ std::optional<HostBar> PatternSource::render(const BarRequest& request, double r
     const std::lock_guard lock(mutex_);
     if (!state_.bytes) return std::nullopt;
     const Pattern pattern = loadedpattern(*state_.bytes);
-    return renderhostbar(loadbar(pattern, storedsettings(pattern)), pluckbuf_, request, rate);
+    HostBar bar =
+        renderhostbar(loadbar(pattern, storedsettings(pattern)), pluckbuf_, request, rate);
+    bar.bytes = *state_.bytes;
+    bar.fileversion = fileversion_;
+    return bar;
+}
+
+std::vector<float> PatternSource::rendernote(const PatternBytes& bytes, int k, double rate) {
+    const std::lock_guard lock(mutex_);
+    const Pattern pattern = loadedpattern(bytes);
+    const LoadedBar bar = loadbar(pattern, storedsettings(pattern));
+    const std::vector<std::int16_t> samples =
+        plectora::rendernote(barsettings(bar.settings), bar.pattern, k, pluckbuf_, notestring_);
+    std::vector<float> frames;
+    frames.reserve(samples.size());
+    for (const std::int16_t s : samples)
+        frames.push_back(static_cast<float>(s) / 32768.0f);
+    return rate == samplerate ? frames : resample(frames, samplerate, rate);
 }
 
 } // namespace plectora::lv2

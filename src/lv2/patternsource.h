@@ -3,11 +3,13 @@
 // thread only: by the worker, and by saving and restoring state, which may run beside it.
 #include "lv2/hostbar.h"
 #include "pattern/patternfile.h"
+#include "synth/karplus.h"
 #include "synth/samplebuffer.h"
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plectora::lv2 {
 
@@ -29,19 +31,28 @@ public:
     // A new path: true when the file there gave other bytes than those held. A file that
     // cannot be read, or holds fewer than 128 bytes, leaves the bytes as they were.
     bool setpath(const std::string& path);
-    // Reads the file again: true when its bytes have changed.
+    // Reads the file again: true when the file has changed since it was last read and holds
+    // other bytes than those in force. Bytes set by the editor stay until the file changes.
     bool refresh();
+    // The editor's bytes: true when they differ from those held.
+    bool setbytes(const PatternBytes& bytes);
     void restore(const SourceState& state);
     SourceState state() const;
     // Nothing when no pattern has been read yet.
     std::optional<HostBar> render(const BarRequest& request, double rate) const;
+    // Step k of the pattern bytes on its own, as the program previews a note entered; a
+    // hammer-on takes up the string the last preview left.
+    std::vector<float> rendernote(const PatternBytes& bytes, int k, double rate);
 
 private:
     bool readlocked();
 
     mutable std::mutex mutex_;
     SourceState state_;
+    std::optional<PatternBytes> lastread_; // the file's bytes when it was last read
+    std::uint64_t fileversion_ = 0;        // counts the new bytes the file brought
     SampleBuffer pluckbuf_{};
+    StringState notestring_;
 };
 
 } // namespace plectora::lv2

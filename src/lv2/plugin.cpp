@@ -47,6 +47,7 @@ Plugin::Plugin(double rate, const LV2_Feature* const* features)
 Plugin::~Plugin() {
     delete current_;
     delete pending_;
+    delete preview_;
 }
 
 void Plugin::connect(Port port, void* data) {
@@ -69,7 +70,10 @@ void Plugin::run(std::uint32_t frames) {
                                   notify_->atom.size);
         lv2_atom_forge_sequence_head(&forge_, &notifyframe_, 0);
     }
-    if (announce_) replypath();
+    if (announce_) {
+        replypath();
+        replybytes();
+    }
     std::uint32_t done = 0;
     if (control_) {
         LV2_ATOM_SEQUENCE_FOREACH(control_, event) {
@@ -82,6 +86,7 @@ void Plugin::run(std::uint32_t frames) {
     }
     play(done, frames);
     frame_ += frames;
+    notifyeditor();
 }
 
 void Plugin::handle(const LV2_Atom_Event& event, std::int64_t frame) {
@@ -142,15 +147,24 @@ void Plugin::followclock(std::int64_t frame, std::int64_t barstartbefore, bool r
 void Plugin::handlepatch(const LV2_Atom_Object& object) {
     if (object.body.otype == uris_.patch_Get) {
         replypath();
+        replybytes();
         return;
     }
     if (object.body.otype != uris_.patch_Set) return;
     const LV2_Atom* property = nullptr;
     const LV2_Atom* value = nullptr;
     lv2_atom_object_get(&object, uris_.patch_property, &property, uris_.patch_value, &value, 0);
-    if (!property || property->type != uris_.atom_URID ||
-        reinterpret_cast<const LV2_Atom_URID*>(property)->body != uris_.pattern)
+    if (!property || property->type != uris_.atom_URID || property->size < sizeof(LV2_URID)) return;
+    const LV2_URID key = reinterpret_cast<const LV2_Atom_URID*>(property)->body;
+    if (key == uris_.patternbytes) {
+        setbytes(value);
         return;
+    }
+    if (key == uris_.preview) {
+        setpreview(value);
+        return;
+    }
+    if (key != uris_.pattern) return;
     if (!value || value->type != uris_.atom_Path || value->size == 0 || value->size > maxpath)
         return;
     const char* text = static_cast<const char*>(LV2_ATOM_BODY_CONST(value));
@@ -163,12 +177,8 @@ void Plugin::handlepatch(const LV2_Atom_Object& object) {
 void Plugin::replypath() {
     announce_ = false;
     if (!notify_ || pathsize_ == 0) return;
-    lv2_atom_forge_frame_time(&forge_, 0);
     LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_object(&forge_, &object, 0, uris_.patch_Set);
-    lv2_atom_forge_key(&forge_, uris_.patch_property);
-    lv2_atom_forge_urid(&forge_, uris_.pattern);
-    lv2_atom_forge_key(&forge_, uris_.patch_value);
+    beginpatchset(object, uris_.pattern);
     lv2_atom_forge_path(&forge_, path_.data(), pathsize_);
     lv2_atom_forge_pop(&forge_, &object);
 }
@@ -177,7 +187,7 @@ void Plugin::play(std::uint32_t from, std::uint32_t to) {
     if (!out_) return;
     while (from < to) {
         if (!clock_.rolling()) {
-            std::fill(out_ + from, out_ + to, 0.0f);
+            playpreview(from, to);
             return;
         }
         const std::int64_t frame = frame_ + from;
@@ -222,9 +232,18 @@ void Plugin::requestrender(Job job) {
 }
 
 void Plugin::schedule(Job job, HostBar* bar) {
-    const WorkHeader header{job, requested_, bar, job == Job::setpath ? pathsize_ : 0};
+    const void* data = path_.data();
+    std::uint32_t payload = job == Job::setpath ? pathsize_ : 0;
+    if (job == Job::setbytes) {
+        data = editbytes_.data();
+        payload = patternfilesize;
+    } else if (job == Job::preview) {
+        data = previewrequest_.data();
+        payload = static_cast<std::uint32_t>(previewrequest_.size());
+    }
+    const WorkHeader header{job, requested_, bar, payload};
     std::memcpy(message_.data(), &header, sizeof header);
-    std::memcpy(message_.data() + sizeof header, path_.data(), header.pathsize);
+    std::memcpy(message_.data() + sizeof header, data, payload);
     const auto size = static_cast<std::uint32_t>(sizeof header + header.pathsize);
     schedule_->schedule_work(schedule_->handle, size, message_.data());
 }

@@ -34,6 +34,9 @@ public:
     LV2_Worker_Status work(LV2_Worker_Respond_Function respond, LV2_Worker_Respond_Handle handle,
                            std::uint32_t size, const void* data);
     LV2_Worker_Status workresponse(std::uint32_t size, const void* data);
+    LV2_Worker_Status renderpreview(LV2_Worker_Respond_Function respond,
+                                    LV2_Worker_Respond_Handle handle, std::size_t size,
+                                    const std::uint8_t* data);
 
     LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle,
                           const LV2_Feature* const* features);
@@ -41,7 +44,7 @@ public:
                              const LV2_Feature* const* features);
 
 private:
-    enum class Job : std::uint32_t { setpath, refresh, render, release };
+    enum class Job : std::uint32_t { setpath, refresh, render, release, setbytes, preview };
     struct WorkHeader {
         Job job;
         BarRequest request;
@@ -49,6 +52,7 @@ private:
         std::uint32_t pathsize;
     };
     static constexpr std::size_t maxpath = 2048;
+    static constexpr std::size_t previewsize = 1 + patternfilesize;
 
     void handle(const LV2_Atom_Event& event, std::int64_t frame);
     void handleposition(const LV2_Atom_Object& object, std::int64_t frame);
@@ -63,6 +67,16 @@ private:
     void swapin(HostBar* bar, std::int64_t frame);
     void release(HostBar* bar);
     void replypath();
+    // The editor's side (editorlink.cpp): its pattern bytes in, the bytes and the step out.
+    void setbytes(const LV2_Atom* value);
+    void setpreview(const LV2_Atom* value);
+    // While stopped: the note preview once, then silence.
+    void playpreview(std::uint32_t from, std::uint32_t to);
+    void replybytes();
+    // A patch:Set of property on the notify port, up to its value; popped by the caller.
+    void beginpatchset(LV2_Atom_Forge_Frame& object, LV2_URID property);
+    void notifyeditor();
+    const HostBar* newestbar() const { return pending_ ? pending_ : current_; }
 
     const double rate_;
     const LV2_URID_Map* map_ = nullptr;
@@ -84,7 +98,14 @@ private:
     std::array<char, maxpath> path_{}; // the audio thread's copy, for replies
     std::uint32_t pathsize_ = 0;
     bool announce_ = false;
-    bool checked_ = false; // the file has been read again for the next bar
+    bool checked_ = false;            // the file has been read again for the next bar
+    PatternBytes editbytes_{};        // the audio thread's copy of the editor's last bytes
+    bool announcebytes_ = false;      // the newest bar's bytes go to the editor
+    std::uint64_t announcedfile_ = 0; // the file's version last announced
+    int reportedstep_ = -1;           // the step last sent on the notify port
+    std::array<std::uint8_t, previewsize> previewrequest_{}; // the step, then the pattern
+    HostBar* preview_ = nullptr;                             // a note preview's frames
+    std::size_t previewat_ = 0;
     std::array<std::uint8_t, sizeof(WorkHeader) + maxpath> message_{};
 
     PatternSource source_; // the worker's

@@ -84,6 +84,7 @@ LV2_State_Status Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State
     try {
         if (std::optional<HostBar> bar = source_.render(requested_, rate_)) {
             current_ = new HostBar(std::move(*bar));
+            announcedfile_ = current_->fileversion; // announced with the path below
             clock_.setfallbacktempo(current_->patterntempo, frame_);
         }
     } catch (const std::exception&) {

@@ -26,6 +26,7 @@ Uris::Uris(const LV2_URID_Map& map)
       time_beatsPerBar(mapped(map, LV2_TIME__beatsPerBar)),
       time_beatsPerMinute(mapped(map, LV2_TIME__beatsPerMinute)),
       time_speed(mapped(map, LV2_TIME__speed)), pattern(mapped(map, patternuri)),
-      patternbytes(mapped(map, patternbytesuri)), seed(mapped(map, seeduri)) {}
+      patternbytes(mapped(map, patternbytesuri)), seed(mapped(map, seeduri)),
+      step(mapped(map, stepuri)), preview(mapped(map, previewuri)) {}
 
 } // namespace plectora::lv2

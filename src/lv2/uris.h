@@ -10,6 +10,10 @@ inline constexpr const char* pluginuri = PLECTORA_LV2_URI;
 inline constexpr const char* patternuri = PLECTORA_LV2_URI "#pattern";
 inline constexpr const char* patternbytesuri = PLECTORA_LV2_URI "#patternbytes";
 inline constexpr const char* seeduri = PLECTORA_LV2_URI "#seed";
+// The step the host is playing, 1 to 16 (0: none), sent to the editor on the notify port.
+inline constexpr const char* stepuri = PLECTORA_LV2_URI "#step";
+// A note preview from the editor: a chunk of the step (1 to 16), then the pattern's 128 bytes.
+inline constexpr const char* previewuri = PLECTORA_LV2_URI "#preview";
 
 struct Uris {
     explicit Uris(const LV2_URID_Map& map);
@@ -35,6 +39,8 @@ struct Uris {
     LV2_URID pattern;
     LV2_URID patternbytes;
     LV2_URID seed;
+    LV2_URID step;
+    LV2_URID preview;
 };
 
 } // namespace plectora::lv2

@@ -23,6 +23,14 @@ LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
                 std::string(text, std::min<std::size_t>(header.pathsize, size - sizeof header)));
         } else if (header.job == Job::refresh && !source_.refresh()) {
             return LV2_WORKER_SUCCESS;
+        } else if (header.job == Job::preview) {
+            return renderpreview(respond, handle, size - sizeof header,
+                                 static_cast<const std::uint8_t*>(data) + sizeof header);
+        } else if (header.job == Job::setbytes) {
+            PatternBytes bytes{};
+            if (size - sizeof header < bytes.size()) return LV2_WORKER_ERR_UNKNOWN;
+            std::memcpy(bytes.data(), static_cast<const char*>(data) + sizeof header, bytes.size());
+            source_.setbytes(bytes); // rendered even when unchanged: it is the newest request
         }
         std::optional<HostBar> rendered = source_.render(header.request, rate_);
         if (!rendered) return LV2_WORKER_SUCCESS;
@@ -41,12 +49,23 @@ LV2_Worker_Status Plugin::workresponse(std::uint32_t size, const void* data) {
     if (size != sizeof(HostBar*)) return LV2_WORKER_ERR_UNKNOWN;
     HostBar* bar = nullptr;
     std::memcpy(&bar, data, sizeof bar);
+    if (bar->preview) {
+        release(preview_);
+        preview_ = bar;
+        previewat_ = 0;
+        return LV2_WORKER_SUCCESS;
+    }
     if (bar->request.generation != requested_.generation) {
         release(bar);
         return LV2_WORKER_SUCCESS;
     }
     release(pending_);
     pending_ = bar;
+    // Bytes the file brought are news to the editor; its own are not echoed.
+    if (bar->fileversion != announcedfile_) {
+        announcedfile_ = bar->fileversion;
+        announcebytes_ = true;
+    }
     trymidbarswap(frame_);
     return LV2_WORKER_SUCCESS;
 }

@@ -1,17 +1,19 @@
-// The program: as the host starts it, or in the editing mode (--edit); the three windows, the
-// program flow, the event loop.
+// The program: as the host starts it, in the editing mode (--edit) or as the plugin's editor
+// (--plugin-editor); the three windows, the program flow, the event loop.
 #include "app/document.h"
 #include "app/listening.h"
 #include "app/ownmodes.h"
 #include "app/programflow.h"
 #include "app/version.h"
 #include "audio/audioplayer.h"
+#include "lv2ui/editorprotocol.h"
 #include "qt/aboutform.h"
 #include "qt/displaycheck.h"
 #include "qt/documentprompts.h"
 #include "qt/editmode.h"
 #include "qt/looks.h"
 #include "qt/mainwindow.h"
+#include "qt/plugineditor.h"
 #include "qt/qtshell.h"
 #include "qt/transposeform.h"
 #include <QApplication>
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     int qtargc = 1;
 
+    // The plugin's UI starts its editor so; it has a window of its own.
+    if (!args.empty() && args[0] == editorlink::editorparameter) return runplugineditor(args, argv);
     const std::optional<EditRequest> edit = editrequest(args);
     if (const std::optional<int> code = answerwithoutwindow(args, edit)) return *code;
     QApplication application(qtargc, argv);

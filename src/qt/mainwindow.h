@@ -32,6 +32,10 @@ public:
 
     // Brings every control in line with the view model.
     void drawview();
+    // A change from outside the window (the host's pattern), run and recorded as one undo step.
+    void outsideedit(std::string_view label, const std::function<void()>& change) {
+        edit(label, change);
+    }
     const Pictures& pictures() const { return pictures_; }
 
     // Runs once, as soon as the window has been painted and start-up has run.

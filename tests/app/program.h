@@ -1,7 +1,9 @@
 #pragma once
 // A program run as the host starts it, in a temporary folder that is removed afterwards.
 #include "app/programflow.h"
+#include "editor/editing.h"
 #include "pattern/patternfile.h"
+#include "pattern/patternsettings.h"
 #include "support/fakeshell.h"
 #include "support/testsupport.h"
 #include "synth/steptiming.h"
@@ -70,6 +72,17 @@ struct Program {
         return 2 * rendersamplecount(b, m.pattern);
     }
 };
+
+// Two playing steps and every setting away from its default.
+inline void editeverysetting(Program& p) {
+    p.m.pattern.step(1) = {0, 48, levelon, 0, 4, 0};
+    p.m.pattern.step(7) = {1, 60, levelon, 0, 12, 9};
+    p.m.view.speedtext = "140";
+    p.m.view.shuffletext = "30";
+    p.m.view.globaldampbar = 11;
+    p.m.settings.advancemode = advancemodes::eachstep;
+    changestringtype(p.m);
+}
 
 // The settings as the window shows them.
 struct ShownSettings {

@@ -12,21 +12,10 @@ namespace {
 const std::string decayreminder =
     "Decay selected- remember to set sample type to stream and pitch to fit 4 measures!";
 
-// Two playing steps and every setting away from its default.
-void edit(Program& p) {
-    p.m.pattern.step(1) = {0, 48, levelon, 0, 4, 0};
-    p.m.pattern.step(7) = {1, 60, levelon, 0, 12, 9};
-    p.m.view.speedtext = "140";
-    p.m.view.shuffletext = "30";
-    p.m.view.globaldampbar = 11;
-    p.m.settings.advancemode = advancemodes::eachstep;
-    changestringtype(p.m);
-}
-
 TEST(RenderGo, WritesBothFilesThenQuits) {
     Program p;
     p.starthost();
-    edit(p);
+    editeverysetting(p);
     p.render();
     EXPECT_EQ(p.shell.events, std::vector{quit()});
     EXPECT_EQ(p.m.settings.tempo, 140);
@@ -60,7 +49,7 @@ TEST(RenderGo, NylonIsStoredInStepOneOfTheFileOnly) {
 TEST(RenderGo, DecayReminderComesOnceBothFilesAreComplete) {
     Program p;
     p.starthost();
-    edit(p);
+    editeverysetting(p);
     changeendtype(p.m);
     std::size_t samplesize = 0, patternsize = 0;
     p.shell.oninformation = [&] {
@@ -94,7 +83,7 @@ TEST(RenderGo, ValidatesBothFieldsFirst) {
 TEST(RenderGo, SavedPatternComesBackAtTheNextLaunch) {
     Program first;
     first.starthost();
-    edit(first);
+    editeverysetting(first);
     changeendtype(first.m);
     first.render();
 
@@ -203,7 +192,7 @@ TEST(CloseProg, QuitsAndWritesNothing) {
     writepattern(p.patternfile, currentrecords());
     const auto before = filebytes(p.patternfile);
     p.starthost();
-    edit(p);
+    editeverysetting(p);
     closeprog(p.m);
     EXPECT_EQ(p.shell.events, std::vector{quit()});
     EXPECT_EQ(filebytes(p.patternfile), before);

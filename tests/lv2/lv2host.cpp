@@ -102,6 +102,11 @@ void Lv2Host::patchget(std::uint32_t frame) {
     lv2_atom_forge_pop(&forge_, &object);
 }
 
+void Lv2Host::atom(const LV2_Atom& atom, std::uint32_t frame) {
+    beginevent(frame);
+    lv2_atom_forge_write(&forge_, &atom, static_cast<std::uint32_t>(sizeof atom + atom.size));
+}
+
 void Lv2Host::position(const TimePosition& p, std::uint32_t frame) {
     beginevent(frame);
     LV2_Atom_Forge_Frame object;
@@ -160,6 +165,7 @@ void Lv2Host::runfor(std::int64_t frames, std::uint32_t blocksize) {
 void Lv2Host::readnotify() {
     const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(notify_.data());
     LV2_ATOM_SEQUENCE_FOREACH(sequence, event) {
+        if (onnotify) onnotify(event->body);
         if (event->body.type != urids_.map(LV2_ATOM__Object)) continue;
         const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&event->body);
         if (object->body.otype != urids_.map(LV2_PATCH__Set)) continue;

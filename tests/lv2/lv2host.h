@@ -2,6 +2,7 @@
 // A headless LV2 host for the plugin's tests: lilv loads the bundle from LV2_PATH, the host
 // sends time positions, MIDI and patch messages, runs blocks and runs the worker.
 #include <cstdint>
+#include <functional>
 #include <lilv/lilv.h>
 #include <lv2/atom/forge.h>
 #include <lv2/urid/urid.h>
@@ -50,6 +51,8 @@ public:
     void position(const TimePosition& p, std::uint32_t frame = 0);
     void midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, std::uint32_t frame = 0);
     void patchget(std::uint32_t frame = 0);
+    // Any atom, as a host passes on what its UI wrote to the control port.
+    void atom(const LV2_Atom& atom, std::uint32_t frame = 0);
 
     // Runs one block; appends its frames to the output.
     void run(std::uint32_t frames);
@@ -58,6 +61,9 @@ public:
     const std::vector<float>& output() const { return output_; }
     // The paths of the patch:Set replies on the notify port so far.
     const std::vector<std::string>& notifiedpaths() const { return notified_; }
+    // Called with every event on the notify port, as a host hands them to its UI.
+    std::function<void(const LV2_Atom&)> onnotify;
+    UridMap& urids() { return urids_; }
 
     // Saves the state into folder (the link folder too, as jalv does); restores a saved one.
     void savestate(const std::string& folder);

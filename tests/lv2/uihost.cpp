@@ -1,0 +1,211 @@
+// A host of the tests' own for the plugin with its editor: it loads the UI library as Ardour
+// does (an external UI: the widget's show and run) or as jalv does (ui:showInterface and
+// ui:idleInterface), rolls the transport at 120 bpm in real time from bar 1 with the pattern
+// file set, and passes atoms between the plugin and the UI. Commands come one a line from a
+// FIFO: "show", "hide", "stop" (the transport), "quit". It writes what it did to the log (one
+// line each: "edit FRAME FILE" for every pattern the UI sent, with its bytes in FILE, "news
+// FRAME FILE" likewise for every pattern the plugin announced to the UI, "noteon
+// FRAME" and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME")
+// and the plugin's output as 32-bit floats, and reports the worst time of a UI idle call.
+// Usage: plectora-lv2-uihost external|show PATTERN COMMANDS LOG RECORDING
+#include "lv2/lv2host.h"
+#include "lv2ui/externalui.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fstream>
+#include <lv2/atom/util.h>
+#include <lv2/midi/midi.h>
+#include <lv2/patch/patch.h>
+#include <lv2/ui/ui.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace plectora::testsupport;
+using plectora::editorlink::ExternalUiHost;
+using plectora::editorlink::ExternalUiWidget;
+using Clock = std::chrono::steady_clock;
+
+constexpr double rate = 44100.0;
+constexpr std::uint32_t block = 256;
+
+struct Host {
+    Lv2Host plugin{rate, WorkerMode::deferred};
+    std::vector<std::vector<std::uint8_t>> written; // the UI's atoms for the next block
+    std::int64_t frame = 0;
+    bool closed = false;
+};
+
+void uiwrite(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size,
+             std::uint32_t protocol, const void* buffer) {
+    auto& host = *static_cast<Host*>(const_cast<void*>(controller));
+    if (port != 0 || protocol != host.plugin.urids().map(LV2_ATOM__eventTransfer) ||
+        size < sizeof(LV2_Atom))
+        return;
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    host.written.emplace_back(bytes, bytes + size);
+}
+
+void uiclosed(LV2UI_Controller controller) {
+    static_cast<Host*>(const_cast<void*>(controller))->closed = true;
+}
+
+// The pattern bytes of a patch:Set, if it is one.
+const LV2_Atom* patternvalue(UridMap& urids, const LV2_Atom& atom) {
+    if (atom.type != urids.map(LV2_ATOM__Object)) return nullptr;
+    const auto& object = reinterpret_cast<const LV2_Atom_Object&>(atom);
+    if (object.body.otype != urids.map(LV2_PATCH__Set)) return nullptr;
+    const LV2_Atom* property = nullptr;
+    const LV2_Atom* value = nullptr;
+    lv2_atom_object_get(&object, urids.map(LV2_PATCH__property), &property,
+                        urids.map(LV2_PATCH__value), &value, 0);
+    if (!property || !value ||
+        reinterpret_cast<const LV2_Atom_URID*>(property)->body !=
+            urids.map("urn:plectora:lv2#patternbytes"))
+        return nullptr;
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s external|show PATTERN COMMANDS LOG RECORDING\n", argv[0]);
+        return 2;
+    }
+    const bool external = std::string(argv[1]) == "external";
+    const std::string folder = std::string(argv[5]) + ".edits";
+    std::ofstream log(argv[4]);
+    const int commands = open(argv[3], O_RDONLY | O_NONBLOCK);
+    if (commands < 0) return 2;
+
+    Host host;
+    UridMap& urids = host.plugin.urids();
+    void* library = dlopen(PLECTORA_LV2_BUNDLE "/plectora_ui.so", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return 2;
+    const auto descriptors =
+        reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
+    const LV2UI_Descriptor* ui = nullptr;
+    const std::string wanted =
+        external ? "urn:plectora:lv2#editor" : "urn:plectora:lv2#editor-window";
+    for (std::uint32_t i = 0; const LV2UI_Descriptor* d = descriptors(i); ++i)
+        if (wanted == d->URI) ui = d;
+    if (!ui) return 2;
+    const ExternalUiHost kxhost{uiclosed, "Plectora test"};
+    const LV2_Feature map{LV2_URID__map, &urids.mapfeature};
+    const LV2_Feature kx{plectora::editorlink::externaluihost,
+                         const_cast<ExternalUiHost*>(&kxhost)};
+    const LV2_Feature* features[] = {&map, external ? &kx : nullptr, nullptr};
+    LV2UI_Widget widget = nullptr;
+    LV2UI_Handle handle = ui->instantiate(ui, "urn:plectora:lv2", PLECTORA_LV2_BUNDLE "/", uiwrite,
+                                          &host, &widget, features);
+    if (!handle) {
+        std::fprintf(stderr, "uihost: the UI did not instantiate\n");
+        return 1;
+    }
+    auto* kxwidget = static_cast<ExternalUiWidget*>(widget);
+    const auto* show =
+        external
+            ? nullptr
+            : static_cast<const LV2UI_Show_Interface*>(ui->extension_data(LV2_UI__showInterface));
+    const auto* idle =
+        external
+            ? nullptr
+            : static_cast<const LV2UI_Idle_Interface*>(ui->extension_data(LV2_UI__idleInterface));
+    if (external ? !kxwidget : !show || !idle) return 2;
+    const auto showui = [&] {
+        host.closed = false;
+        if (external)
+            kxwidget->show(kxwidget);
+        else
+            show->show(handle);
+        log << "shown " << host.frame << std::endl;
+    };
+
+    // The pattern is loaded before the editor is opened, as in a session.
+    host.plugin.setpattern(argv[2]);
+    host.plugin.position({1.0f, 120.0f, 0, 0.0f, 4.0f});
+    for (int i = 0; i < 4; ++i)
+        host.plugin.run(block);
+    host.frame = 4 * block;
+
+    int edits = 0;
+    int news = 0;
+    host.plugin.onnotify = [&](const LV2_Atom& atom) {
+        if (const LV2_Atom* value = patternvalue(urids, atom); value && value->size > 0) {
+            const std::string file = folder + "news" + std::to_string(++news) + ".pat";
+            std::ofstream(file, std::ios::binary)
+                .write(static_cast<const char*>(LV2_ATOM_BODY_CONST(value)), value->size);
+            log << "news " << host.frame << " " << file << std::endl;
+        }
+        const auto size = static_cast<std::uint32_t>(sizeof atom + atom.size);
+        ui->port_event(handle, 1, size, urids.map(LV2_ATOM__eventTransfer), &atom);
+    };
+    showui();
+
+    Clock::duration worstidle{};
+    std::int64_t idlecalls = 0;
+    std::string pending;
+    bool told = false; // the closing is logged once
+    const Clock::time_point start = Clock::now();
+    for (bool running = true; running;) {
+        char text[256];
+        const ssize_t got = read(commands, text, sizeof text);
+        if (got > 0) pending.append(text, static_cast<std::size_t>(got));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            const std::string command = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (command == "show") showui();
+            if (command == "hide") external ? kxwidget->hide(kxwidget) : (void)show->hide(handle);
+            if (command == "quit") running = false;
+            if (command == "stop") {
+                host.plugin.position({0.0f, {}, {}, {}, {}});
+                log << "stopped " << host.frame << std::endl;
+            }
+        }
+        for (const std::vector<std::uint8_t>& bytes : host.written) {
+            const auto& atom = *reinterpret_cast<const LV2_Atom*>(bytes.data());
+            if (atom.type == urids.map(LV2_MIDI__MidiEvent) && atom.size == 3) {
+                const auto status = reinterpret_cast<const std::uint8_t*>(&atom + 1)[0];
+                log << (status == 0x90 ? "noteon " : "noteoff ") << host.frame << std::endl;
+            }
+            if (const LV2_Atom* value = patternvalue(urids, atom)) {
+                const std::string file = folder + std::to_string(++edits) + ".pat";
+                std::ofstream(file, std::ios::binary)
+                    .write(static_cast<const char*>(LV2_ATOM_BODY_CONST(value)), value->size);
+                log << "edit " << host.frame << " " << file << std::endl;
+            }
+            host.plugin.atom(atom);
+        }
+        host.written.clear();
+        host.plugin.run(block);
+        host.frame += block;
+
+        const Clock::time_point before = Clock::now();
+        const bool ended =
+            external ? (kxwidget->run(kxwidget), host.closed) : idle->idle(handle) != 0;
+        worstidle = std::max(worstidle, Clock::now() - before);
+        ++idlecalls;
+        if (ended && !told) log << "closed " << host.frame << std::endl;
+        told = ended;
+
+        std::this_thread::sleep_until(start +
+                                      std::chrono::microseconds(host.frame * 1000000 / 44100));
+    }
+    ui->cleanup(handle);
+    const std::vector<float>& out = host.plugin.output();
+    std::ofstream(argv[5], std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()),
+               static_cast<std::streamsize>(out.size() * sizeof(float)));
+    std::printf("uihost: %lld idle calls, the worst %.1f us\n", static_cast<long long>(idlecalls),
+                std::chrono::duration<double, std::micro>(worstidle).count());
+    return 0;
+}
