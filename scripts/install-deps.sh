@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl1-mesa-dev libxcb1-dev fonts-liberation
   qt6-multimedia-dev pulseaudio pulseaudio-utils
   libsndfile1-dev
-  lv2-dev libsoxr-dev liblilv-dev lilv-utils serdi jalv jackd2 libjack-jackd2-dev
+  lv2-dev libsoxr-dev liblilv-dev lilv-utils serdi jalv jackd2 libjack-jackd2-dev ardour
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
   clang-14 libclang-rt-14-dev clang-format-14
   xvfb xdotool imagemagick openbox x11-utils sox time hyperfine

@@ -8,6 +8,9 @@
 #
 # The dummy driver runs in real time: FRAMES / 44100 seconds.
 
+# shellcheck source=scripts/lib/keepfailed.sh
+source "$(dirname "${BASH_SOURCE[0]}")/keepfailed.sh"
+
 jalv_stop() {
     exec 3>&- # the end of jalv's input: its console returns
     if [ -n "${JALV_PID:-}" ]; then kill "$JALV_PID" 2>/dev/null || true; wait "$JALV_PID" 2>/dev/null || true; fi
@@ -15,14 +18,12 @@ jalv_stop() {
     JALV_PID='' JACK_PID=''
 }
 
-# The logs of the server, jalv and the client, for a failure's message; the whole work folder
-# (logs, session, recording) is kept in BUILD/Testing/failed, as a failure under load may not
-# come back.
+# The logs of the server, jalv and the client, for a failure's message; the work folder is
+# kept.
 jalv_logs() {
-    local log kept
+    local log
     for log in "$JALV_WORK"/*.log; do echo "== $log"; tail -20 "$log"; done
-    kept=$JALV_BUILD/Testing/failed/$(basename "$0" .sh).$(date -u +%Y%m%dT%H%M%S).$$
-    mkdir -p "$kept" && cp -r "$JALV_WORK"/. "$kept"/ 2>/dev/null && echo "== kept in $kept"
+    keep_failed "$JALV_BUILD" "$(basename "$0" .sh)" "$JALV_WORK"
 }
 
 # Starts the dummy server and returns once it answers. JACK runs only a few servers at a time
