@@ -41,12 +41,32 @@ cat >"$XDG_CONFIG_HOME/ardour7/export/plectora-test.preset" <<XML
 </ExportPreset>
 XML
 
-ardour() { # ACTION [VARIABLE=VALUE...]
+runardour() { # ACTION [VARIABLE=VALUE...]: 0 once the action is done
     local action=$1
     shift
     env PLECTORA_ACTION="$action" "$@" timeout 120 ardour7-lua scripts/lib/lv2ardour.lua \
-        >"$work/$action.log" 2>&1 || fail "ardour7-lua $action: exit code $?"
-    grep -q "^lv2-ardour: done" "$work/$action.log" || fail "ardour7-lua $action did not finish"
+        >"$work/$action.log" 2>&1 && grep -q "^lv2-ardour: done" "$work/$action.log"
+}
+
+ardour() { # ACTION [VARIABLE=VALUE...]
+    runardour "$@" || fail "ardour7-lua $1 failed"
+}
+
+# A session with the instrument on a track. Ardour 7.3 itself at times aborts while it adds a
+# track on a loaded machine ("Port already exists" for the track's own port): the session is
+# then made again.
+newsession() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        rm -rf "$PLECTORA_SESSION"
+        timeout 60 ardour7-new_session -s 44100 -m 1 "$PLECTORA_SESSION" riff \
+            >"$work/new.log" 2>&1 || fail "ardour7-new_session failed"
+        runardour add && return 0
+        grep -q "Port already exists" "$work/add.log" || fail "ardour7-lua add failed"
+        mv "$work/add.log" "$work/add-aborted-$attempt.log"
+        echo "lv2-ardour $case: Ardour aborted adding the track; again"
+    done
+    fail "Ardour aborted adding the track five times"
 }
 
 # Where a user's pick of the file puts it: the plugin's state in the session.
@@ -107,9 +127,7 @@ checkbars() {
 }
 
 cp docs/demo.pat "$work/riff.pat"
-timeout 60 ardour7-new_session -s 44100 -m 1 "$PLECTORA_SESSION" riff >"$work/new.log" 2>&1 ||
-    fail "ardour7-new_session failed"
-ardour add
+newsession
 setpattern "$work/riff.pat"
 
 bar120=88200 bar140=75600

@@ -45,24 +45,38 @@ local function save()
 	session:save_state("", false, false, false, false, false)
 end
 
--- The highest peak on the master over seconds, read every 10 ms.
-local function masterpeak(seconds)
+-- The highest peak on the master over seconds, read every 10 ms; or the first above floor.
+local function masterpeak(seconds, floor)
 	local meter = session:master_out():peak_meter()
 	local top = -math.huge
 	for _ = 1, seconds * 100 do
 		ARDOUR.LuaAPI.usleep(10000)
 		top = math.max(top, meter:meter_level(0, ARDOUR.MeterType.MeterPeak))
+		if floor and top > floor then break end
 	end
 	return top
+end
+
+-- Waits up to 10 s for the transport to roll or stop, as a loaded machine may take its time.
+local function awaittransport(rolling)
+	for _ = 1, 1000 do
+		if session:transport_rolling() == rolling then return end
+		ARDOUR.LuaAPI.usleep(10000)
+	end
+	error("the transport did not " .. (rolling and "roll" or "stop"))
 end
 
 if action == "add" then
 	local instrument = ARDOUR.LuaAPI.new_plugin_info("urn:plectora:lv2", ARDOUR.PluginType.LV2)
 	assert(not instrument:isnil(), "the instrument is not on LV2_PATH")
+	-- Connected here, not by Ardour's own thread, which may not have done it by the save.
+	ARDOUR.config():set_output_auto_connect(ARDOUR.AutoConnectOption.ManualConnect)
 	local tracks = session:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1),
 		ARDOUR.ChanCount(ARDOUR.DataType("audio"), 1), true, instrument, nil, nil, 1,
-		"Strings", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
+		"Strings", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, false, false)
 	assert(tracks:size() == 1, "no track")
+	local out = tracks:front():output():audio(0)
+	assert(out:connect(session:master_out():input():audio(0):name()) == 0, "not connected")
 	save()
 elseif action == "save" then
 	save()
@@ -78,8 +92,10 @@ elseif action == "stopped" then
 	settempo()
 	local before = masterpeak(1)
 	session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
-	local rolling = masterpeak(1)
+	awaittransport(true)
+	local rolling = masterpeak(10, -40)
 	session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	awaittransport(false)
 	ARDOUR.LuaAPI.usleep(300000)
 	local after = masterpeak(1)
 	print(string.format("lv2-ardour: peak %s dB stopped, %s rolling, %s stopped again",
