@@ -1,25 +1,49 @@
 // The plugin's costs: run() per second of audio in a lilv host (only the time inside the
-// plugin's real-time calls is counted), and one bar rendered by the worker.
+// plugin's real-time calls is counted, less what reading the clock around them costs), and
+// one bar rendered by the worker, with the conversion's distortion beside its time.
 #include "lv2/hostbar.h"
 #include "lv2/lv2host.h"
 #include "lv2/plugincases.h"
+#include "lv2/resample.h"
 #include "synth/excitation.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace plectora;
 using clock_type = std::chrono::steady_clock;
 
-clock_type::time_point entered;
-clock_type::duration inside{};
+struct AudioThreadTime {
+    clock_type::time_point entered;
+    clock_type::duration inside{};
+    std::int64_t calls = 0;
+};
+AudioThreadTime audiotime;
 
 void audiothread(bool enter) {
-    if (enter)
-        entered = clock_type::now();
-    else
-        inside += clock_type::now() - entered;
+    if (enter) {
+        audiotime.entered = clock_type::now();
+    } else {
+        audiotime.inside += clock_type::now() - audiotime.entered;
+        ++audiotime.calls;
+    }
+}
+
+// What one bracket costs with nothing inside it: at 64-frame blocks, 689 of them a second of
+// audio would otherwise count as the plugin's time.
+double emptybracketseconds() {
+    constexpr int count = 200000;
+    audiotime = {};
+    for (int i = 0; i < count; ++i) {
+        audiothread(true);
+        audiothread(false);
+    }
+    return std::chrono::duration<double>(audiotime.inside).count() / count;
 }
 
 // One second of audio a iteration, the transport rolling at 120 bpm.
@@ -32,13 +56,18 @@ void BM_PluginRunPerSecondOfAudio(benchmark::State& state) {
     host.setpattern(path);
     host.position({1.0f, 120.0f, 0, 0.0f, 4.0f});
     host.run(block);
+    const double bracket = emptybracketseconds();
     host.audiothread = audiothread;
+    double clockseconds = 0.0;
     for (auto _ : state) {
-        inside = {};
+        audiotime = {};
         host.runfor(44100, block);
-        state.SetIterationTime(std::chrono::duration<double>(inside).count());
+        const double clock = bracket * static_cast<double>(audiotime.calls);
+        clockseconds += clock;
+        state.SetIterationTime(std::chrono::duration<double>(audiotime.inside).count() - clock);
     }
     state.counters["audio_s"] = benchmark::Counter(static_cast<double>(state.iterations()));
+    state.counters["clock_us"] = 1e6 * clockseconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PluginRunPerSecondOfAudio)
     ->Arg(64)
@@ -46,6 +75,45 @@ BENCHMARK(BM_PluginRunPerSecondOfAudio)
     ->Arg(1024)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The conversion from 44100 to rate of a sine at frequency, in dB below the sine: dist is what
+// is left once the best-fitting sine of that frequency is taken out (distortion and noise);
+// err is what differs from the exact sine at the output's rate (gain and timing too).
+struct ConversionQuality {
+    double dist = 0.0;
+    double err = 0.0;
+};
+
+ConversionQuality conversionquality(double frequency, double rate) {
+    constexpr double inrate = 44100.0, amplitude = 0.5;
+    const auto sine = [&](double frames, double at) {
+        return std::sin(2.0 * std::numbers::pi * frequency * frames / at);
+    };
+    std::vector<float> input(2 * 44100);
+    for (std::size_t n = 0; n < input.size(); ++n)
+        input[n] = static_cast<float>(amplitude * sine(static_cast<double>(n), inrate));
+    const std::vector<float> output = lv2::resample(input, inrate, rate);
+    // Away from both ends, where the filter sees the signal start and stop.
+    const std::size_t first = output.size() / 8, last = output.size() - first;
+    const auto phase = [&](std::size_t n) {
+        return static_cast<double>(n) + 0.25 * rate / frequency;
+    };
+    double ss = 0, sc = 0, cc = 0, ys = 0, yc = 0;
+    for (std::size_t n = first; n < last; ++n) {
+        const double s = sine(static_cast<double>(n), rate), c = sine(phase(n), rate);
+        ss += s * s, sc += s * c, cc += c * c, ys += output[n] * s, yc += output[n] * c;
+    }
+    const double det = ss * cc - sc * sc;
+    const double a = (ys * cc - yc * sc) / det, b = (yc * ss - ys * sc) / det;
+    double signal = 0, residual = 0, error = 0;
+    for (std::size_t n = first; n < last; ++n) {
+        const double s = sine(static_cast<double>(n), rate), fit = a * s + b * sine(phase(n), rate);
+        signal += amplitude * amplitude * s * s;
+        residual += (output[n] - fit) * (output[n] - fit);
+        error += (output[n] - amplitude * s) * (output[n] - amplitude * s);
+    }
+    return {10.0 * std::log10(residual / signal), 10.0 * std::log10(error / signal)};
+}
 
 // The worker's render of one bar for the host, at 44100 Hz and converted to 48000 Hz.
 void BM_WorkerBarRender(benchmark::State& state) {
@@ -61,6 +129,13 @@ void BM_WorkerBarRender(benchmark::State& state) {
     const auto rate = static_cast<double>(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(lv2::renderhostbar(bar, pluckbuf, {120.0, 4.0, 1}, rate));
+    if (rate == 44100.0) return;
+    for (const int khz : {1, 10, 19}) {
+        const ConversionQuality quality = conversionquality(1000.0 * khz, rate);
+        const std::string at = std::to_string(khz) + "k_dB";
+        state.counters["dist_" + at] = quality.dist;
+        state.counters["err_" + at] = quality.err;
+    }
 }
 BENCHMARK(BM_WorkerBarRender)->Arg(44100)->Arg(48000)->Unit(benchmark::kMillisecond);
 

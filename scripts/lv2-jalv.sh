@@ -12,7 +12,7 @@ trap 'jalv_stop; rm -rf "$work"' EXIT
 fail() { echo "lv2-jalv: $*" >&2; jalv_logs >&2; exit 1; }
 
 cp docs/demo.pat "$work/riff.pat"
-jalv_start "$build" "$work" "$work/riff.pat"
+jalv_start "$build" "$work" "$work/riff.pat" || fail "the JACK server did not start"
 change=176400 # bar 3's downbeat at 120 bpm
 jalv_record $((change + 2 * 75600)) "$change" 140 >/dev/null || fail "the transport client failed"
 

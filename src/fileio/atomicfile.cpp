@@ -18,21 +18,44 @@ namespace {
 // As many links as the kernel itself follows before it reports a loop.
 constexpr int maxlinks = 40;
 
+// The kernel's rule for links under fs.protected_symlinks=1, which it never applies to the
+// links walked here: a link in a sticky folder that anyone may write is followed only if it
+// belongs to us or to the folder's owner, so that another user cannot plant one to a file of
+// ours.
+bool mayfollow(const std::filesystem::path& link) {
+    struct stat linkstat {};
+    struct stat folder {};
+    if (::lstat(link.c_str(), &linkstat) != 0 ||
+        ::stat(folderof(link.string()).c_str(), &folder) != 0)
+        return true; // opening it reports the cause
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || linkstat.st_uid == ::geteuid() || linkstat.st_uid == folder.st_uid;
+}
+
+// Where path's links lead, each of them one that may be followed.
+std::filesystem::path resolvelinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path current = path;
+    for (int i = 0; i < maxlinks; ++i) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error))) return current;
+        if (!mayfollow(current)) throw FileError(EACCES, path);
+        const fs::path link = fs::read_symlink(current, error);
+        if (error) return current; // opening it reports the cause
+        current = link.is_absolute() ? link : current.parent_path() / link;
+    }
+    throw FileError(ELOOP, path);
+}
+
 std::string followlinks(const std::string& path) {
     namespace fs = std::filesystem;
+    const fs::path target = resolvelinks(path);
     // Only a regular file is replaced, so a link to anything else is opened as it is named:
     // /dev/stdout's chain ends in a pipe that /proc names but that no path reaches.
     std::error_code error;
     const fs::file_status reached = fs::status(path, error);
     if (!error && fs::exists(reached) && !fs::is_regular_file(reached)) return path;
-    fs::path current = path;
-    for (int i = 0; i < maxlinks; ++i) {
-        if (!fs::is_symlink(fs::symlink_status(current, error))) return current.string();
-        const fs::path link = fs::read_symlink(current, error);
-        if (error) return current.string(); // opening it reports the cause
-        current = link.is_absolute() ? link : current.parent_path() / link;
-    }
-    throw FileError(ELOOP, path);
+    return target.string();
 }
 
 // Room for size bytes from the start of fd, without changing its length or content; 0 or

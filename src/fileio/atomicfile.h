@@ -22,10 +22,12 @@ namespace plectora {
 //
 // A device, pipe or other special file is written directly, without waiting for a pipe's
 // reader: a pipe with none is "File access denied". A symbolic link is followed and its
-// target replaced. An existing file that may not be written is never replaced. The new file
-// keeps the old file's owner, group and mode, or gets 0666 less the umask.
-// Every failure throws FileError and removes the temporary file; so does the destructor of
-// an uncommitted file.
+// target replaced, but only where the kernel would follow it under fs.protected_symlinks=1,
+// whatever the machine's setting: a link in a sticky folder that anyone may write that belongs
+// neither to us nor to the folder's owner is "File access denied". An existing file that may not be
+// written is never replaced. The new file keeps the old file's owner, group and mode, or gets 0666
+// less the umask. Every failure throws FileError and removes the temporary file; so does the
+// destructor of an uncommitted file.
 class AtomicFile {
 public:
     explicit AtomicFile(const std::string& path);

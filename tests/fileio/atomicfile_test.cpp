@@ -169,6 +169,62 @@ INSTANTIATE_TEST_SUITE_P(Modes, SharedFolder,
                          ::testing::Values(SharedMode{"sticky", 01777}, SharedMode{"plain", 0777}),
                          testsupport::CaseName());
 
+// A link in a folder that we share with others, to a file of ours, followed as "nobody" only
+// where the kernel would follow it under fs.protected_symlinks=1.
+struct PlantedLink {
+    const char* name;
+    mode_t foldermode;
+    uid_t linkowner;     // the folder belongs to root
+    bool throughownlink; // reached through a link of ours in the same folder
+    bool followed;
+};
+
+constexpr uid_t rootuid = 0, daemonuid = 1, nobodyuid = 65534;
+
+class LinkInSharedFolder : public ::testing::TestWithParam<PlantedLink> {};
+
+TEST_P(LinkInSharedFolder, IsFollowedOnlyWhereTheKernelWould) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    const PlantedLink& c = GetParam();
+    ScratchFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
+    fs::create_directory(folder.path("home"));
+    fs::create_directory(folder.path("shared"));
+    ::chmod(folder.path("shared").c_str(), c.foldermode);
+    const std::string notes = folder.path("home/notes.txt");
+    writetext(notes, "my notes");
+    for (const std::string& mine : {folder.path("home"), notes})
+        ASSERT_EQ(::chown(mine.c_str(), nobodyuid, nobodyuid), 0);
+    const std::string planted = folder.path("shared/planted");
+    fs::create_symlink("../home/notes.txt", planted);
+    ASSERT_EQ(::lchown(planted.c_str(), c.linkowner, c.linkowner), 0);
+    std::string written = planted;
+    if (c.throughownlink) {
+        written = folder.path("shared/mine");
+        fs::create_symlink("planted", written);
+        ASSERT_EQ(::lchown(written.c_str(), nobodyuid, nobodyuid), 0);
+    }
+    const std::string result = testsupport::inchild([&] {
+        if (!testsupport::becomenobody()) return testsupport::unavailable;
+        return failureof([&] { writefile(written, "audio"); });
+    });
+    ASSERT_NE(result, testsupport::unavailable);
+    EXPECT_EQ(result, c.followed ? "" : "File access denied");
+    EXPECT_EQ(readtext(notes), c.followed ? "audio" : "my notes");
+    EXPECT_TRUE(fs::is_symlink(planted));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"home", "shared"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, LinkInSharedFolder,
+    ::testing::Values(PlantedLink{"OthersInSticky", 01777, daemonuid, false, false},
+                      PlantedLink{"OthersBehindOwnLink", 01777, daemonuid, true, false},
+                      PlantedLink{"OwnInSticky", 01777, nobodyuid, false, true},
+                      PlantedLink{"FolderOwnersInSticky", 01777, rootuid, false, true},
+                      PlantedLink{"OthersInPlainShared", 0777, daemonuid, false, true},
+                      PlantedLink{"OthersInStickyNotShared", 01775, daemonuid, false, true}),
+    testsupport::CaseName());
+
 TEST(AtomicFile, UncommittedFileLeavesNoTrace) {
     ScratchFolder folder;
     writetext(folder.path("old"), "old content");

@@ -11,6 +11,7 @@
 #include <jack/transport.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -80,10 +81,13 @@ int main(int argc, char** argv) {
     roll.changeframe = static_cast<jack_nframes_t>(std::strtoul(argv[5], nullptr, 10));
     roll.changebpm = std::strtod(argv[6], nullptr);
 
+    // A client's socket is named after the client alone, whatever its server: this process's
+    // own name, so that parallel runs on other servers never meet.
+    const std::string name = "plectora-roll-" + std::to_string(getpid());
     jack_status_t status;
     jack_client_t* client = nullptr;
     for (int attempt = 0; attempt < 50 && !client; ++attempt) {
-        client = jack_client_open("plectora-roll",
+        client = jack_client_open(name.c_str(),
                                   static_cast<jack_options_t>(JackNoStartServer | JackServerName),
                                   &status, argv[1]);
         if (!client) std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -1,0 +1,110 @@
+-- Run by ardour7-lua for scripts/lv2-ardour.sh: Ardour 7 on its Dummy backend, driven by
+-- the environment:
+--   PLECTORA_ACTION   add: a MIDI track with the instrument, session saved
+--                     save: the session opened and saved again
+--                     export: the master exported as 32-bit float from the downbeat
+--                     stopped: the master's peak while stopped, rolling, stopped again
+--   PLECTORA_SESSION, PLECTORA_NAME   the session's folder and name
+--   PLECTORA_BUFFER   frames a cycle
+--   PLECTORA_FRAMES, PLECTORA_EXPORT   export: how many frames, into which folder
+--   PLECTORA_CHANGE_BEAT, PLECTORA_CHANGE_BPM   120 bpm, and from that beat on this tempo
+--   PLECTORA_PRESET   the uuid of the export preset naming Ardour's "BWAV 32float Export"
+-- Prints "lv2-ardour: done" at the end; any failure is a Lua error (exit code 1).
+
+local function env(name)
+	local value = os.getenv(name)
+	assert(value, name .. " not set")
+	return value
+end
+
+local action = env("PLECTORA_ACTION")
+assert(AudioEngine:set_backend("None (Dummy)", "", ""), "no Dummy backend")
+local buffer = tonumber(env("PLECTORA_BUFFER"))
+AudioEngine:set_buffer_size(buffer)
+assert(AudioEngine:start(false) == 0, "the engine did not start")
+-- The meter follows the signal down at once, so that silence reads as silence.
+ARDOUR.config():set_meter_falloff(100000)
+local session = load_session(env("PLECTORA_SESSION"), env("PLECTORA_NAME"))
+assert(session, "the session did not open")
+assert(session:get_block_size() == buffer,
+	"the engine runs " .. session:get_block_size() .. " frames a cycle")
+
+local function settempo()
+	local map = Temporal.TempoMap.fetch_writable()
+	map:set_tempo(Temporal.Tempo(120, 120, 4), Temporal.timepos_t(0))
+	local beat = os.getenv("PLECTORA_CHANGE_BEAT")
+	if beat then
+		local bpm = tonumber(env("PLECTORA_CHANGE_BPM"))
+		map:set_tempo(Temporal.Tempo(bpm, bpm, 4),
+			Temporal.timepos_t.from_ticks(Temporal.ticks_per_beat * tonumber(beat)))
+	end
+	Temporal.TempoMap.update(map)
+end
+
+local function save()
+	session:save_state("", false, false, false, false, false)
+end
+
+-- The highest peak on the master over seconds, read every 10 ms; or the first above floor.
+local function masterpeak(seconds, floor)
+	local meter = session:master_out():peak_meter()
+	local top = -math.huge
+	for _ = 1, seconds * 100 do
+		ARDOUR.LuaAPI.usleep(10000)
+		top = math.max(top, meter:meter_level(0, ARDOUR.MeterType.MeterPeak))
+		if floor and top > floor then break end
+	end
+	return top
+end
+
+-- Waits up to 10 s for the transport to roll or stop, as a loaded machine may take its time.
+local function awaittransport(rolling)
+	for _ = 1, 1000 do
+		if session:transport_rolling() == rolling then return end
+		ARDOUR.LuaAPI.usleep(10000)
+	end
+	error("the transport did not " .. (rolling and "roll" or "stop"))
+end
+
+if action == "add" then
+	local instrument = ARDOUR.LuaAPI.new_plugin_info("urn:plectora:lv2", ARDOUR.PluginType.LV2)
+	assert(not instrument:isnil(), "the instrument is not on LV2_PATH")
+	-- Connected here, not by Ardour's own thread, which may not have done it by the save.
+	ARDOUR.config():set_output_auto_connect(ARDOUR.AutoConnectOption.ManualConnect)
+	local tracks = session:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1),
+		ARDOUR.ChanCount(ARDOUR.DataType("audio"), 1), true, instrument, nil, nil, 1,
+		"Strings", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, false, false)
+	assert(tracks:size() == 1, "no track")
+	local out = tracks:front():output():audio(0)
+	assert(out:connect(session:master_out():input():audio(0):name()) == 0, "not connected")
+	save()
+elseif action == "save" then
+	save()
+elseif action == "export" then
+	settempo()
+	local export = session:simple_export()
+	export:set_folder(env("PLECTORA_EXPORT"))
+	export:set_range(0, tonumber(env("PLECTORA_FRAMES")))
+	assert(export:set_preset(env("PLECTORA_PRESET")), "no export preset")
+	assert(export:check_outputs(), "nothing to export")
+	assert(export:run_export(), "the export failed")
+elseif action == "stopped" then
+	settempo()
+	local before = masterpeak(1)
+	session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+	awaittransport(true)
+	local rolling = masterpeak(10, -40)
+	session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	awaittransport(false)
+	ARDOUR.LuaAPI.usleep(300000)
+	local after = masterpeak(1)
+	print(string.format("lv2-ardour: peak %s dB stopped, %s rolling, %s stopped again",
+		before, rolling, after))
+	assert(rolling > -40, "no sound while rolling: the meter is not read")
+	assert(before == -math.huge and after == -math.huge, "sound while stopped")
+else
+	error("unknown action " .. action)
+end
+close_session()
+print("lv2-ardour: done")
+quit()

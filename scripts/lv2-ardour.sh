@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The plugin in Ardour 7, headless: a session with a mono master (no panner, so the
+# instrument's samples reach it unchanged), the instrument on a MIDI track, the pattern in the
+# plugin's saved state where a user's pick puts it, and a free-wheeling export of the master as
+# 32-bit float from the downbeat, in which every sample times 32768 is the renderer's int16.
+# Every bar must be plectora-render --loop --seed 1 at its tempo (step 16 ringing on where the
+# bar is longer), from its first frame.
+# Usage: scripts/lv2-ardour.sh BUILD_FOLDER CASE
+#   steady-N     four bars at 120 bpm, N frames a cycle
+#   reopened     the session saved by Ardour, the pattern file moved away, opened again
+#   tempo-N      120 bpm, 140 from bar 3 on, N frames a cycle
+#   stopped      silence on the master while stopped, before and after rolling
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "$1")
+case=$2
+source scripts/lib/keepfailed.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    local log
+    echo "lv2-ardour $case: $*" >&2
+    for log in "$work"/*.log; do echo "== $log"; grep -v "buffer of size" "$log" | tail -15; done >&2
+    keep_failed "$build" "lv2-ardour-$case" "$work" >&2
+    exit 1
+}
+
+# A home of its own: Ardour's configuration, caches and the export preset.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+export XDG_DATA_HOME=$work/home/.local/share LV2_PATH=/usr/lib/lv2:$build/lv2
+unset DISPLAY
+export PLECTORA_SESSION=$work/session PLECTORA_NAME=riff PLECTORA_BUFFER=1024
+export PLECTORA_PRESET=6a1d6f5e-2b1c-4c55-9d8e-3f0a5e7b9c21
+mkdir -p "$XDG_CONFIG_HOME/ardour7/export"
+# Ardour's own "BWAV 32float Export": no dither, no normalisation.
+cat >"$XDG_CONFIG_HOME/ardour7/export/plectora-test.preset" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="$PLECTORA_PRESET" name="plectora test">
+  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
+  <ExportFilename><Folder relative="0" path="$work"/></ExportFilename>
+</ExportPreset>
+XML
+
+runardour() { # ACTION [VARIABLE=VALUE...]: 0 once the action is done
+    local action=$1
+    shift
+    env PLECTORA_ACTION="$action" "$@" timeout 120 ardour7-lua scripts/lib/lv2ardour.lua \
+        >"$work/$action.log" 2>&1 && grep -q "^lv2-ardour: done" "$work/$action.log"
+}
+
+ardour() { # ACTION [VARIABLE=VALUE...]
+    runardour "$@" || fail "ardour7-lua $1 failed"
+}
+
+# A session with the instrument on a track. Ardour 7.3 itself at times aborts while it adds a
+# track on a loaded machine ("Port already exists" for the track's own port): the session is
+# then made again.
+newsession() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        rm -rf "$PLECTORA_SESSION"
+        timeout 60 ardour7-new_session -s 44100 -m 1 "$PLECTORA_SESSION" riff \
+            >"$work/new.log" 2>&1 || fail "ardour7-new_session failed"
+        runardour add && return 0
+        grep -q "Port already exists" "$work/add.log" || fail "ardour7-lua add failed"
+        mv "$work/add.log" "$work/add-aborted-$attempt.log"
+        echo "lv2-ardour $case: Ardour aborted adding the track; again"
+    done
+    fail "Ardour aborted adding the track five times"
+}
+
+# Where a user's pick of the file puts it: the plugin's state in the session.
+setpattern() {
+    python3 - "$PLECTORA_SESSION" "$1" <<'PY'
+import pathlib, sys, xml.etree.ElementTree as ET
+session, pattern = pathlib.Path(sys.argv[1]), sys.argv[2]
+root = ET.parse(session / "riff.ardour").getroot()
+plugin = next(p for p in root.iter("Processor") if p.get("unique-id") == "urn:plectora:lv2")
+state = session / "plugins" / plugin.get("id") / plugin.find("lv2").get("state-dir") / "state.ttl"
+text = state.read_text()
+text = text.replace("state:state [", f"state:state [\n\t\t<urn:plectora:lv2#pattern> <file://{pattern}> ;", 1)
+state.write_text(text)
+PY
+}
+
+# Exports frames from the downbeat; the raw floats in WORK/export.f32.
+export_master() { # FRAMES [VARIABLE=VALUE...]
+    local frames=$1
+    shift
+    rm -rf "$work/export"
+    mkdir "$work/export"
+    ardour export PLECTORA_FRAMES="$frames" PLECTORA_EXPORT="$work/export" "$@"
+    local wavs=("$work"/export/*.wav)
+    if [ ${#wavs[@]} -ne 1 ] || [ ! -f "${wavs[0]}" ]; then fail "no exported file"; fi
+    python3 - "${wavs[0]}" "$work/export.f32" "$frames" <<'PY' || fail "the export is not $frames frames of mono 32-bit float at 44100 Hz"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+at, fmt, samples = 12, None, None
+while at + 8 <= len(data):
+    chunk, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+    if chunk == b"fmt ":
+        fmt = struct.unpack("<HHIIHH", data[at + 8:at + 24])
+    elif chunk == b"data":
+        samples = data[at + 8:at + 8 + size]
+    at += 8 + size + (size & 1)
+assert fmt is not None and fmt[:3] == (3, 1, 44100) and fmt[5] == 32, fmt
+assert samples is not None and len(samples) == 4 * int(sys.argv[3]), len(samples or b"")
+open(sys.argv[2], "wb").write(samples)
+PY
+}
+
+# Each bar against plectora-render's at its tempo: START LENGTH TEMPO ...
+checkbars() {
+    local args=() tempo type
+    while [ $# -gt 0 ]; do
+        tempo=$3
+        for type in loop decay; do
+            [ -f "$work/$type$tempo.raw" ] ||
+                "$build/plectora-render" --$type --seed 1 --tempo "$tempo" "$work/riff.pat" \
+                    "$work/$type$tempo.raw" 2>/dev/null
+        done
+        args+=("$1" "$2" "$work/loop$tempo.raw" "$work/decay$tempo.raw" 0)
+        shift 3
+    done
+    python3 scripts/lib/lv2bars.py check "$work/export.f32" "${args[@]}" ||
+        fail "the export differs from plectora-render"
+}
+
+cp docs/demo.pat "$work/riff.pat"
+newsession
+setpattern "$work/riff.pat"
+
+bar120=88200 bar140=75600
+case $case in
+steady-*)
+    export_master $((4 * bar120)) PLECTORA_BUFFER="${case#steady-}"
+    checkbars 0 $bar120 120 $bar120 $bar120 120 $((2 * bar120)) $bar120 120 \
+        $((3 * bar120)) $bar120 120
+    ;;
+reopened)
+    ardour save
+    # The session holds the pattern itself: its file is gone when the session opens again.
+    mv "$work/riff.pat" "$work/moved.pat"
+    export_master $((4 * bar120))
+    mv "$work/moved.pat" "$work/riff.pat"
+    checkbars 0 $bar120 120 $bar120 $bar120 120 $((2 * bar120)) $bar120 120 \
+        $((3 * bar120)) $bar120 120
+    ;;
+tempo-*)
+    change=$((2 * bar120))
+    export_master $((change + 2 * bar140)) PLECTORA_BUFFER="${case#tempo-}" \
+        PLECTORA_CHANGE_BEAT=8 PLECTORA_CHANGE_BPM=140
+    checkbars 0 $bar120 120 $bar120 $bar120 120 $change $bar140 140 \
+        $((change + bar140)) $bar140 140
+    ;;
+stopped)
+    ardour stopped
+    grep "^lv2-ardour: peak" "$work/stopped.log"
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+echo "lv2-ardour $case: passed"
