@@ -1,5 +1,6 @@
 #include "lv2/patternsource.h"
 
+#include "fileio/fileerror.h"
 #include "fileio/readfile.h"
 #include "synth/excitation.h"
 #include "synth/random.h"
@@ -10,6 +11,9 @@ namespace plectora::lv2 {
 
 namespace {
 
+// Longer than any local read of 128 bytes; a read that would wait longer is given up.
+constexpr std::chrono::milliseconds readpatience{200};
+
 SampleBuffer burst(std::uint64_t seed) {
     Random random(seed);
     return drawexcitation(random);
@@ -19,30 +23,31 @@ SampleBuffer burst(std::uint64_t seed) {
 
 PatternSource::PatternSource() : pluckbuf_(burst(pluginseed)) {}
 
-bool PatternSource::readlocked() {
+ReadResult PatternSource::readlocked() {
     std::vector<std::uint8_t> read;
     try {
-        read = readfile(state_.path, patternfilesize);
-    } catch (const std::exception&) {
-        return false;
+        read = readregularfile(state_.path, patternfilesize, readpatience);
+    } catch (const std::exception& e) {
+        return {false, e.what()};
     }
-    if (read.size() < patternfilesize) return false;
+    if (read.size() < patternfilesize) return {false, FileError::readbeyondend().what()};
     PatternBytes bytes{};
     std::copy(read.begin(), read.end(), bytes.begin());
-    if (state_.bytes == bytes) return false;
+    if (state_.bytes == bytes) return {};
     state_.bytes = bytes;
-    return true;
+    return {true, {}};
 }
 
-bool PatternSource::setpath(const std::string& path) {
+ReadResult PatternSource::setpath(const std::string& path) {
     const std::lock_guard lock(mutex_);
     state_.path = path;
     return readlocked();
 }
 
-bool PatternSource::refresh() {
+ReadResult PatternSource::refresh() {
     const std::lock_guard lock(mutex_);
-    return !state_.path.empty() && readlocked();
+    if (state_.path.empty()) return {};
+    return readlocked();
 }
 
 void PatternSource::restore(const SourceState& state) {

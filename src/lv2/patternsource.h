@@ -21,23 +21,31 @@ struct SourceState {
     std::uint64_t seed = pluginseed;
 };
 
+// What reading the pattern file gave.
+struct ReadResult {
+    bool changed = false; // other bytes than those held
+    std::string failure;  // why nothing was taken from it, or empty
+};
+
 /// The path, the last 128 bytes read from it and the burst; every member behind one mutex.
+/// Only a regular file is read (as the program reads its pattern at start-up), never a pipe
+/// or a device, and a read that would wait is given up: the worker never blocks.
 class PatternSource {
 public:
     PatternSource();
 
-    // A new path: true when the file there gave other bytes than those held. A file that
-    // cannot be read, or holds fewer than 128 bytes, leaves the bytes as they were.
-    bool setpath(const std::string& path);
-    // Reads the file again: true when its bytes have changed.
-    bool refresh();
+    // A new path. A file that cannot be read, or holds fewer than 128 bytes, leaves the
+    // bytes as they were.
+    ReadResult setpath(const std::string& path);
+    // Reads the file again.
+    ReadResult refresh();
     void restore(const SourceState& state);
     SourceState state() const;
     // Nothing when no pattern has been read yet.
     std::optional<HostBar> render(const BarRequest& request, double rate) const;
 
 private:
-    bool readlocked();
+    ReadResult readlocked();
 
     mutable std::mutex mutex_;
     SourceState state_;
