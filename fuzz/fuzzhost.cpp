@@ -49,7 +49,7 @@ void freepath(LV2_State_Free_Path_Handle, char* path) {
 FuzzHost::FuzzHost(UridMap& urids, const LV2_Descriptor& descriptor, double rate, Features features,
                    WorkerMode mode)
     : urids_(urids), descriptor_(descriptor), mode_(mode),
-      control_(controlcapacity / sizeof(std::uint64_t)), notify_(1024), out_(8192) {
+      staging_(controlcapacity / sizeof(std::uint64_t)), notify_(1024), out_(8192) {
     schedule_ = {this, schedule};
     log_ = {this, logprintf, logvprintf};
     mapfeature_ = {LV2_URID__map, &urids_.feature};
@@ -66,9 +66,6 @@ FuzzHost::FuzzHost(UridMap& urids, const LV2_Descriptor& descriptor, double rate
     state_ =
         static_cast<const LV2_State_Interface*>(descriptor_.extension_data(LV2_STATE__interface));
     connect(true, true, static_cast<std::uint32_t>(notify_.size() * 8), true);
-    auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(control());
-    sequence->atom = {sizeof(LV2_Atom_Sequence_Body), urids_.map(LV2_ATOM__Sequence)};
-    sequence->body = {0, 0};
     if (mode_ == WorkerMode::threaded) thread_ = std::thread([this] { threadloop(); });
 }
 
@@ -87,7 +84,8 @@ FuzzHost::~FuzzHost() {
 }
 
 void FuzzHost::connect(bool control, bool notify, std::uint32_t notifycapacity, bool out) {
-    descriptor_.connect_port(handle_, 0, control ? control_.data() : nullptr);
+    controlconnected_ = control;
+    if (!control) descriptor_.connect_port(handle_, 0, nullptr);
     auto* sequence = reinterpret_cast<LV2_Atom*>(notify_.data());
     sequence->size = std::min<std::uint32_t>(notifycapacity, notify_.size() * 8) -
                      static_cast<std::uint32_t>(sizeof(LV2_Atom));
@@ -95,8 +93,15 @@ void FuzzHost::connect(bool control, bool notify, std::uint32_t notifycapacity, 
     descriptor_.connect_port(handle_, 2, out ? out_.data() : nullptr);
 }
 
-void FuzzHost::run(std::uint32_t frames) {
+void FuzzHost::run(std::uint32_t frames, std::size_t controlbytes) {
     deliver();
+    if (controlconnected_) {
+        // A new buffer each block: one of an earlier block's size would hide an overread.
+        control_ = std::vector<std::uint64_t>(
+            staging_.begin(),
+            staging_.begin() + static_cast<std::ptrdiff_t>((controlbytes + 7) / 8));
+        descriptor_.connect_port(handle_, 0, control_.data());
+    }
     auto* notify = reinterpret_cast<LV2_Atom*>(notify_.data());
     const std::uint32_t capacity = notify->size; // as connected
     notify->type = urids_.map(LV2_ATOM__Chunk);

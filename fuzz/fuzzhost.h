@@ -54,12 +54,15 @@ public:
     FuzzHost& operator=(const FuzzHost&) = delete;
     bool instantiated() const { return handle_ != nullptr; }
 
-    // The control port's sequence: written by the caller, at most controlcapacity bytes.
+    // Where the caller writes the next block's control sequence, at most controlcapacity
+    // bytes.
     static constexpr std::size_t controlcapacity = 16 * 1024;
-    std::uint8_t* control() { return reinterpret_cast<std::uint8_t*>(control_.data()); }
+    std::uint8_t* control() { return reinterpret_cast<std::uint8_t*>(staging_.data()); }
     // Ports connected or not, the notify port with capacity bytes.
     void connect(bool control, bool notify, std::uint32_t notifycapacity, bool out);
-    void run(std::uint32_t frames);
+    // The control port gets the first controlbytes of the sequence written, in a buffer of
+    // just that size, so that a read past them is caught.
+    void run(std::uint32_t frames, std::size_t controlbytes);
     void runwork();
     void save(Store& store, bool mappath);
     void restore(const Store& store, bool mappath);
@@ -89,7 +92,9 @@ private:
     LV2_Handle handle_ = nullptr;
     const LV2_Worker_Interface* worker_ = nullptr;
     const LV2_State_Interface* state_ = nullptr;
-    std::vector<std::uint64_t> control_; // 8-byte aligned, as hosts give atoms
+    std::vector<std::uint64_t> staging_; // 8-byte aligned, as hosts give atoms
+    std::vector<std::uint64_t> control_;
+    bool controlconnected_ = true;
     std::vector<std::uint64_t> notify_;
     std::vector<float> out_;
 

@@ -285,9 +285,11 @@ void Actions::block(FuzzHost& host) {
     for (int n = in_.pick(9); n > 0; --n)
         event(out, frames);
     const auto written = static_cast<std::uint32_t>(out.size() - sizeof(LV2_Atom));
-    reinterpret_cast<LV2_Atom*>(host.control())->size =
+    const std::uint32_t told =
         in_.u8() < 230 ? written : in_.whole<std::uint16_t>() % (written + 1);
-    host.run(frames);
+    reinterpret_cast<LV2_Atom*>(host.control())->size = told;
+    // The host's buffer holds the sequence as far as its size tells, and no further.
+    host.run(frames, sizeof(LV2_Atom) + told);
 }
 
 // A state of any keys, types and values.
@@ -304,7 +306,7 @@ void Actions::restoreany(FuzzHost& host) {
 }
 
 void Actions::run() {
-    for (int step = 0; step < 64 && !in_.done(); ++step) {
+    for (int step = 0; step < 256 && !in_.done(); ++step) {
         const int action = in_.pick(10);
         if (action == 0 || hosts_.empty()) {
             if (hosts_.size() < 3) instantiate();
