@@ -187,12 +187,19 @@ LV2_Worker_Status FuzzHost::respond(LV2_Worker_Respond_Handle handle, std::uint3
     return LV2_WORKER_SUCCESS;
 }
 
+// state:freePath, after state:mapPath (an identity) unless mappath is false.
+const LV2_Feature* const* FuzzHost::statefeatures(bool mappath) {
+    statemap_ = {nullptr, samepath, samepath};
+    statefree_ = {nullptr, freepath};
+    statemapfeature_ = {LV2_STATE__mapPath, &statemap_};
+    statefreefeature_ = {LV2_STATE__freePath, &statefree_};
+    statefeatures_[0] = &statemapfeature_;
+    statefeatures_[1] = &statefreefeature_;
+    statefeatures_[2] = nullptr;
+    return mappath ? statefeatures_ : statefeatures_ + 1;
+}
+
 void FuzzHost::save(Store& store, bool mappath) {
-    LV2_State_Map_Path map{nullptr, samepath, samepath};
-    LV2_State_Free_Path release{nullptr, freepath};
-    const LV2_Feature mapfeature{LV2_STATE__mapPath, &map};
-    const LV2_Feature freefeature{LV2_STATE__freePath, &release};
-    const LV2_Feature* features[] = {&mapfeature, &freefeature, nullptr};
     state_->save(
         handle_,
         [](LV2_State_Handle h, std::uint32_t key, const void* value, std::size_t size,
@@ -201,15 +208,10 @@ void FuzzHost::save(Store& store, bool mappath) {
             (*static_cast<Store*>(h))[key] = {{bytes, bytes + size}, type};
             return LV2_STATE_SUCCESS;
         },
-        &store, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, mappath ? features : features + 1);
+        &store, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, statefeatures(mappath));
 }
 
 void FuzzHost::restore(const Store& store, bool mappath) {
-    LV2_State_Map_Path map{nullptr, samepath, samepath};
-    LV2_State_Free_Path release{nullptr, freepath};
-    const LV2_Feature mapfeature{LV2_STATE__mapPath, &map};
-    const LV2_Feature freefeature{LV2_STATE__freePath, &release};
-    const LV2_Feature* features[] = {&mapfeature, &freefeature, nullptr};
     state_->restore(
         handle_,
         [](LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
@@ -223,7 +225,7 @@ void FuzzHost::restore(const Store& store, bool mappath) {
             static const std::uint8_t none = 0;
             return found->second.bytes.empty() ? &none : found->second.bytes.data();
         },
-        const_cast<Store*>(&store), 0, mappath ? features : features + 1);
+        const_cast<Store*>(&store), 0, statefeatures(mappath));
 }
 
 } // namespace plectora::fuzz

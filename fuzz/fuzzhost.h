@@ -75,6 +75,7 @@ private:
                                       const void* data);
     static LV2_Worker_Status respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
                                      const void* data);
+    const LV2_Feature* const* statefeatures(bool mappath);
     void deliver();
     void threadloop();
     // Every job and answer run, so that nothing the plugin handed over is lost.
@@ -89,6 +90,11 @@ private:
     LV2_Feature schedulefeature_{};
     LV2_Feature logfeature_{};
     std::vector<const LV2_Feature*> features_;
+    LV2_State_Map_Path statemap_{};
+    LV2_State_Free_Path statefree_{};
+    LV2_Feature statemapfeature_{};
+    LV2_Feature statefreefeature_{};
+    const LV2_Feature* statefeatures_[3]{};
     LV2_Handle handle_ = nullptr;
     const LV2_Worker_Interface* worker_ = nullptr;
     const LV2_State_Interface* state_ = nullptr;

@@ -27,6 +27,14 @@ class Seed:
     def u16(self, value):
         self.data += struct.pack("<H", value)
 
+    def told(self, size):
+        """A size as written (None), or the one given."""
+        if size is None:
+            self.u8(0)
+        else:
+            self.u8(240)
+            self.u16(size)
+
     def real(self, value):
         self.data += struct.pack("<d", value)
 
@@ -60,11 +68,7 @@ class Seed:
         self.u8(len(events))
         for event in events:
             event(self)
-        if cut is None:
-            self.u8(0)
-        else:
-            self.u8(240)
-            self.u16(cut)
+        self.told(cut)
 
     def blocks(self, count, frames=8192):
         for _ in range(count):
@@ -95,11 +99,7 @@ def event(body, size=None, at=0):
         seed.u16(at)
         seed.u8(0)  # an Object
         body(seed)
-        if size is None:
-            seed.u8(0)
-        else:
-            seed.u8(240)
-            seed.u16(size)
+        seed.told(size)
     return write
 
 
