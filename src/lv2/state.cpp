@@ -103,7 +103,10 @@ LV2_State_Status Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State
         state.path.clear();
     }
     source_.restore(state);
-    source_.refresh(); // the file, where it can still be read, is newer than the session
+    // The file, where it can still be read, is newer than the session.
+    if (const ReadResult read = source_.refresh(); !read.failure.empty())
+        log_.warning("Plectora: the pattern file %s: %s; the session's bytes are used\n",
+                     state.path.c_str(), read.failure.c_str());
 
     requested_ = {clock_.rendertempo(), clock_.beatsperbar(), requested_.generation + 1};
     barrequest_ = requested_;
