@@ -172,11 +172,12 @@ void HostClock::setfallbacktempo(double bpm, std::int64_t frame) {
     }
 }
 
-void HostClock::audition(std::int64_t frame) {
-    if (rolling_ && !auditioning_) return;
+BarMove HostClock::audition(std::int64_t frame) {
+    if (rolling_ && !auditioning_) return BarMove::none;
     auditioning_ = true;
     rolling_ = true;
     anchor(frame, 0.0);
+    return BarMove::relocated;
 }
 
 void HostClock::endaudition() {

@@ -46,7 +46,8 @@ public:
     BarMove position(std::int64_t frame, const HostPosition& p);
     // The pattern's tempo, used when the host sends none and for auditions.
     void setfallbacktempo(double bpm, std::int64_t frame);
-    void audition(std::int64_t frame);
+    // A bar from step 1 here, unless the host rolls.
+    BarMove audition(std::int64_t frame);
     void endaudition();
 
     bool rolling() const { return rolling_; }

@@ -129,11 +129,12 @@ void Plugin::handlemidi(const std::uint8_t* message, std::uint32_t size, std::in
         status == LV2_MIDI_MSG_CONTROLLER &&
         (message[1] == LV2_MIDI_CTL_ALL_NOTES_OFF || message[1] == LV2_MIDI_CTL_ALL_SOUNDS_OFF);
     const bool rolled = clock_.rolling();
+    BarMove move = BarMove::none;
     if (noteon)
-        clock_.audition(frame);
+        move = clock_.audition(frame);
     else if (noteoff || allnotesoff)
         clock_.endaudition();
-    followclock(frame, BarMove::none, rolled);
+    followclock(frame, move, rolled);
 }
 
 // After the clock has moved: a new tempo asks for a render; a bar that begins here (a
