@@ -24,22 +24,33 @@ using namespace plectora;
 using namespace plectora::fuzz;
 
 // Files a pattern path may name: a pattern, a short file, a folder, a pipe that a writer
-// holds open and never writes to, nothing.
+// holds open and never writes to, nothing. One set for the whole run; the pattern is written
+// afresh for each input.
 class Scratch {
 public:
     Scratch() {
         const char* tmp = std::getenv("TMPDIR");
         folder_ = std::string(tmp ? tmp : "/tmp") + "/fuzz-plugin-XXXXXX";
         if (!::mkdtemp(folder_.data())) std::abort();
+        writebytes(path(1), "short", 5);
+        ::mkdir(path(2).c_str(), 0700);
+        ::mkfifo(path(3).c_str(), 0600);
+        writer_ = ::open(path(3).c_str(), O_RDWR);
+    }
+    ~Scratch() {
+        ::close(writer_);
+        for (int k = 0; k < 4; ++k)
+            ::remove(path(k).c_str());
+        ::rmdir(folder_.c_str());
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    void reset() const {
         Pattern pattern;
         defaultpattern(pattern);
         for (int k = 1; k <= 16; k += 3)
             pattern.step(k).level = 1;
         writepatternfile(path(0), pattern, {0, 120, 20, 0, 0, 1, 0});
-        writebytes(path(1), "short", 5);
-        ::mkdir(path(2).c_str(), 0700);
-        ::mkfifo(path(3).c_str(), 0600);
-        writer_ = ::open(path(3).c_str(), O_RDWR);
     }
     std::string path(int k) const {
         static const char* const names[] = {"pattern.pat", "short.pat", "folder", "pipe.pat",
@@ -147,7 +158,7 @@ double anynumber(Reader& in) {
 
 class Actions {
 public:
-    explicit Actions(Reader& in) : in_(in) {}
+    Actions(Reader& in, const Scratch& scratch) : in_(in), scratch_(scratch) {}
     void run();
 
 private:
@@ -160,8 +171,8 @@ private:
     LV2_URID key();
 
     Reader& in_;
+    const Scratch& scratch_;
     UridMap urids_;
-    Scratch scratch_;
     std::vector<std::unique_ptr<FuzzHost>> hosts_;
     Store saved_;
 };
@@ -355,7 +366,9 @@ extern "C" const char* __ubsan_default_options() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const Scratch scratch;
+    scratch.reset();
     Reader in(data, size);
-    Actions(in).run();
+    Actions(in, scratch).run();
     return 0;
 }
