@@ -1,7 +1,9 @@
 #pragma once
 // Reading input files, opened for reading only.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@ class InputFile {
 public:
     // Throws FileError when the file cannot be opened. Never waits: a pipe that has no
     // writer opens, and reads as empty.
-    explicit InputFile(const std::string& path);
+    // With patience, a read that waits longer than that for a pipe's writer throws FileError.
+    explicit InputFile(const std::string& path,
+                       std::optional<std::chrono::milliseconds> patience = std::nullopt);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -22,14 +26,23 @@ public:
     // access denied").
     std::size_t read(void* data, std::size_t size);
 
+    // True when the file opened is a regular file (not a pipe, device or folder).
+    bool regular() const;
+
 private:
     std::string path_;
     int fd_;
+    std::optional<std::chrono::milliseconds> patience_;
 };
 
 // Up to maxbytes from the start of the file at path; throws FileError when it cannot be
 // opened or read.
 std::vector<std::uint8_t> readfile(const std::string& path, std::size_t maxbytes);
+
+// Up to maxbytes from the start of the regular file at path: never a pipe or a device (those
+// give "File access denied"), and never longer than patience. Throws FileError.
+std::vector<std::uint8_t> readregularfile(const std::string& path, std::size_t maxbytes,
+                                          std::chrono::milliseconds patience);
 
 // True when path names an existing regular file (not a folder, pipe or device).
 bool isexistingfile(const std::string& path);

@@ -1,5 +1,6 @@
 #include "lv2/patternsource.h"
 
+#include "fileio/fileerror.h"
 #include "fileio/readfile.h"
 #include "lv2/resample.h"
 #include "synth/audition.h"
@@ -13,6 +14,9 @@ namespace plectora::lv2 {
 
 namespace {
 
+// Longer than any local read of 128 bytes; a read that would wait longer is given up.
+constexpr std::chrono::milliseconds readpatience{200};
+
 SampleBuffer burst(std::uint64_t seed) {
     Random random(seed);
     return drawexcitation(random);
@@ -22,34 +26,35 @@ SampleBuffer burst(std::uint64_t seed) {
 
 PatternSource::PatternSource() : pluckbuf_(burst(pluginseed)) {}
 
-bool PatternSource::readlocked() {
+ReadResult PatternSource::readlocked() {
     std::vector<std::uint8_t> read;
     try {
-        read = readfile(state_.path, patternfilesize);
-    } catch (const std::exception&) {
-        return false;
+        read = readregularfile(state_.path, patternfilesize, readpatience);
+    } catch (const std::exception& e) {
+        return {false, e.what()};
     }
-    if (read.size() < patternfilesize) return false;
+    if (read.size() < patternfilesize) return {false, FileError::readbeyondend().what()};
     PatternBytes bytes{};
     std::copy(read.begin(), read.end(), bytes.begin());
-    if (lastread_ == bytes) return false;
+    if (lastread_ == bytes) return {};
     lastread_ = bytes;
-    if (state_.bytes == bytes) return false;
+    if (state_.bytes == bytes) return {};
     state_.bytes = bytes;
     ++fileversion_;
-    return true;
+    return {true, {}};
 }
 
-bool PatternSource::setpath(const std::string& path) {
+ReadResult PatternSource::setpath(const std::string& path) {
     const std::lock_guard lock(mutex_);
     state_.path = path;
     lastread_.reset();
     return readlocked();
 }
 
-bool PatternSource::refresh() {
+ReadResult PatternSource::refresh() {
     const std::lock_guard lock(mutex_);
-    return !state_.path.empty() && readlocked();
+    if (state_.path.empty()) return {};
+    return readlocked();
 }
 
 void PatternSource::restore(const SourceState& state) {

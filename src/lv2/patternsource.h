@@ -23,17 +23,26 @@ struct SourceState {
     std::uint64_t seed = pluginseed;
 };
 
+// What reading the pattern file gave.
+struct ReadResult {
+    bool changed = false; // other bytes than those held
+    std::string failure;  // why nothing was taken from it, or empty
+};
+
 /// The path, the last 128 bytes read from it and the burst; every member behind one mutex.
+/// Only a regular file is read (as the program reads its pattern at start-up), never a pipe
+/// or a device, and a read that would wait is given up: the worker never blocks.
 class PatternSource {
 public:
     PatternSource();
 
-    // A new path: true when the file there gave other bytes than those held. A file that
+    // A new path: changed when the file there gave other bytes than those held. A file that
     // cannot be read, or holds fewer than 128 bytes, leaves the bytes as they were.
-    bool setpath(const std::string& path);
-    // Reads the file again: true when the file has changed since it was last read and holds
-    // other bytes than those in force. Bytes set by the editor stay until the file changes.
-    bool refresh();
+    ReadResult setpath(const std::string& path);
+    // Reads the file again: changed when the file has changed since it was last read and
+    // holds other bytes than those in force. Bytes set by the editor stay until the file
+    // changes.
+    ReadResult refresh();
     // The editor's bytes: true when they differ from those held.
     bool setbytes(const PatternBytes& bytes);
     void restore(const SourceState& state);
@@ -45,7 +54,7 @@ public:
     std::vector<float> rendernote(const PatternBytes& bytes, int k, double rate);
 
 private:
-    bool readlocked();
+    ReadResult readlocked();
 
     mutable std::mutex mutex_;
     SourceState state_;

@@ -1,6 +1,8 @@
 #include "lv2/plugin.h"
 
+#include "lv2/atoms.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <lv2/atom/util.h>
@@ -19,16 +21,6 @@ const LV2_URID_Map& requiredmap(const LV2_Feature* const* features) {
     return *map;
 }
 
-std::optional<double> number(const Uris& uris, const LV2_Atom* atom) {
-    if (!atom) return std::nullopt;
-    if (atom->type == uris.atom_Float) return reinterpret_cast<const LV2_Atom_Float*>(atom)->body;
-    if (atom->type == uris.atom_Double) return reinterpret_cast<const LV2_Atom_Double*>(atom)->body;
-    if (atom->type == uris.atom_Int) return reinterpret_cast<const LV2_Atom_Int*>(atom)->body;
-    if (atom->type == uris.atom_Long)
-        return static_cast<double>(reinterpret_cast<const LV2_Atom_Long*>(atom)->body);
-    return std::nullopt;
-}
-
 bool samekey(const BarRequest& a, const BarRequest& b) {
     return a.bpm == b.bpm && a.beatsperbar == b.beatsperbar;
 }
@@ -36,11 +28,17 @@ bool samekey(const BarRequest& a, const BarRequest& b) {
 } // namespace
 
 Plugin::Plugin(double rate, const LV2_Feature* const* features)
-    : rate_(rate), map_(&requiredmap(features)),
-      schedule_(static_cast<const LV2_Worker_Schedule*>(
-          lv2_features_data(features, LV2_WORKER__schedule))),
-      uris_(*map_), clock_(rate) {
+    : rate_(rate),
+      map_(static_cast<const LV2_URID_Map*>(lv2_features_data(features, LV2_URID__map))),
+      log_(features, map_), schedule_(static_cast<const LV2_Worker_Schedule*>(
+                                lv2_features_data(features, LV2_WORKER__schedule))),
+      uris_(requiredmap(features)), clock_(rate) {
     if (!schedule_) throw std::runtime_error("host lacks work:schedule");
+    if (!(std::isfinite(rate) && rate >= minrate && rate <= maxrate)) {
+        log_.error("Plectora: the sample rate %g Hz is outside %g to %g Hz\n", rate, minrate,
+                   maxrate);
+        throw std::runtime_error("unusable sample rate");
+    }
     lv2_atom_forge_init(&forge_, const_cast<LV2_URID_Map*>(map_));
 }
 
@@ -75,18 +73,24 @@ void Plugin::run(std::uint32_t frames) {
         replybytes();
     }
     std::uint32_t done = 0;
-    if (control_) {
-        LV2_ATOM_SEQUENCE_FOREACH(control_, event) {
+    if (control_ && !eachevent(*control_, uris_.atom_Sequence, [&](const LV2_Atom_Event& event) {
             const auto at = static_cast<std::uint32_t>(
-                std::clamp<std::int64_t>(event->time.frames, done, frames));
+                std::clamp<std::int64_t>(event.time.frames, done, frames));
             play(done, at);
             done = at;
-            handle(*event, frame_ + at);
-        }
-    }
+            handle(event, frame_ + at);
+        }))
+        ignore(malformed);
     play(done, frames);
     frame_ += frames;
     notifyeditor();
+}
+
+// Told by the worker, once for each kind, since the log may not be called here.
+void Plugin::ignore(Ignored what) {
+    if (told_ & what) return;
+    told_ |= what;
+    schedule(Job::tell, nullptr, what);
 }
 
 void Plugin::handle(const LV2_Atom_Event& event, std::int64_t frame) {
@@ -96,6 +100,10 @@ void Plugin::handle(const LV2_Atom_Event& event, std::int64_t frame) {
     }
     if (event.body.type != uris_.atom_Object) return;
     const auto& object = reinterpret_cast<const LV2_Atom_Object&>(event.body);
+    if (object.atom.size < sizeof(LV2_Atom_Object_Body)) {
+        ignore(malformed);
+        return;
+    }
     if (object.body.otype == uris_.time_Position)
         handleposition(object, frame);
     else
@@ -103,17 +111,18 @@ void Plugin::handle(const LV2_Atom_Event& event, std::int64_t frame) {
 }
 
 void Plugin::handleposition(const LV2_Atom_Object& object, std::int64_t frame) {
-    const LV2_Atom* speed = nullptr;
-    const LV2_Atom* bpm = nullptr;
-    const LV2_Atom* beatsperbar = nullptr;
-    const LV2_Atom* barbeat = nullptr;
-    lv2_atom_object_get(&object, uris_.time_speed, &speed, uris_.time_beatsPerMinute, &bpm,
-                        uris_.time_beatsPerBar, &beatsperbar, uris_.time_barBeat, &barbeat, 0);
-    const std::int64_t barstart = clock_.barstart();
+    HostPosition position;
+    const bool whole = eachproperty(object, [&](const LV2_Atom_Property_Body& property) {
+        const std::optional<double> value = number(uris_, &property.value);
+        if (property.key == uris_.time_speed) position.speed = value;
+        if (property.key == uris_.time_beatsPerMinute) position.bpm = value;
+        if (property.key == uris_.time_beatsPerBar) position.beatsperbar = value;
+        if (property.key == uris_.time_barBeat) position.barbeat = value;
+    });
+    if (!whole) ignore(malformed);
+    if (dropoutofrange(position)) ignore(outofrange);
     const bool rolled = clock_.rolling();
-    clock_.position(frame, {number(uris_, speed), number(uris_, bpm), number(uris_, beatsperbar),
-                            number(uris_, barbeat)});
-    followclock(frame, barstart, rolled);
+    followclock(frame, clock_.position(frame, position), rolled);
 }
 
 void Plugin::handlemidi(const std::uint8_t* message, std::uint32_t size, std::int64_t frame) {
@@ -124,23 +133,28 @@ void Plugin::handlemidi(const std::uint8_t* message, std::uint32_t size, std::in
     const bool allnotesoff =
         status == LV2_MIDI_MSG_CONTROLLER &&
         (message[1] == LV2_MIDI_CTL_ALL_NOTES_OFF || message[1] == LV2_MIDI_CTL_ALL_SOUNDS_OFF);
-    const std::int64_t barstart = clock_.barstart();
     const bool rolled = clock_.rolling();
+    BarMove move = BarMove::none;
     if (noteon)
-        clock_.audition(frame);
+        move = clock_.audition(frame);
     else if (noteoff || allnotesoff)
         clock_.endaudition();
-    followclock(frame, barstart, rolled);
+    followclock(frame, move, rolled);
 }
 
 // After the clock has moved: a new tempo asks for a render; a bar that begins here (a
-// start, a relocation, an audition) takes the newest render at once.
-void Plugin::followclock(std::int64_t frame, std::int64_t barstartbefore, bool rolledbefore) {
+// start, a relocation, an audition) takes the newest render at once, and a bar retimed from
+// its downbeat takes the new render as soon as it comes.
+void Plugin::followclock(std::int64_t frame, BarMove move, bool rolledbefore) {
     const BarRequest wanted{clock_.rendertempo(), clock_.beatsperbar(), 0};
     if (!samekey(wanted, requested_) && (current_ || pathsize_ > 0)) requestrender(Job::render);
-    if (clock_.rolling() && (!rolledbefore || clock_.barstart() != barstartbefore)) {
+    if (!clock_.rolling()) return;
+    if (!rolledbefore || move == BarMove::relocated) {
         barrequest_ = requested_;
         if (pending_) swapin(pending_, frame);
+    } else if (move == BarMove::retimed) {
+        barrequest_ = requested_;
+        trymidbarswap(frame);
     }
 }
 
@@ -153,9 +167,14 @@ void Plugin::handlepatch(const LV2_Atom_Object& object) {
     if (object.body.otype != uris_.patch_Set) return;
     const LV2_Atom* property = nullptr;
     const LV2_Atom* value = nullptr;
-    lv2_atom_object_get(&object, uris_.patch_property, &property, uris_.patch_value, &value, 0);
-    if (!property || property->type != uris_.atom_URID || property->size < sizeof(LV2_URID)) return;
-    const LV2_URID key = reinterpret_cast<const LV2_Atom_URID*>(property)->body;
+    if (!eachproperty(object, [&](const LV2_Atom_Property_Body& p) {
+            if (p.key == uris_.patch_property) property = &p.value;
+            if (p.key == uris_.patch_value) value = &p.value;
+        })) {
+        ignore(malformed);
+        return;
+    }
+    const std::optional<LV2_URID> key = urid(uris_, property);
     if (key == uris_.patternbytes) {
         setbytes(value);
         return;
@@ -164,11 +183,14 @@ void Plugin::handlepatch(const LV2_Atom_Object& object) {
         setpreview(value);
         return;
     }
-    if (key != uris_.pattern) return;
-    if (!value || value->type != uris_.atom_Path || value->size == 0 || value->size > maxpath)
-        return;
+    if (key != uris_.pattern || !value) return;
     const char* text = static_cast<const char*>(LV2_ATOM_BODY_CONST(value));
-    pathsize_ = static_cast<std::uint32_t>(strnlen(text, value->size));
+    const std::size_t size = value->type == uris_.atom_Path ? strnlen(text, value->size) : 0;
+    if (size == 0 || size > maxpath) {
+        ignore(badpath);
+        return;
+    }
+    pathsize_ = static_cast<std::uint32_t>(size);
     std::memcpy(path_.data(), text, pathsize_);
     requestrender(Job::setpath);
     replypath();
@@ -203,24 +225,25 @@ void Plugin::play(std::uint32_t from, std::uint32_t to) {
         }
         const std::int64_t until = checked_ ? clock_.nextbarline() : checkline;
         const auto stop = static_cast<std::uint32_t>(std::min<std::int64_t>(to, until - frame_));
-        // Frames of the bar from first; those outside the render are silent.
-        const std::int64_t first = frame - clock_.barstart();
-        const std::int64_t size = current_ ? static_cast<std::int64_t>(current_->frames.size()) : 0;
-        const std::int64_t lo = std::clamp<std::int64_t>(first, 0, size);
-        const std::int64_t hi = std::clamp<std::int64_t>(first + (stop - from), 0, size);
-        float* out = out_ + from;
-        const std::int64_t leading = lo - first;
-        std::fill(out, out + leading, 0.0f);
-        if (hi > lo)
-            std::copy(current_->frames.data() + lo, current_->frames.data() + hi, out + leading);
-        std::fill(out + leading + std::max<std::int64_t>(hi - lo, 0), out_ + stop, 0.0f);
+        copybar(frame - clock_.barstart(), out_ + from, stop - from);
         from = stop;
     }
 }
 
+// count frames of the bar in force from its frame first; silence where it has none.
+void Plugin::copybar(std::int64_t first, float* out, std::uint32_t count) const {
+    const std::int64_t size = current_ ? static_cast<std::int64_t>(current_->frames.size()) : 0;
+    const std::int64_t lo = std::clamp<std::int64_t>(first, 0, size);
+    const std::int64_t hi = std::clamp<std::int64_t>(first + count, 0, size);
+    const std::int64_t leading = hi > lo ? lo - first : count;
+    std::fill(out, out + leading, 0.0f);
+    if (hi <= lo) return;
+    std::copy(current_->frames.data() + lo, current_->frames.data() + hi, out + leading);
+    std::fill(out + leading + (hi - lo), out + count, 0.0f);
+}
+
 void Plugin::barline(std::int64_t frame) {
-    while (clock_.nextbarline() <= frame)
-        clock_.passbarline();
+    clock_.passbarlines(frame);
     barrequest_ = requested_;
     checked_ = false;
     if (pending_) swapin(pending_, frame);
@@ -231,7 +254,7 @@ void Plugin::requestrender(Job job) {
     schedule(job);
 }
 
-void Plugin::schedule(Job job, HostBar* bar) {
+void Plugin::schedule(Job job, HostBar* bar, std::uint32_t ignored) {
     const void* data = path_.data();
     std::uint32_t payload = job == Job::setpath ? pathsize_ : 0;
     if (job == Job::setbytes) {
@@ -241,7 +264,7 @@ void Plugin::schedule(Job job, HostBar* bar) {
         data = previewrequest_.data();
         payload = static_cast<std::uint32_t>(previewrequest_.size());
     }
-    const WorkHeader header{job, requested_, bar, payload};
+    const WorkHeader header{job, requested_, bar, payload, ignored};
     std::memcpy(message_.data(), &header, sizeof header);
     std::memcpy(message_.data() + sizeof header, data, payload);
     const auto size = static_cast<std::uint32_t>(sizeof header + header.pathsize);

@@ -2,6 +2,7 @@
 // The instrument: plays the rendered bar with the host's transport.
 #include "lv2/hostbar.h"
 #include "lv2/hostclock.h"
+#include "lv2/hostlog.h"
 #include "lv2/patternsource.h"
 #include "lv2/uris.h"
 #include <array>
@@ -15,6 +16,10 @@ namespace plectora::lv2 {
 
 enum class Port : std::uint32_t { control = 0, notify = 1, out = 2 };
 
+// The sample rates the plugin runs at; instantiate refuses others.
+inline constexpr double minrate = 8000.0;
+inline constexpr double maxrate = 768000.0;
+
 /// The audio thread's side only copies: run() reads the host's events, moves the bar lines
 /// and copies frames from the bar in force. Reading the file, rendering and freeing go to
 /// the worker; a finished bar waits for the next bar line, unless the running bar should
@@ -22,7 +27,8 @@ enum class Port : std::uint32_t { control = 0, notify = 1, out = 2 };
 /// again a quarter of a bar before each bar line, so that an edit plays from that line.
 class Plugin {
 public:
-    // Throws std::runtime_error when the host lacks urid:map or work:schedule.
+    // Throws std::runtime_error when the host lacks urid:map or work:schedule, or the rate
+    // is outside minrate to maxrate.
     Plugin(double rate, const LV2_Feature* const* features);
     ~Plugin();
     Plugin(const Plugin&) = delete;
@@ -44,25 +50,31 @@ public:
                              const LV2_Feature* const* features);
 
 private:
-    enum class Job : std::uint32_t { setpath, refresh, render, release, setbytes, preview };
+    enum class Job : std::uint32_t { setpath, refresh, render, release, setbytes, preview, tell };
+    // What run() ignored, told once each by the worker.
+    enum Ignored : std::uint32_t { malformed = 1, outofrange = 2, badpath = 4 };
     struct WorkHeader {
         Job job;
         BarRequest request;
         HostBar* bar;
         std::uint32_t pathsize;
+        std::uint32_t ignored;
     };
     static constexpr std::size_t maxpath = 2048;
     static constexpr std::size_t previewsize = 1 + patternfilesize;
 
+    void ignore(Ignored what);
+    void tell(std::uint32_t ignored) const;
     void handle(const LV2_Atom_Event& event, std::int64_t frame);
     void handleposition(const LV2_Atom_Object& object, std::int64_t frame);
     void handlepatch(const LV2_Atom_Object& object);
     void handlemidi(const std::uint8_t* message, std::uint32_t size, std::int64_t frame);
     void play(std::uint32_t from, std::uint32_t to);
+    void copybar(std::int64_t first, float* out, std::uint32_t count) const;
     void barline(std::int64_t frame);
-    void followclock(std::int64_t frame, std::int64_t barstartbefore, bool rolledbefore);
+    void followclock(std::int64_t frame, BarMove move, bool rolledbefore);
     void requestrender(Job job);
-    void schedule(Job job, HostBar* bar = nullptr);
+    void schedule(Job job, HostBar* bar = nullptr, std::uint32_t ignored = 0);
     void trymidbarswap(std::int64_t frame);
     void swapin(HostBar* bar, std::int64_t frame);
     void release(HostBar* bar);
@@ -80,6 +92,7 @@ private:
 
     const double rate_;
     const LV2_URID_Map* map_ = nullptr;
+    HostLog log_;
     const LV2_Worker_Schedule* schedule_ = nullptr;
     Uris uris_;
     LV2_Atom_Forge forge_{};
@@ -99,6 +112,7 @@ private:
     std::uint32_t pathsize_ = 0;
     bool announce_ = false;
     bool checked_ = false;            // the file has been read again for the next bar
+    std::uint32_t told_ = 0;          // what has been ignored, as Ignored bits
     PatternBytes editbytes_{};        // the audio thread's copy of the editor's last bytes
     bool announcebytes_ = false;      // the newest bar's bytes go to the editor
     std::uint64_t announcedfile_ = 0; // the file's version last announced

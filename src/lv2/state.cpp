@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <lv2/core/lv2_util.h>
+#include <optional>
+#include <string>
 
 namespace plectora::lv2 {
 
@@ -24,15 +26,38 @@ void freepath(const LV2_Feature* const* features, char* path) {
         std::free(path);
 }
 
+// The file a path leads to through any links, or nothing when it leads nowhere. The state
+// keeps the file itself: a restored session's path is a link the host made, and a session
+// saved again from it then links to the file, not to the older session's link.
+std::optional<std::string> resolved(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return std::nullopt;
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+// A path value of the state: a Path atom's text, ended by its NUL within size.
+std::optional<std::string> pathvalue(const void* value, std::size_t size, std::uint32_t type,
+                                     const Uris& uris) {
+    if (!value || type != uris.atom_Path || size == 0) return std::nullopt;
+    const char* text = static_cast<const char*>(value);
+    const void* end = std::memchr(text, '\0', size);
+    if (!end) return std::nullopt;
+    return std::string(text, static_cast<const char*>(end));
+}
+
 } // namespace
 
 LV2_State_Status Plugin::save(LV2_State_Store_Function store, LV2_State_Handle handle,
                               const LV2_Feature* const* features) {
     const SourceState state = source_.state();
-    if (!state.path.empty()) {
+    // A path that leads nowhere is left out: the bytes are enough.
+    if (const std::optional<std::string> file = resolved(state.path)) {
         const auto* mappath = feature<LV2_State_Map_Path>(features, LV2_STATE__mapPath);
-        char* abstract = mappath ? mappath->abstract_path(mappath->handle, state.path.c_str())
-                                 : strdup(state.path.c_str());
+        char* abstract = mappath ? mappath->abstract_path(mappath->handle, file->c_str())
+                                 : strdup(file->c_str());
+        if (!abstract) return LV2_STATE_ERR_UNKNOWN;
         store(handle, uris_.pattern, abstract, std::strlen(abstract) + 1, uris_.atom_Path,
               portable);
         freepath(features, abstract);
@@ -52,16 +77,18 @@ LV2_State_Status Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State
     std::size_t size = 0;
     std::uint32_t type = 0;
     std::uint32_t flags = 0;
-    if (const void* path = retrieve(handle, uris_.pattern, &size, &type, &flags);
-        path && type == uris_.atom_Path) {
+    const void* value = retrieve(handle, uris_.pattern, &size, &type, &flags);
+    if (const std::optional<std::string> abstract = pathvalue(value, size, type, uris_)) {
         const auto* mappath = feature<LV2_State_Map_Path>(features, LV2_STATE__mapPath);
-        const char* abstract = static_cast<const char*>(path);
-        char* absolute = mappath ? mappath->absolute_path(mappath->handle, abstract) : nullptr;
-        state.path = absolute ? absolute : abstract;
+        char* absolute =
+            mappath ? mappath->absolute_path(mappath->handle, abstract->c_str()) : nullptr;
+        state.path = absolute ? absolute : *abstract;
         if (absolute) freepath(features, absolute);
+    } else if (value) {
+        log_.warning("Plectora: the session's pattern path is not a path; its bytes are used\n");
     }
     if (const void* bytes = retrieve(handle, uris_.patternbytes, &size, &type, &flags);
-        bytes && size == patternfilesize) {
+        bytes && type == uris_.atom_Chunk && size == patternfilesize) {
         state.bytes.emplace();
         std::memcpy(state.bytes->data(), bytes, patternfilesize);
     }
@@ -71,9 +98,15 @@ LV2_State_Status Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State
         std::memcpy(&value, seed, sizeof value);
         state.seed = static_cast<std::uint64_t>(value);
     }
-    if (state.path.size() > maxpath) state.path.clear();
+    if (state.path.size() > maxpath) {
+        log_.warning("Plectora: the session's pattern path is longer than %zu bytes\n", maxpath);
+        state.path.clear();
+    }
     source_.restore(state);
-    source_.refresh(); // the file, where it can still be read, is newer than the session
+    // The file, where it can still be read, is newer than the session.
+    if (const ReadResult read = source_.refresh(); !read.failure.empty())
+        log_.warning("Plectora: the pattern file %s: %s; the session's bytes are used\n",
+                     state.path.c_str(), read.failure.c_str());
 
     requested_ = {clock_.rendertempo(), clock_.beatsperbar(), requested_.generation + 1};
     barrequest_ = requested_;

@@ -25,6 +25,7 @@ struct Uris {
     LV2_URID atom_Long;
     LV2_URID atom_Object;
     LV2_URID atom_Path;
+    LV2_URID atom_Sequence;
     LV2_URID atom_URID;
     LV2_URID midi_Event;
     LV2_URID patch_Get;

@@ -16,12 +16,20 @@ LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
         delete header.bar;
         return LV2_WORKER_SUCCESS;
     }
+    if (header.job == Job::tell) {
+        tell(header.ignored);
+        return LV2_WORKER_SUCCESS;
+    }
     try {
         if (header.job == Job::setpath) {
             const char* text = static_cast<const char*>(data) + sizeof header;
-            source_.setpath(
-                std::string(text, std::min<std::size_t>(header.pathsize, size - sizeof header)));
-        } else if (header.job == Job::refresh && !source_.refresh()) {
+            const std::string path(text,
+                                   std::min<std::size_t>(header.pathsize, size - sizeof header));
+            const ReadResult read = source_.setpath(path);
+            if (!read.failure.empty())
+                log_.warning("Plectora: the pattern file %s: %s\n", path.c_str(),
+                             read.failure.c_str());
+        } else if (header.job == Job::refresh && !source_.refresh().changed) {
             return LV2_WORKER_SUCCESS;
         } else if (header.job == Job::preview) {
             return renderpreview(respond, handle, size - sizeof header,
@@ -45,6 +53,21 @@ LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
     }
 }
 
+void Plugin::tell(std::uint32_t ignored) const {
+    if (ignored == malformed)
+        log_.warning("Plectora: ignored an event or object cut short\n");
+    else if (ignored == outofrange)
+        log_.warning("Plectora: ignored a time position number out of range (tempo %g to %g "
+                     "bpm, speed %g to %g, beats per bar %g to %g, bar beat 0 to %g)\n",
+                     minbpm, maxbpm, -maxspeed, maxspeed, minbeatsperbar, maxbeatsperbar,
+                     maxbeatsperbar);
+    else
+        log_.warning("Plectora: ignored a pattern path that is empty, not a path, or longer "
+                     "than %zu bytes\n",
+                     maxpath);
+}
+
+// A render asked for before the latest request is stale: it is freed, never played.
 LV2_Worker_Status Plugin::workresponse(std::uint32_t size, const void* data) {
     if (size != sizeof(HostBar*)) return LV2_WORKER_ERR_UNKNOWN;
     HostBar* bar = nullptr;

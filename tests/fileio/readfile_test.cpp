@@ -1,6 +1,9 @@
 #include "fileio/readfile.h"
 
+#include "fileio/fileerror.h"
+
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -110,6 +113,40 @@ TEST(ReadFile, PipeWithWriterWaitsForItsData) {
         return std::string(buffer, got);
     });
     EXPECT_EQ(result, "late");
+}
+
+// A writer that is there and never writes: a read with patience gives up after it.
+TEST(ReadFile, PipeWithASilentWriterGivesUpAfterThePatience) {
+    ScratchFolder folder;
+    const std::string pipe = folder.path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string result = testsupport::inchildwithin(10, [&] {
+        const int writer = ::open(pipe.c_str(), O_RDWR);
+        InputFile file(pipe, std::chrono::milliseconds(100));
+        char buffer[8];
+        const std::string failure = failureof([&] { file.read(buffer, sizeof buffer); });
+        ::close(writer);
+        return failure;
+    });
+    EXPECT_EQ(result, fileerrormessage(ETIMEDOUT, pipe));
+}
+
+// Only a regular file is read: others give "File access denied" without being waited on.
+TEST(ReadRegularFile, RefusesPipesDevicesAndFolders) {
+    ScratchFolder folder;
+    testsupport::writetext(folder.path("plain"), "abcde");
+    ASSERT_EQ(::mkfifo(folder.path("pipe").c_str(), 0600), 0);
+    const int writer = ::open(folder.path("pipe").c_str(), O_RDWR);
+    const auto patience = std::chrono::milliseconds(100);
+    EXPECT_EQ(readregularfile(folder.path("plain"), 3, patience),
+              (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+    for (const std::string& path : {folder.path("pipe"), std::string("/dev/zero"), folder.path()})
+        EXPECT_EQ(failureof([&] { readregularfile(path, 8, patience); }),
+                  fileerrormessage(EACCES, path))
+            << path;
+    EXPECT_EQ(failureof([&] { readregularfile(folder.path("none"), 8, patience); }),
+              fileerrormessage(ENOENT, folder.path("none")));
+    ::close(writer);
 }
 
 struct ExistingCase {

@@ -1,6 +1,8 @@
 #include "lv2/lv2host.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <lv2/atom/util.h>
@@ -17,8 +19,40 @@ namespace {
 constexpr std::size_t atombuffer = 64 * 1024;
 constexpr std::uint32_t maxblock = 8192;
 constexpr std::size_t ringslots = 64;
+// What the block holds outside the frames the plugin is given: a NaN of its own.
+constexpr std::uint32_t canarybits = 0x7fc0dead;
+
+float canary() {
+    float value;
+    std::memcpy(&value, &canarybits, sizeof value);
+    return value;
+}
+
+bool iscanary(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits == canarybits;
+}
 
 } // namespace
+
+int Lv2Host::logvprintf(LV2_Log_Handle handle, LV2_URID type, const char* format,
+                        va_list arguments) {
+    auto& host = *static_cast<Lv2Host*>(handle);
+    char text[1024];
+    const int n = std::vsnprintf(text, sizeof text, format, arguments);
+    const std::string uri = host.urids_.unmap(type) ? host.urids_.unmap(type) : "";
+    host.logged_.push_back(uri.substr(uri.find('#') + 1) + ": " + text);
+    return n;
+}
+
+int Lv2Host::logprintf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int n = logvprintf(handle, type, format, arguments);
+    va_end(arguments);
+    return n;
+}
 
 UridMap::UridMap() {
     mapfeature.handle = this;
@@ -43,8 +77,8 @@ const char* UridMap::unmap(LV2_URID urid) const {
 }
 
 Lv2Host::Lv2Host(double rate, WorkerMode mode)
-    : rate_(rate), mode_(mode), control_(atombuffer), notify_(atombuffer), block_(maxblock),
-      work_(ringslots), responses_(ringslots) {
+    : rate_(rate), mode_(mode), control_(atombuffer), notify_(atombuffer),
+      block_(maxblock + 2 * canaries, canary()), work_(ringslots), responses_(ringslots) {
     schedule_ = {this, schedule};
     mapfeature_ = {LV2_URID__map, &urids_.mapfeature};
     unmapfeature_ = {LV2_URID__unmap, &urids_.unmapfeature};
@@ -52,7 +86,12 @@ Lv2Host::Lv2Host(double rate, WorkerMode mode)
     features_[0] = &mapfeature_;
     features_[1] = &unmapfeature_;
     features_[2] = &schedulefeature_;
-    features_[3] = nullptr;
+    log_.handle = this;
+    log_.printf = logprintf;
+    log_.vprintf = logvprintf;
+    logfeature_ = {LV2_LOG__log, &log_};
+    features_[3] = &logfeature_;
+    features_[4] = nullptr;
 
     setenv("LV2_PATH", PLECTORA_LV2_PATH, 1);
     world_ = lilv_world_new();
@@ -67,7 +106,7 @@ Lv2Host::Lv2Host(double rate, WorkerMode mode)
         lilv_instance_get_extension_data(instance_, LV2_WORKER__interface));
     lilv_instance_connect_port(instance_, 0, control_.data());
     lilv_instance_connect_port(instance_, 1, notify_.data());
-    lilv_instance_connect_port(instance_, 2, block_.data());
+    lilv_instance_connect_port(instance_, 2, out());
     lv2_atom_forge_init(&forge_, &urids_.mapfeature);
     lv2_atom_forge_set_buffer(&forge_, control_.data(), control_.size());
     lv2_atom_forge_sequence_head(&forge_, &sequence_, 0);
@@ -93,6 +132,17 @@ void Lv2Host::setpattern(const std::string& path, std::uint32_t frame) {
     lv2_atom_forge_key(&forge_, urids_.map(LV2_PATCH__value));
     lv2_atom_forge_path(&forge_, path.c_str(), static_cast<std::uint32_t>(path.size() + 1));
     lv2_atom_forge_pop(&forge_, &object);
+}
+
+LV2_Atom_Forge& Lv2Host::event(std::uint32_t frame) {
+    beginevent(frame);
+    return forge_;
+}
+
+void Lv2Host::connectcontrol(const LV2_Atom_Sequence* sequence) {
+    lilv_instance_connect_port(instance_, 0,
+                               sequence ? const_cast<LV2_Atom_Sequence*>(sequence)
+                                        : static_cast<void*>(control_.data()));
 }
 
 void Lv2Host::patchget(std::uint32_t frame) {
@@ -145,13 +195,28 @@ void Lv2Host::run(std::uint32_t frames) {
     auto* notify = reinterpret_cast<LV2_Atom*>(notify_.data());
     notify->size = static_cast<std::uint32_t>(notify_.size() - sizeof(LV2_Atom));
     notify->type = urids_.map(LV2_ATOM__Chunk);
+    std::fill(block_.begin(), block_.end(), canary());
     lilv_instance_run(instance_, frames);
     if (audiothread) audiothread(false);
-    if (keepoutput) output_.insert(output_.end(), block_.begin(), block_.begin() + frames);
+    checkcanaries(frames);
+    if (keepoutput) output_.insert(output_.end(), out(), out() + frames);
     readnotify();
     lv2_atom_forge_set_buffer(&forge_, control_.data(), control_.size());
     lv2_atom_forge_sequence_head(&forge_, &sequence_, 0);
-    runwork();
+    if (!holdwork) runwork(workcount_);
+}
+
+void Lv2Host::checkcanaries(std::uint32_t frames) const {
+    const auto outside = [&](std::size_t i) { return i < canaries || i >= canaries + frames; };
+    for (std::size_t i = 0; i < block_.size(); ++i)
+        if (outside(i) && !iscanary(block_[i]))
+            throw std::runtime_error(
+                "the plugin wrote outside the block, at " +
+                std::to_string(static_cast<std::int64_t>(i) - static_cast<std::int64_t>(canaries)));
+}
+
+void Lv2Host::dowork(std::size_t count) {
+    runwork(std::min(count, workcount_));
 }
 
 void Lv2Host::runfor(std::int64_t frames, std::uint32_t blocksize) {
@@ -176,9 +241,8 @@ void Lv2Host::readnotify() {
     }
 }
 
-void Lv2Host::runwork() {
+void Lv2Host::runwork(std::size_t count) {
     // Work scheduled by work() itself waits for the next round.
-    const std::size_t count = workcount_;
     for (std::size_t i = 0; i < count; ++i)
         worker_->work(lilv_instance_get_handle(instance_), respond, this, work_[i].size,
                       work_[i].data);
@@ -199,7 +263,7 @@ LV2_Worker_Status Lv2Host::enqueue(std::vector<Message>& ring, std::size_t& coun
 LV2_Worker_Status Lv2Host::schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
                                     const void* data) {
     auto& host = *static_cast<Lv2Host*>(handle);
-    if (host.mode_ == WorkerMode::immediate)
+    if (host.mode_ == WorkerMode::immediate && !host.holdwork)
         return host.worker_->work(lilv_instance_get_handle(host.instance_), respond, &host, size,
                                   data);
     return enqueue(host.work_, host.workcount_, size, data);
@@ -208,15 +272,15 @@ LV2_Worker_Status Lv2Host::schedule(LV2_Worker_Schedule_Handle handle, std::uint
 LV2_Worker_Status Lv2Host::respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
                                    const void* data) {
     auto& host = *static_cast<Lv2Host*>(handle);
-    if (host.mode_ == WorkerMode::immediate)
+    if (host.mode_ == WorkerMode::immediate && !host.holdwork)
         return host.worker_->work_response(lilv_instance_get_handle(host.instance_), size, data);
     return enqueue(host.responses_, host.responsecount_, size, data);
 }
 
-void Lv2Host::savestate(const std::string& folder) {
+void Lv2Host::savestate(const std::string& folder, const std::string& links) {
     LilvState* state = lilv_state_new_from_instance(
         plugin_, instance_, &urids_.mapfeature, nullptr, folder.c_str(), folder.c_str(),
-        folder.c_str(),
+        links.empty() ? folder.c_str() : links.c_str(),
         [](const char*, void*, uint32_t*, uint32_t*) -> const void* { return nullptr; }, nullptr,
         LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features_);
     if (!state) throw std::runtime_error("no state");
@@ -224,6 +288,12 @@ void Lv2Host::savestate(const std::string& folder) {
                                        nullptr, folder.c_str(), "state.ttl");
     lilv_state_free(state);
     if (failed) throw std::runtime_error("state not saved");
+}
+
+void Lv2Host::restorewith(LV2_State_Retrieve_Function retrieve, void* handle) {
+    const auto* state = static_cast<const LV2_State_Interface*>(
+        lilv_instance_get_extension_data(instance_, LV2_STATE__interface));
+    state->restore(lilv_instance_get_handle(instance_), retrieve, handle, 0, features_);
 }
 
 void Lv2Host::restorestate(const std::string& folder) {

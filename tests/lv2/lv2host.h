@@ -1,10 +1,13 @@
 #pragma once
 // A headless LV2 host for the plugin's tests: lilv loads the bundle from LV2_PATH, the host
 // sends time positions, MIDI and patch messages, runs blocks and runs the worker.
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <lilv/lilv.h>
 #include <lv2/atom/forge.h>
+#include <lv2/log/log.h>
+#include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 #include <lv2/worker/worker.h>
 #include <optional>
@@ -53,6 +56,11 @@ public:
     void patchget(std::uint32_t frame = 0);
     // Any atom, as a host passes on what its UI wrote to the control port.
     void atom(const LV2_Atom& atom, std::uint32_t frame = 0);
+    // Any other event: the forge, with the event's frame written, for its body.
+    LV2_Atom_Forge& event(std::uint32_t frame = 0);
+    LV2_URID map(const char* uri) { return urids_.map(uri); }
+    // The control port's next blocks read sequence instead of the host's own, until null.
+    void connectcontrol(const LV2_Atom_Sequence* sequence);
 
     // Runs one block; appends its frames to the output.
     void run(std::uint32_t frames);
@@ -65,9 +73,19 @@ public:
     std::function<void(const LV2_Atom&)> onnotify;
     UridMap& urids() { return urids_; }
 
-    // Saves the state into folder (the link folder too, as jalv does); restores a saved one.
-    void savestate(const std::string& folder);
+    // Saves the state into folder, with links to files outside it in links (as jalv does,
+    // the folder itself; Ardour keeps one folder of links for all its saves); restores a
+    // saved one.
+    void savestate(const std::string& folder, const std::string& links = {});
     void restorestate(const std::string& folder);
+    // Restores through the plugin's state interface with a retrieve function of the test's.
+    void restorewith(LV2_State_Retrieve_Function retrieve, void* handle);
+    // The messages the plugin wrote to log:log, each with its type's last word.
+    const std::vector<std::string>& logged() const { return logged_; }
+    // On: scheduled work waits for dowork() (the answers then come before the next block).
+    bool holdwork = false;
+    // Runs the first count of the work waiting.
+    void dowork(std::size_t count);
     // Called with true before and false after the host's real-time calls into the plugin.
     void (*audiothread)(bool inside) = nullptr;
     // Off: blocks are run but not kept.
@@ -78,9 +96,15 @@ private:
                                       const void* data);
     static LV2_Worker_Status respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
                                      const void* data);
+    static int logprintf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...);
+    static int logvprintf(LV2_Log_Handle handle, LV2_URID type, const char* format,
+                          va_list arguments);
     void beginevent(std::uint32_t frame);
     void readnotify();
-    void runwork();
+    void runwork(std::size_t count);
+    float* out() { return block_.data() + canaries; }
+    void checkcanaries(std::uint32_t frames) const;
+    static constexpr std::size_t canaries = 1024;
 
     double rate_;
     WorkerMode mode_;
@@ -89,7 +113,10 @@ private:
     LV2_Feature mapfeature_;
     LV2_Feature unmapfeature_;
     LV2_Feature schedulefeature_;
-    const LV2_Feature* features_[4];
+    LV2_Log_Log log_;
+    LV2_Feature logfeature_;
+    const LV2_Feature* features_[5];
+    std::vector<std::string> logged_;
     LilvWorld* world_;
     const LilvPlugin* plugin_;
     LilvInstance* instance_;
@@ -98,6 +125,7 @@ private:
     LV2_Atom_Forge_Frame sequence_{};
     std::vector<std::uint8_t> control_;
     std::vector<std::uint8_t> notify_;
+    // The output block between canaries that a write outside it would overwrite.
     std::vector<float> block_;
     std::vector<float> output_;
     std::vector<std::string> notified_;

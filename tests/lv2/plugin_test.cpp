@@ -1,6 +1,7 @@
 // The plugin in a lilv host: bit for bit what plectora-render writes, bar after bar.
 #include "lv2/lv2host.h"
 #include "lv2/plugincases.h"
+#include "lv2/transport.h"
 #include "support/casename.h"
 #include <cmath>
 #include <filesystem>
@@ -13,33 +14,6 @@ namespace plectora::testsupport {
 namespace {
 
 using testsupport::ScratchFolder;
-
-constexpr std::uint64_t pluginseed = 1; // the seed of a new instance
-constexpr double cdrate = 44100.0;
-constexpr std::int64_t rollsat = 1024; // frames of a stopped transport before it rolls
-
-// The transport rolls from bar 0's downbeat at rollsat, after a block that sets the
-// pattern while it is stopped.
-void startrolling(Lv2Host& host, const std::string& pattern, float bpm, std::uint32_t block) {
-    host.setpattern(pattern);
-    host.position({0.0f, bpm, 0, 0.0f, 4.0f});
-    host.runfor(rollsat, block);
-    host.position({1.0f, bpm, 0, 0.0f, 4.0f});
-}
-
-// Host bars first to last of a transport rolling from from at bpm, each checked against
-// the rendered pattern; the first frame that differs, or -1.
-std::int64_t checkbars(const Lv2Host& host, const RenderedPattern& rendered, std::int64_t from,
-                       double bpm, int first, int last, double rate = cdrate) {
-    for (int k = first; k <= last; ++k) {
-        const std::int64_t start = from + barline(k, bpm, rate);
-        const std::int64_t length = barline(k + 1, bpm, rate) - barline(k, bpm, rate);
-        const std::int64_t at =
-            firstdifference(host.output(), start, expectedbar(rendered, length));
-        if (at >= 0) return at;
-    }
-    return -1;
-}
 
 struct BlockCase {
     std::string name;
@@ -178,6 +152,23 @@ TEST_P(TransportChanges, StopIsSilenceAndNotesAuditionTheBar) {
     EXPECT_TRUE(silent(rollsat + 220000, rollsat + 230000));
 }
 
+// A note-on of velocity 0 is a note-off: it ends the audition.
+TEST_P(TransportChanges, NoteOnOfVelocityZeroEndsTheAudition) {
+    host.setpattern(path);
+    host.run(256);
+    host.midi(0x90, 60, 100, 5);
+    host.runfor(30000, 256);
+    const std::int64_t off = 256 + 30000 + 7;
+    host.midi(0x90, 60, 0, 7);
+    host.runfor(20000, 256);
+    const std::vector<std::int16_t> bar = expectedbar(rendered, 88200);
+    EXPECT_EQ(firstdifference(host.output(), 256 + 5,
+                              std::vector<std::int16_t>(bar.begin(), bar.begin() + 30002)),
+              -1);
+    EXPECT_TRUE(std::all_of(host.output().begin() + off, host.output().end(),
+                            [](float s) { return s == 0.0f; }));
+}
+
 // The host's tempo, sent while it is stopped, is rendered before the first downbeat, even
 // by a worker that answers only after the block.
 TEST_P(TransportChanges, HostTempoIsPlayedFromTheFirstDownbeat) {
@@ -311,6 +302,55 @@ TEST_F(SavedState, KeepsTheSeedOfTheNoiseBurst) {
     testsupport::writetext(file, std::regex_replace(text, seedline, "$1\"7\"^^xsd:long"));
     Lv2Host host(cdrate, WorkerMode::immediate);
     EXPECT_EQ(playrestored(host, renderpattern(path, 7)), -1);
+}
+
+// The paths a link leads through, one hop at a time, to what is not a link.
+std::vector<std::string> hops(std::filesystem::path link) {
+    std::vector<std::string> passed{link.string()};
+    for (int i = 0; i < 16 && std::filesystem::is_symlink(link); ++i) {
+        link = (link.parent_path() / std::filesystem::read_symlink(link)).lexically_normal();
+        passed.push_back(link.string());
+    }
+    return passed;
+}
+
+// A session restored and saved again, twice, with one folder of links for all saves (as
+// Ardour keeps its externals): each save holds one link, to the pattern file itself, never
+// to the session it was restored from.
+TEST_F(SavedState, ASessionSavedAgainLinksToThePatternItself) {
+    const std::string links = folder.path("externals");
+    std::filesystem::create_directory(links);
+    std::string previous = session;
+    for (const char* name : {"again", "andagain"}) {
+        const std::string next = folder.path(name);
+        std::filesystem::create_directory(next);
+        Lv2Host host(cdrate, WorkerMode::immediate);
+        host.restorestate(previous);
+        host.run(64);
+        host.savestate(next, links);
+        EXPECT_EQ(hops(next + "/pattern.ptn"),
+                  (std::vector<std::string>{next + "/pattern.ptn", path}));
+        previous = next;
+    }
+    Lv2Host host(cdrate, WorkerMode::deferred);
+    EXPECT_EQ(playrestored(host, rendered), -1);
+}
+
+// With the pattern file gone, a session saved again keeps the bytes and no link.
+TEST_F(SavedState, ASessionWhosePatternIsGoneIsSavedWithItsBytesAlone) {
+    std::filesystem::remove(path);
+    const std::string again = folder.path("again");
+    std::filesystem::create_directory(again);
+    {
+        Lv2Host host(cdrate, WorkerMode::immediate);
+        host.restorestate(session);
+        host.run(64);
+        host.savestate(again);
+    }
+    EXPECT_EQ(hops(again + "/pattern.ptn"), std::vector<std::string>{again + "/pattern.ptn"});
+    session = again;
+    Lv2Host host(cdrate, WorkerMode::deferred);
+    EXPECT_EQ(playrestored(host, rendered), -1);
 }
 
 // A patch:Get is answered with the path on the notify port.
