@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by tests that may fail under load: keep_failed BUILD NAME FOLDER copies the work
 # folder (logs, sessions, recordings) into BUILD/Testing/failed, as such a failure may not
 # come back, and says where.
