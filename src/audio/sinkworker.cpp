@@ -56,8 +56,7 @@ private:
 } // namespace
 
 SinkWorker::SinkWorker(std::shared_ptr<WorkerReport> report)
-    : report_(std::move(report)), timer_(new QTimer(this)),
-      mainloop_(pa_threaded_mainloop_new()) {
+    : report_(std::move(report)), timer_(new QTimer(this)), mainloop_(pa_threaded_mainloop_new()) {
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setSingleShot(true);
     QObject::connect(timer_, &QTimer::timeout, this, [this] { tick(); });

@@ -61,10 +61,13 @@ private:
 
 void TMain::setlistening(Listening* listening) {
     listening_ = listening;
-    // The output wakes the window as the step heard changes; it follows only a bar.
+    // The output wakes the window as the step heard changes; it follows only a bar. Each wake
+    // puts the slow look off, which is then left to see an output that has gone quiet.
     if (listening_ != nullptr)
         listening_->output.onchange([this] {
-            if (playtimer_->isActive()) followplaying();
+            if (!playtimer_->isActive()) return;
+            playtimer_->start();
+            followplaying();
         });
 }
 
