@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <pulse/pulseaudio.h>
+#include <utility>
 
 namespace plectora {
 
@@ -37,6 +38,17 @@ std::chrono::milliseconds aftersamples(std::size_t samples) {
 // Wakes the thread that waits for a state to change.
 void signalstate(void* mainloop) {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(mainloop), 0);
+}
+
+// Waits, with the lock held, until a connection is ready (true) or has failed (false); read
+// gives whether it is ready and whether it still may become so.
+template <class Read> bool waitready(pa_threaded_mainloop* mainloop, Read read) {
+    for (;;) {
+        const auto [ready, good] = read();
+        if (ready) return true;
+        if (!good) return false;
+        pa_threaded_mainloop_wait(mainloop);
+    }
 }
 
 // Holds the mainloop's lock, which the client thread holds while it calls back.
@@ -129,12 +141,10 @@ bool SinkWorker::connect() {
     pa_context_set_state_callback(
         context_, [](pa_context*, void* mainloop) { signalstate(mainloop); }, mainloop_);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
-    for (;;) {
+    return waitready(mainloop_, [this] {
         const pa_context_state_t state = pa_context_get_state(context_);
-        if (state == PA_CONTEXT_READY) return true;
-        if (!PA_CONTEXT_IS_GOOD(state)) return false;
-        pa_threaded_mainloop_wait(mainloop_);
-    }
+        return std::pair{state == PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD(state) != 0};
+    });
 }
 
 bool SinkWorker::open() {
@@ -161,12 +171,10 @@ bool SinkWorker::open() {
                                                                   PA_STREAM_AUTO_TIMING_UPDATE),
                                    nullptr, nullptr) < 0)
         return false;
-    for (;;) {
+    return waitready(mainloop_, [this] {
         const pa_stream_state_t state = pa_stream_get_state(stream_);
-        if (state == PA_STREAM_READY) return true;
-        if (!PA_STREAM_IS_GOOD(state)) return false;
-        pa_threaded_mainloop_wait(mainloop_);
-    }
+        return std::pair{state == PA_STREAM_READY, PA_STREAM_IS_GOOD(state) != 0};
+    });
 }
 
 void SinkWorker::close() {
