@@ -18,7 +18,8 @@ pid=$!
 x_mainwindow
 x_waitpixel $((CLIENT_X + 130)) $((CLIENT_Y + 17)) 0,0,0 || fail "start-up did not run"
 # Before the first play nothing about audio is loaded, and the sound server has not been called.
-! grep -q libQt6Multimedia "/proc/$pid/maps" || fail "Qt Multimedia is loaded before any play"
+! grep -q -e plectora-sink -e libpulse "/proc/$pid/maps" ||
+    fail "the sink module or the sound server's library is loaded before any play"
 ! pactl list clients | grep -q "application.process.id = \"$pid\"" ||
     fail "the program reached the sound server before any play"
 
@@ -29,7 +30,7 @@ pulse_record "$work/recording.raw"
 xdotool key space
 
 X_WAIT=3 x_waituntil x_steplit || fail "no step is drawn lit while the bar plays"
-grep -q libQt6Multimedia "/proc/$pid/maps" || fail "Qt Multimedia is not seen loaded while playing"
+grep -q plectora-sink "/proc/$pid/maps" || fail "the sink module is not seen loaded while playing"
 # The material button while the bar plays: heard from a bar line after it.
 xdotool mousemove $((CLIENT_X + 648)) $((CLIENT_Y + 196)) click 1
 # The new bar starts at the latest a bar and a buffer after the click: two passes of it.

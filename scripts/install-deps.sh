@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev libgl1-mesa-dev libxcb1-dev fonts-liberation
-  qt6-multimedia-dev pulseaudio pulseaudio-utils pipewire pipewire-bin wireplumber pipewire-pulse
+  libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-bin wireplumber pipewire-pulse
   libsndfile1-dev
   lv2-dev libsoxr-dev liblilv-dev lilv-utils serdi sordi jalv jackd2 libjack-jackd2-dev ardour
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev

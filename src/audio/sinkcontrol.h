@@ -1,7 +1,7 @@
 #pragma once
 // What the audio thread's sink worker offers. The worker lives in a module of its own, loaded
-// on the first play, so that a program that never plays never loads Qt Multimedia and the
-// libraries it brings with it.
+// on the first play, so that a program that never plays never loads the sound server's client
+// library and the libraries it brings with it.
 #include "audio/workerreport.h"
 #include "synth/audition.h"
 #include <cstdint>

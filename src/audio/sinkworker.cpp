@@ -1,12 +1,11 @@
 #include "audio/sinkworker.h"
 
 #include "synth/samplefile.h"
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
+#include <pulse/pulseaudio.h>
+#include <utility>
 
 namespace plectora {
 
@@ -16,27 +15,19 @@ using namespace std::chrono_literals;
 
 // Room for about 280 ms. Servers grant less: PulseAudio all but its sink's few milliseconds,
 // PipeWire's pulse layer 160 ms, of which it asks for little more than 100 ms ahead. A busy
-// machine may hold the worker back for most of that without a gap, while starting and
+// machine may hold the client thread back for most of that without a gap, while starting and
 // stopping take a few milliseconds whatever the size. An edit is heard from the next bar
 // line that comes later than this.
-constexpr qsizetype bufferbytes = 24576;
-// The worker tops the buffer up once what lies written ahead of what is heard has fallen to
-// half of what the server granted, and sooner again while the server asks for too little;
-// so the writes come seldom and large, since every wake of the worker and of the sound
-// server's client thread costs the machine, and a late server is caught up with at once.
-constexpr std::size_t lowwaterpart = 2;
-constexpr std::size_t soonestpart = 16;
+constexpr std::uint32_t bufferbytes = 24576;
+// The server asks for more once a quarter of the buffer has been played, so the writes come
+// seldom and large, since every wake of the client thread costs the machine; the rest of the
+// buffer is shared between the server's own and the margin it keeps for a late client.
+constexpr std::uint32_t requestpart = 4;
 // Samples written but none taken for this long: the server has stopped answering.
 constexpr auto stalltime = 1500ms;
-
-QAudioFormat sampleformat() {
-    QAudioFormat format;
-    format.setSampleRate(samplerate);
-    format.setChannelCount(1);
-    format.setChannelConfig(QAudioFormat::ChannelConfigMono);
-    format.setSampleFormat(QAudioFormat::Int16);
-    return format;
-}
+// The longest the worker sleeps while it plays: its beat tells the window it is alive, and a
+// stall or a lost server is seen within this.
+constexpr auto checktime = 250ms;
 
 // Rounded up, and a millisecond on, so that a wake finds the moment already heard.
 std::chrono::milliseconds aftersamples(std::size_t samples) {
@@ -44,23 +35,58 @@ std::chrono::milliseconds aftersamples(std::size_t samples) {
         static_cast<std::int64_t>((samples * 1000 + samplerate - 1) / samplerate + 1));
 }
 
+// Wakes the thread that waits for a state to change.
+void signalstate(void* mainloop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(mainloop), 0);
+}
+
+// Waits, with the lock held, until a connection is ready (true) or has failed (false); read
+// gives whether it is ready and whether it still may become so.
+template <class Read> bool waitready(pa_threaded_mainloop* mainloop, Read read) {
+    for (;;) {
+        const auto [ready, good] = read();
+        if (ready) return true;
+        if (!good) return false;
+        pa_threaded_mainloop_wait(mainloop);
+    }
+}
+
+// Holds the mainloop's lock, which the client thread holds while it calls back.
+class Locked {
+public:
+    explicit Locked(pa_threaded_mainloop* mainloop) : mainloop_(mainloop) {
+        pa_threaded_mainloop_lock(mainloop_);
+    }
+    ~Locked() { pa_threaded_mainloop_unlock(mainloop_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    pa_threaded_mainloop* mainloop_;
+};
+
 } // namespace
 
 SinkWorker::SinkWorker(std::shared_ptr<WorkerReport> report)
-    : report_(std::move(report)), timer_(new QTimer(this)) {
+    : report_(std::move(report)), timer_(new QTimer(this)), mainloop_(pa_threaded_mainloop_new()) {
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setSingleShot(true);
-    connect(timer_, &QTimer::timeout, this, [this] { tick(); });
+    QObject::connect(timer_, &QTimer::timeout, this, [this] { tick(); });
+    if (mainloop_ != nullptr && pa_threaded_mainloop_start(mainloop_) < 0) {
+        pa_threaded_mainloop_free(mainloop_);
+        mainloop_ = nullptr;
+    }
 }
 
-// Qt's PulseAudio stream may still call back into a sink after it has been stopped, and
-// crashes when the sink has been deleted meanwhile: sinks are stopped and reused, and never
-// deleted while the process lives.
 SinkWorker::~SinkWorker() {
     close();
-    static_cast<void>(sink_.release());
-    for (auto& sink : retired_)
-        static_cast<void>(sink.release());
+    if (mainloop_ == nullptr) return;
+    pa_threaded_mainloop_stop(mainloop_);
+    if (context_ != nullptr) {
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+    }
+    pa_threaded_mainloop_free(mainloop_);
 }
 
 void SinkWorker::play(std::uint32_t serial, std::shared_ptr<const AuditionBar> bar,
@@ -68,16 +94,15 @@ void SinkWorker::play(std::uint32_t serial, std::shared_ptr<const AuditionBar> b
     report_->beat();
     close();
     serial_ = serial;
+    phase_ = phase;
+    current_ = std::move(bar);
+    passes_.push_back({0, current_});
     if (!open()) {
+        close();
         phase_ = SinkPhase::idle;
         publish(PlaybackFailure::nodevice);
         return;
     }
-    phase_ = phase;
-    current_ = std::move(bar);
-    passes_.push_back({0, current_});
-    lastprogress_ = Clock::now();
-    fill();
     // At once: the first step is heard as soon as the sound begins.
     timer_->start(0ms);
     publish();
@@ -86,8 +111,13 @@ void SinkWorker::play(std::uint32_t serial, std::shared_ptr<const AuditionBar> b
 void SinkWorker::queue(std::uint32_t serial, std::shared_ptr<const AuditionBar> bar) {
     report_->beat();
     serial_ = serial;
-    if (phase_ == SinkPhase::bar && current_ && current_->loop) next_ = std::move(bar);
-    publish(PlaybackFailure::none, phase_ == SinkPhase::bar ? heardstep(heardsample()) : 0);
+    int step = 0;
+    if (stream_ != nullptr) {
+        const Locked lock(mainloop_);
+        if (phase_ == SinkPhase::bar && current_ && current_->loop) next_ = std::move(bar);
+        if (phase_ == SinkPhase::bar) step = heardstep(heardsample());
+    }
+    publish(PlaybackFailure::none, step);
 }
 
 void SinkWorker::stop(std::uint32_t serial) {
@@ -98,33 +128,66 @@ void SinkWorker::stop(std::uint32_t serial) {
     publish();
 }
 
-// A device kept from an earlier play may be gone, and starting on it never returns.
+// A connection that has failed, or a server that has gone, is replaced by a new one; a server
+// that is not there fails at once. Called with the lock held.
+bool SinkWorker::connect() {
+    if (context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY) return true;
+    if (context_ != nullptr) {
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+    }
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "Plectora");
+    if (context_ == nullptr) return false;
+    pa_context_set_state_callback(
+        context_, [](pa_context*, void* mainloop) { signalstate(mainloop); }, mainloop_);
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
+    return waitready(mainloop_, [this] {
+        const pa_context_state_t state = pa_context_get_state(context_);
+        return std::pair{state == PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD(state) != 0};
+    });
+}
+
 bool SinkWorker::open() {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return false;
-    if (!sink_ || sinkdevice_ != device.id()) {
-        if (sink_) retired_.push_back(std::move(sink_));
-        sink_ = std::make_unique<QAudioSink>(device, sampleformat());
-        sink_->setVolume(1.0);
-        sinkdevice_ = device.id();
-    }
-    // Asked for at every start: the sink keeps the size the server granted last time, and a
-    // server that grants less than it is asked for would shrink the buffer play by play.
-    sink_->setBufferSize(bufferbytes);
-    io_ = sink_->start();
-    if (io_ == nullptr || sink_->error() == QAudio::OpenError) {
-        close();
+    if (mainloop_ == nullptr) return false;
+    const Locked lock(mainloop_);
+    if (!connect()) return false;
+    const pa_sample_spec format{PA_SAMPLE_S16LE, samplerate, 1};
+    stream_ = pa_stream_new(context_, "Plectora", &format, nullptr);
+    if (stream_ == nullptr) return false;
+    pa_stream_set_state_callback(
+        stream_, [](pa_stream*, void* mainloop) { signalstate(mainloop); }, mainloop_);
+    pa_stream_set_write_callback(
+        stream_,
+        [](pa_stream*, std::size_t bytes, void* worker) {
+            static_cast<SinkWorker*>(worker)->write(bytes);
+        },
+        this);
+    const std::uint32_t asked = static_cast<std::uint32_t>(-1);
+    const pa_buffer_attr buffer{asked, bufferbytes, asked, bufferbytes / requestpart, asked};
+    lastprogress_ = Clock::now();
+    if (pa_stream_connect_playback(stream_, nullptr, &buffer,
+                                   static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
+                                                                  PA_STREAM_INTERPOLATE_TIMING |
+                                                                  PA_STREAM_AUTO_TIMING_UPDATE),
+                                   nullptr, nullptr) < 0)
         return false;
-    }
-    // What the server granted, now that the sink has started.
-    granted_ = static_cast<std::size_t>(std::max<qsizetype>(sink_->bufferSize() / 2, 1));
-    return true;
+    return waitready(mainloop_, [this] {
+        const pa_stream_state_t state = pa_stream_get_state(stream_);
+        return std::pair{state == PA_STREAM_READY, PA_STREAM_IS_GOOD(state) != 0};
+    });
 }
 
 void SinkWorker::close() {
     timer_->stop();
-    if (io_ != nullptr) sink_->stop();
-    io_ = nullptr;
+    if (mainloop_ == nullptr) return;
+    const Locked lock(mainloop_);
+    if (stream_ != nullptr) {
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
     current_.reset();
     next_.reset();
     passes_.clear();
@@ -134,29 +197,34 @@ void SinkWorker::close() {
 
 void SinkWorker::tick() {
     report_->beat();
-    if (io_ == nullptr) return;
-    if (sink_->error() == QAudio::FatalError || sink_->state() == QAudio::StoppedState) {
-        finish(PlaybackFailure::lost);
+    if (stream_ == nullptr) return;
+    PlaybackFailure failure = PlaybackFailure::none;
+    bool ended = false;
+    int step = 0;
+    std::chrono::milliseconds wait{};
+    {
+        const Locked lock(mainloop_);
+        const std::size_t heard = heardsample();
+        if (pa_context_get_state(context_) != PA_CONTEXT_READY ||
+            pa_stream_get_state(stream_) != PA_STREAM_READY)
+            failure = PlaybackFailure::lost;
+        else if (current_ && Clock::now() - lastprogress_ > stalltime)
+            failure = PlaybackFailure::notresponding;
+        // Everything written has been heard, give or take the sample lost to rounding.
+        ended = !current_ && heard + 1 >= written_;
+        if (phase_ == SinkPhase::bar) step = heardstep(heard);
+        wait = untilnextwake(heard);
+    }
+    if (failure != PlaybackFailure::none || ended) {
+        finish(failure);
         return;
     }
-    fill();
-    const std::size_t heard = heardsample();
-    // Push mode also reports Idle while starting and after an underrun: only once everything
-    // has been written does Idle mean the end.
-    if (!current_ && (sink_->state() == QAudio::IdleState || heard >= written_)) {
-        finish(PlaybackFailure::none);
-        return;
-    }
-    if (current_ && Clock::now() - lastprogress_ > stalltime) {
-        finish(PlaybackFailure::notresponding);
-        return;
-    }
-    publish(PlaybackFailure::none, phase_ == SinkPhase::bar ? heardstep(heard) : 0);
-    timer_->start(untilnextwake(heard));
+    publish(PlaybackFailure::none, step);
+    timer_->start(wait);
 }
 
 // The worker wakes as the next step begins to be heard, so that the window can light it at
-// once, as everything written has been heard, or to top the buffer up, whichever comes first.
+// once, or as everything written has been heard, and at least every checktime.
 std::chrono::milliseconds SinkWorker::untilnextwake(std::size_t heard) const {
     std::size_t next = written_;
     if (phase_ == SinkPhase::bar && !passes_.empty() && heard >= passes_.front().start) {
@@ -165,48 +233,56 @@ std::chrono::milliseconds SinkWorker::untilnextwake(std::size_t heard) const {
         next = pass.start + (step < stepcount ? pass.bar->stepstarts[static_cast<std::size_t>(step)]
                                               : pass.bar->samples.size());
     }
-    const std::size_t ahead = written_ > heard ? written_ - heard : 0;
-    const std::size_t low = granted_ / lowwaterpart;
-    const auto fill = std::clamp(aftersamples(ahead > low ? ahead - low : 0),
-                                 aftersamples(granted_ / soonestpart), aftersamples(low));
-    return std::min(current_ ? fill : aftersamples(granted_),
-                    aftersamples(next > heard ? next - heard : 0));
+    return std::min<std::chrono::milliseconds>(checktime,
+                                               aftersamples(next > heard ? next - heard : 0));
 }
 
-void SinkWorker::fill() {
-    while (current_) {
-        const qsizetype room = sink_->bytesFree() / 2;
-        if (room <= 0) return;
-        const std::vector<std::int16_t>& samples = current_->samples;
-        const auto count =
-            std::min<std::size_t>(static_cast<std::size_t>(room), samples.size() - offset_);
-        const qint64 taken =
-            count == 0 ? 0
-                       : io_->write(reinterpret_cast<const char*>(samples.data() + offset_),
-                                    static_cast<qint64>(2 * count));
-        if (taken < 0) return;
-        const auto frames = static_cast<std::size_t>(taken / 2);
-        offset_ += frames;
-        written_ += frames;
-        if (frames > 0) lastprogress_ = Clock::now();
-        if (offset_ < samples.size()) {
-            if (frames < count) return;
-            continue;
+// On the client thread, with the lock held: as much as the server asks for, from the bar,
+// where a loop goes on at the bar's end with the bar queued for it, or itself.
+void SinkWorker::write(std::size_t bytes) {
+    const bool unfinished = static_cast<bool>(current_);
+    std::size_t wanted = bytes / 2;
+    while (current_ && wanted > 0) {
+        void* buffer = nullptr;
+        std::size_t room = 2 * wanted;
+        if (pa_stream_begin_write(stream_, &buffer, &room) < 0 || buffer == nullptr) return;
+        auto* out = static_cast<std::int16_t*>(buffer);
+        const std::size_t most = std::min(wanted, room / 2);
+        std::size_t done = 0;
+        while (current_ && done < most) {
+            const std::vector<std::int16_t>& samples = current_->samples;
+            const std::size_t count = std::min(most - done, samples.size() - offset_);
+            std::memcpy(out + done, samples.data() + offset_, 2 * count);
+            offset_ += count;
+            done += count;
+            if (offset_ < samples.size()) break;
+            if (!current_->loop) {
+                current_.reset();
+                break;
+            }
+            if (next_) current_ = std::move(next_);
+            offset_ = 0;
+            passes_.push_back({written_ + done, current_});
         }
-        // The bar's end: a loop goes on with the bar queued for it, or itself.
-        if (!current_->loop) {
-            current_.reset();
+        if (done == 0) {
+            pa_stream_cancel_write(stream_);
             return;
         }
-        if (next_) current_ = std::move(next_);
-        offset_ = 0;
-        passes_.push_back({written_, current_});
+        pa_stream_write(stream_, buffer, 2 * done, nullptr, 0, PA_SEEK_RELATIVE);
+        written_ += done;
+        wanted -= done;
+        lastprogress_ = Clock::now();
     }
+    // A sound shorter than the server's prebuffer starts only when told.
+    if (unfinished && !current_)
+        if (pa_operation* o = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(o);
 }
 
-// What the sink has played, which trails what the server mixes by a few milliseconds.
+// What the server has played, from its timing reports and the time since.
 std::size_t SinkWorker::heardsample() const {
-    return static_cast<std::size_t>(sink_->processedUSecs() * samplerate / 1000000);
+    pa_usec_t played = 0;
+    if (pa_stream_get_time(stream_, &played) < 0) return 0;
+    return static_cast<std::size_t>(played * samplerate / 1000000);
 }
 
 int SinkWorker::heardstep(std::size_t heard) {

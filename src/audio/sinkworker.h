@@ -1,9 +1,10 @@
 #pragma once
-// The one owner of the audio sink, living on the audio thread: it takes the default output
-// afresh for every play, writes the samples in push mode from a timer, loops a bar
-// seamlessly, and works out from what it has written which step is being heard.
+// The one owner of the audio stream, living on the audio thread: it connects to the sound
+// server afresh whenever the last connection is gone, and plays on a stream of its own. The
+// sound server's client thread writes the samples as the server asks for them, in large
+// pieces, looping a bar seamlessly; the worker wakes only as the next step is heard, and works
+// out from what has been written which step that is.
 #include "audio/sinkcontrol.h"
-#include <QByteArray>
 #include <QObject>
 #include <chrono>
 #include <cstddef>
@@ -12,9 +13,10 @@
 #include <memory>
 #include <vector>
 
-class QAudioSink;
-class QIODevice;
 class QTimer;
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
 
 namespace plectora {
 
@@ -29,16 +31,17 @@ public:
     void stop(std::uint32_t serial) override;
 
 private:
-    // Where one pass of a bar begins among the samples written since the sink started.
+    // Where one pass of a bar begins among the samples written since the stream started.
     struct Pass {
         std::size_t start;
         std::shared_ptr<const AuditionBar> bar;
     };
 
+    bool connect();
     bool open();
     void close();
     void tick();
-    void fill();
+    void write(std::size_t bytes); // on the client thread, as the server asks
     std::size_t heardsample() const;
     std::chrono::milliseconds untilnextwake(std::size_t heard) const;
     int heardstep(std::size_t heard);
@@ -47,19 +50,18 @@ private:
 
     std::shared_ptr<WorkerReport> report_;
     QTimer* timer_;
-    std::unique_ptr<QAudioSink> sink_;
-    QByteArray sinkdevice_; // the id of the device sink_ plays on
-    std::vector<std::unique_ptr<QAudioSink>> retired_;
-    QIODevice* io_ = nullptr; // while the sink plays
+    pa_threaded_mainloop* mainloop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr; // while it plays
     std::uint32_t serial_ = 0;
     SinkPhase phase_ = SinkPhase::idle;
+    // Shared with the client thread, under the mainloop's lock.
     std::shared_ptr<const AuditionBar> current_; // null once a bar that plays once is written
     std::shared_ptr<const AuditionBar> next_;
     std::size_t offset_ = 0;  // into current_
-    std::size_t written_ = 0; // since the sink started
+    std::size_t written_ = 0; // since the stream started
     std::deque<Pass> passes_;
     Clock::time_point lastprogress_;
-    std::size_t granted_ = 1; // the samples of buffer the server granted
 };
 
 } // namespace plectora

@@ -93,9 +93,8 @@ int main(int argc, char** argv) {
     Main.show();
     application.exec();
     // The files are written. Once the audio thread has run, the process ends without the
-    // libraries' clean-up: a thread stuck in a sound server that stopped answering would hold it
-    // up, and Qt's PulseAudio backend can abort in its own (a libpulse assertion, seen in about
-    // one end in seven after a play), which would end the program with a signal instead of 0.
+    // libraries' clean-up, which a thread stuck in a sound server that stopped answering would
+    // hold up.
     if (audio.started()) {
         static_cast<void>(audio.finish(std::chrono::milliseconds(300)));
         std::fflush(nullptr);

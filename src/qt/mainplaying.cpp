@@ -61,10 +61,13 @@ private:
 
 void TMain::setlistening(Listening* listening) {
     listening_ = listening;
-    // The output wakes the window as the step heard changes; it follows only a bar.
+    // The output wakes the window as the step heard changes; it follows only a bar. Each wake
+    // puts the slow look off, which is then left to see an output that has gone quiet.
     if (listening_ != nullptr)
         listening_->output.onchange([this] {
-            if (playtimer_->isActive()) followplaying();
+            if (!playtimer_->isActive()) return;
+            playtimer_->start();
+            followplaying();
         });
 }
 
@@ -98,13 +101,18 @@ void TMain::hearnote() {
     if (listening_ != nullptr) noteentered(model_, *listening_, model_.settings.currentstep);
 }
 
-// Drawn only when something has changed: most slow looks find nothing new.
+// Drawn only when something has changed: most slow looks find nothing new. While the bar goes
+// on only the lit step moves, which nothing else in the window shows or says.
 void TMain::followplaying() {
     const int playhead = model_.view.playhead;
     bool more = false;
     runhandler(model_.shell, [this, &more] { more = followplayback(model_, *listening_); });
-    if (!more) playtimer_->stop();
-    if (!more || model_.view.playhead != playhead) handle([] {});
+    if (!more) {
+        playtimer_->stop();
+        handle([] {});
+    } else if (model_.view.playhead != playhead) {
+        drawplaying();
+    }
 }
 
 void TMain::drawplaying() {

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // As the program does: Qt's PulseAudio backend can abort in its clean-up at exit.
+    // As the program does: it ends without the libraries' clean-up once audio has run.
     std::fflush(nullptr);
     std::_Exit(result);
 }
