@@ -6,6 +6,8 @@
 # Usage: scripts/e2e-exportmidi.sh [PATH/TO/plectora]
 set -euo pipefail
 source "$(dirname "$0")/lib/e2e.sh"
+# shellcheck source=scripts/lib/framedwindow.sh
+source scripts/lib/framedwindow.sh
 
 # Step 1 plucked, a hammer-on on step 2, step 5 damped at 16, step 9; steel, tempo 120, loop.
 writepattern() {
@@ -40,18 +42,6 @@ dialoggone() {
     ! xdotool search --onlyvisible --name '^Export MIDI$' >/dev/null 2>&1
 }
 
-# Opens the File menu by its title, the first word of the menu bar, and picks its n-th item
-# with the arrow keys.
-fileitem() {
-    local title_x=$((X + 14)) title_y=$((Y + MENU / 2)) below=$((Y + MENU + 12))
-    local before
-    before=$(x_pixel "$title_x" "$below")
-    xdotool mousemove "$title_x" "$title_y" click 1
-    x_waituntil x_pixelisnot "$title_x" "$below" "$before" || fail "the File menu did not open"
-    for _ in $(seq "$1"); do xdotool key Down; done
-    xdotool key Return
-}
-
 work=$(mktemp -d)
 trap 'xvfb_stop; rm -rf "$work"' EXIT
 writepattern "$work/pattern.pat"
@@ -65,7 +55,7 @@ x_mainwindow
 x_waitpixel $((CLIENT_X + 131)) $((CLIENT_Y + 56)) 0,0,0 || fail "start-up did not show the pattern"
 
 # "Export MIDI..." is the File menu's fourth item, after its separator.
-fileitem 4
+x_fileitem 4
 X_WAIT=20 x_waituntil finddialog || fail "the save dialog did not open"
 xdotool windowfocus --sync "$dialog"
 sleep 0.5 # the dialog reads the folder before it takes typing
@@ -81,14 +71,14 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended after the export"
 x_window "$X_MAINTITLE" 2 >/dev/null || fail "the main window is gone after the export"
 
 # Cancelled: the dialog goes, nothing is written.
-fileitem 4
+x_fileitem 4
 X_WAIT=20 x_waituntil finddialog || fail "the save dialog did not open a second time"
 xdotool windowfocus --sync "$dialog" key Escape
 x_waituntil dialoggone || fail "Escape did not close the save dialog"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after a cancelled export"
 
 # The program's Cancel, the File menu's third item: it ends with nothing of its own written.
-fileitem 3
+x_fileitem 3
 rc=0
 x_waitexit "$pid" 20 || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
