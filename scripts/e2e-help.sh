@@ -5,9 +5,7 @@
 # program that is not a terminal, it writes nothing there.
 # Usage: scripts/e2e-help.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
-source scripts/lib/xvfb.sh
+source "$(dirname "$0")/lib/e2e.sh"
 
 work=$(mktemp -d)
 pid=

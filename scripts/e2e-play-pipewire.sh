@@ -10,11 +10,9 @@
 # recorder, to play on a loaded machine.
 # Usage: scripts/e2e-play-pipewire.sh [PATH/TO/plectora [PLAYS [BUSY]]]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
+source "$(dirname "$0")/lib/e2e.sh"
 plays=${2:-3}
 busy=${3:-0}
-source scripts/lib/xvfb.sh
 source scripts/lib/pipewire.sh
 
 work=$(mktemp -d)
