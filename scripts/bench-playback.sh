@@ -49,6 +49,9 @@ cp docs/demo.pat "$work/pattern.pat"
 pid=$!
 x_mainwindow
 x_waitpixel $((CLIENT_X + 130)) $((CLIENT_Y + 17)) 0,0,0 || fail "start-up did not run"
+# Space needs the window to have the keyboard; it hands it to the tempo field, whose cursor
+# then blinks, playing or not, so both figures have it.
+xdotool windowfocus --sync "$(x_window "$X_MAINTITLE")"
 runtimes "$pid" >"$work/idle0"
 sleep "$seconds"
 runtimes "$pid" >"$work/idle1"
@@ -59,7 +62,6 @@ bar=$(stat -c %s "$work/bar.raw")
 for ((i = 0; i < (seconds + 3) * 88200 / bar + 1; i++)); do cat "$work/bar.raw"; done >"$work/loop.raw"
 pacat --raw "${PULSE_FORMAT[@]}" --latency-msec="$buffer" "$work/loop.raw" &
 peer=$!
-xdotool mousemove $((CLIENT_X + 644)) $((CLIENT_Y + 37)) click 1
 xdotool key space
 X_WAIT=3 x_waituntil x_steplit || fail "no step is drawn lit: the bar does not play"
 sleep 1
@@ -81,7 +83,7 @@ all() { awk '$1 == "all" { print $2 }' "$1"; }
 echo "$server, $seconds s of loop playback, share of one core (all threads, user + system)"
 printf 'plectora playing:               %6.3f %%\n' "$(all "$work/play")"
 printf 'pacat, %3d ms buffer, alongside: %6.3f %%\n' "$buffer" "$(all "$work/peer")"
-printf 'plectora with nothing playing:  %6.3f %%\n' "$(all "$work/idle")"
+printf 'plectora, nothing playing:       %6.3f %%\n' "$(all "$work/idle")"
 echo "plectora's threads while playing:"
 grep -v '^all ' "$work/play" | sort -k2 -rn | awk '$2 > 0.005 { printf "  %-16s %6.3f %%\n", $1, $2 }'
 awk -v p="$(all "$work/play")" -v q="$(all "$work/peer")" \

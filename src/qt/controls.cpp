@@ -104,6 +104,10 @@ ShapeBox::ShapeBox(QWidget* parent, const char* name, const QRect& place, bool s
 void ShapeBox::setfill(std::optional<QColor> fill) {
     if (fill == fill_) return;
     fill_ = fill;
+    // A solid fill over the whole box hides what lies beneath, which Qt then need not paint
+    // when the box alone changes, as the step blocks do at every step of playback.
+    const bool covered = !square_ || width() == height();
+    setAttribute(Qt::WA_OpaquePaintEvent, covered && fill_ && fill_->alpha() == 255);
     update();
 }
 
@@ -163,12 +167,15 @@ void CaptionLabel::fittext() {
         std::max(metrics.horizontalAdvance(text_), metrics.boundingRect(text_).right() + 1);
     const int left = rightaligned_ ? corner_.x() - width : corner_.x();
     setGeometry(left, corner_.y(), width, metrics.height());
+    laidout_.setText(text_);
+    laidout_.setTextFormat(Qt::PlainText);
+    laidout_.prepare(QTransform(), font());
 }
 
 void CaptionLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(colour_);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
+    p.drawStaticText(0, 0, laidout_);
 }
 
 Panel::Panel(QWidget* parent, const char* name, const QRect& place, QColor colour, Bevel bevel)

@@ -5,6 +5,7 @@
 #include "view/mousebutton.h"
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStaticText>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -89,6 +90,8 @@ private:
     void fittext();
 
     QString text_;
+    // Laid out once per text: the playhead repaints the step numbers at every step.
+    QStaticText laidout_;
     QColor colour_;
     QPoint corner_;
     bool rightaligned_;
