@@ -6,13 +6,18 @@
 # machine's load falls on both. The figure is the processor time of every thread of each
 # process (the scheduler's exact run time, /proc/PID/task/*/schedstat) as a share of one
 # core; also the program's own cost while nothing plays, and its busiest threads.
-# The sound server is PulseAudio, or PipeWire with pipewire-pulse given "pipewire".
-# Usage: scripts/bench-playback.sh [BUILD_DIR [SECONDS [pulseaudio|pipewire]]]
+# The sound server is PulseAudio, or PipeWire with pipewire-pulse given "pipewire". Everything
+# the script starts runs on one core (CORE, the last one by default): spread over the machine,
+# each process's wakes cost what the cores it lands on and their idle states make them, and the
+# ratio of two runs differs by a tenth.
+# Usage: scripts/bench-playback.sh [BUILD_DIR [SECONDS [pulseaudio|pipewire [CORE]]]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 seconds=${2:-20}
 server=${3:-pulseaudio}
+core=${4:-$(($(nproc) - 1))}
+taskset -cp "$core" $$ >/dev/null
 source scripts/lib/xvfb.sh
 case $server in
 pulseaudio) source scripts/lib/pulse.sh ;;
@@ -80,7 +85,7 @@ share "$work/play0" "$work/play1" >"$work/play"
 share "$work/peer0" "$work/peer1" >"$work/peer"
 share "$work/idle0" "$work/idle1" >"$work/idle"
 all() { awk '$1 == "all" { print $2 }' "$1"; }
-echo "$server, $seconds s of loop playback, share of one core (all threads, user + system)"
+echo "$server, $seconds s of loop playback on core $core, share of it (all threads, user + system)"
 printf 'plectora playing:               %6.3f %%\n' "$(all "$work/play")"
 printf 'pacat, %3d ms buffer, alongside: %6.3f %%\n' "$buffer" "$(all "$work/peer")"
 printf 'plectora, nothing playing:       %6.3f %%\n' "$(all "$work/idle")"
