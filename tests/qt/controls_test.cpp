@@ -66,8 +66,7 @@ QImage astext(const QString& text, const QFont& font, QColor colour, QSize size)
     QPainter p(&image);
     p.setFont(font);
     p.setPen(colour);
-    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-               text);
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     return image;
 }
 
