@@ -76,10 +76,10 @@ echo "48 kHz graph: $plays plays, stream latency $first, $dropouts with a dropou
     "(busy loops: $busy)"
 [ "$dropouts" -eq 0 ] || fail "$dropouts of $plays plays held a dropout"
 
-# At the program's own rate the graph resamples nothing. A machine loaded with other tests may
-# spoil a recording on the recorder's side (served late, it loses samples), so the bar is
-# played and recorded twice, and one of the two must be the sample file; wrong samples from the
-# program spoil both. A recording that is not is kept.
+# At the program's own rate the graph resamples nothing. A machine busy with other tests can
+# spoil one recording mid-bar, so the bar is played and recorded twice, and one of the two must
+# be the sample file; wrong samples from the program spoil both. A recording that is not the
+# sample file is kept, to show how it differs.
 pw-metadata -n settings 0 clock.force-rate 44100 >/dev/null
 sleep 0.5
 play 2.4 "$work/exact1.raw"
