@@ -20,7 +20,7 @@ constexpr QRgb lit = qRgb(214, 20, 16);
 // after Qt has repainted what changed, as the screen gets it: painting the whole panel afresh
 // would hide a box that leaves its old pixels behind.
 struct OnPanel {
-    Panel panel{nullptr, "panel", {0, 0, 60, 40}, QColor(looks::maroon), Bevel::none};
+    Panel panel{nullptr, "panel", {0, 0, 640, 160}, QColor(looks::maroon), Bevel::none};
     // After its controls are made, so that the first picture has them all.
     void show() {
         panel.show();
@@ -70,9 +70,18 @@ QImage astext(const QString& text, const QFont& font, QColor colour, QSize size)
     return image;
 }
 
+void expectastext(OnPanel& w, const CaptionLabel& label, const QFont& font) {
+    const QImage drawn = w.drawn().copy(label.geometry());
+    EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32),
+              astext(label.text(), font, label.colour(), label.size())
+                  .convertToFormat(QImage::Format_RGB32))
+        << label.text().toStdString() << " in " << font.toString().toStdString();
+}
+
 TEST(CaptionLabelDrawing, DrawsItsLatestTextAndColourAsPlainTextWould) {
     OnPanel w;
-    const QFont font = looks::arial(12, true);
+    // The step numbers' font.
+    const QFont font = looks::arial(13, true, true);
     auto* label = new CaptionLabel(&w.panel, "label", {0, 0}, "1", font, QColor(looks::black));
     w.show();
     struct Case {
@@ -83,11 +92,28 @@ TEST(CaptionLabelDrawing, DrawsItsLatestTextAndColourAsPlainTextWould) {
     for (const Case& c : cases) {
         label->settext(c.text);
         label->setcolour(QColor(c.colour));
-        const QImage drawn = w.drawn().copy(label->geometry());
-        const QImage expected = astext(c.text, font, QColor(c.colour), label->size());
-        EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32),
-                  expected.convertToFormat(QImage::Format_RGB32))
-            << c.text.toStdString();
+        expectastext(w, *label, font);
+    }
+}
+
+TEST(CaptionLabelDrawing, DrawsEveryKindOfCaptionAsPlainTextWould) {
+    struct Case {
+        QString text;
+        QFont font;
+    };
+    const Case cases[] = {
+        {"Plectora", looks::arial(120, false, true)},
+        {"Enter number of semitones/frets ", looks::arial(11)},
+        {"Hammer on", looks::arial(12, true, true)},
+        {"Version 1.15 February 2002", looks::arial(13)},
+        {"E2", looks::arial(11)},
+    };
+    for (const Case& c : cases) {
+        OnPanel w;
+        const auto* label =
+            new CaptionLabel(&w.panel, "label", {0, 0}, c.text, c.font, QColor(looks::white));
+        w.show();
+        expectastext(w, *label, c.font);
     }
 }
 
