@@ -8,8 +8,8 @@
 # core; also the program's own cost while nothing plays, and its busiest threads.
 # The sound server is PulseAudio, or PipeWire with pipewire-pulse given "pipewire". Everything
 # the script starts runs on one core (CORE, the last one by default): spread over the machine,
-# each process's wakes cost what the cores it lands on and their idle states make them, and the
-# ratio of two runs differs by a tenth.
+# each process's wakes cost what the cores it lands on and their idle states make them, and
+# runs of the same code gave ratios from 1.27 to 1.55.
 # Usage: scripts/bench-playback.sh [BUILD_DIR [SECONDS [pulseaudio|pipewire [CORE]]]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
