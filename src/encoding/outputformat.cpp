@@ -3,11 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <utility>
 
 namespace plectora {
 
 namespace {
+
+struct Named {
+    const char* name;
+    OutputFormat format;
+};
+
+// The --format values; a file name may also end in ".mid".
+constexpr std::array<Named, 5> formatnames{{
+    {"raw", OutputFormat::raw},
+    {"wav", OutputFormat::wav},
+    {"flac", OutputFormat::flac},
+    {"aiff", OutputFormat::aiff},
+    {"midi", OutputFormat::midi},
+}};
 
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -15,33 +28,18 @@ std::string lowercase(std::string text) {
     return text;
 }
 
+// Only a name's own extension counts; ".raw" is what any other name gets anyway.
 std::optional<OutputFormat> formatofextension(const std::string& path) {
-    static constexpr std::array<std::pair<const char*, OutputFormat>, 5> extensions{{
-        {"wav", OutputFormat::wav},
-        {"flac", OutputFormat::flac},
-        {"aiff", OutputFormat::aiff},
-        {"mid", OutputFormat::midi},
-        {"midi", OutputFormat::midi},
-    }};
     const auto dot = path.find_last_of("./");
     if (dot == std::string::npos || path[dot] != '.') return std::nullopt;
     const std::string extension = lowercase(path.substr(dot + 1));
-    for (const auto& [name, format] : extensions)
-        if (extension == name) return format;
-    return std::nullopt;
+    return extension == "mid" ? OutputFormat::midi : formatnamed(extension);
 }
 
 } // namespace
 
 std::optional<OutputFormat> formatnamed(const std::string& name) {
-    static constexpr std::array<std::pair<const char*, OutputFormat>, 5> names{{
-        {"raw", OutputFormat::raw},
-        {"wav", OutputFormat::wav},
-        {"flac", OutputFormat::flac},
-        {"aiff", OutputFormat::aiff},
-        {"midi", OutputFormat::midi},
-    }};
-    for (const auto& [known, format] : names)
+    for (const auto& [known, format] : formatnames)
         if (name == known) return format;
     return std::nullopt;
 }
