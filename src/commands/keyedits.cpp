@@ -9,7 +9,6 @@ namespace plectora {
 namespace {
 
 constexpr std::int16_t octave = 12;
-constexpr int mostdamping = 16; // the bar's right end, "MAX"
 
 bool cursorshown(const MainModel& m) {
     return isstep(m.settings.currentstep);
@@ -44,7 +43,7 @@ void switchcurrentstep(MainModel& m) {
 
 void dampcurrentstep(MainModel& m, int change) {
     if (!cursorshown(m)) return;
-    localdamp(m, std::clamp(m.current().damp + change, 0, mostdamping));
+    localdamp(m, std::clamp(m.current().damp + change, 0, mostdamp));
 }
 
 const std::array<KeyEdit, 10> keyedits = {{

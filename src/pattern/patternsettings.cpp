@@ -8,7 +8,6 @@ namespace plectora {
 
 namespace {
 
-constexpr std::uint16_t mostglobaldamp = 16;
 // The only modes that note entry knows.
 constexpr auto lastadvancemode = static_cast<std::uint16_t>(advancemodes::checkedsteps);
 
@@ -21,7 +20,7 @@ PatternSettings applystoredsettings(const StoredSettings& stored) {
             tempo.value,
             shuffle.text,
             shuffle.value,
-            std::min(stored.globaldamp, mostglobaldamp),
+            std::min(stored.globaldamp, static_cast<std::uint16_t>(mostdamp)),
             stored.outputtype == 0,
             stored.material != 0,
             stored.advancemode > lastadvancemode ? advancemodes::off : stored.advancemode,

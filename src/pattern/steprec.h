@@ -20,6 +20,9 @@ static_assert(sizeof(TStepRec) == 8);
 
 constexpr int stepcount = 16;
 constexpr std::uint8_t levelon = 100;
+// A step's damping and the bar's global one run from 0 (none) to this (most): the right end of
+// the two dampening bars, "MAX".
+constexpr int mostdamp = 16;
 
 // Whether k numbers a step, 1 to 16.
 constexpr bool isstep(int k) {

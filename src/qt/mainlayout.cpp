@@ -172,7 +172,7 @@ QSlider* buildtrackbar(QWidget* parent, const char* name, const QRect& place, co
     auto* bar = new QSlider(Qt::Horizontal, parent);
     bar->setObjectName(name);
     bar->setGeometry(place);
-    bar->setRange(0, 16);
+    bar->setRange(0, mostdamp);
     bar->setPageStep(2);
     bar->setTickPosition(QSlider::NoTicks);
     bar->setToolTip(tooltip);

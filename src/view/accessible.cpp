@@ -1,6 +1,7 @@
 #include "view/accessible.h"
 
 #include "pattern/notetable.h"
+#include "pattern/patternsettings.h"
 
 namespace plectora {
 
@@ -42,9 +43,9 @@ Spoken lamp(std::string_view caption, Lamp lamp, std::string_view description) {
 
 std::string_view advancename(std::int32_t mode) {
     switch (mode) {
-    case 1:
+    case advancemodes::eachstep:
         return "Each Step";
-    case 2:
+    case advancemodes::checkedsteps:
         return "Checked Steps";
     default:
         return "off";
