@@ -7,8 +7,8 @@
 // period is a whole number of samples, so a note sits up to 9 cents (steel) or 15 (nylon)
 // from its pitch (see the note table); every pluck is equally bright whatever its strength;
 // and the loss is per period, so at the same damping a high note dies sooner in seconds than
-// a low one. All of it is 16-bit integer arithmetic, bit for bit as the original program
-// computed it.
+// a low one. All of it is 16-bit integer arithmetic, so every render of a pattern is the same
+// to the bit.
 #include "synth/karplus.h"
 
 #include "synth/steelspan.h"
