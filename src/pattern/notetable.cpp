@@ -12,12 +12,12 @@ struct Entry {
     int stringlength;
 };
 
-// In code order: six frets of each string, low E first. A string length is a period in
-// samples, close to 44100 / f for the note's equal-tempered pitch f (within 7.7 cents: fixed
-// values, which stored patterns sound by). The string's loop is longer than the period by the delay of its
-// filter: half a sample for steel, so a steel note sounds at 44100 / (length + 1/2), from 9.2
-// cents flat (D#4, E4) to 3.9 cents sharp (G3), 2 cents flat on average; about one sample for
-// nylon, up to about 15 cents flat (E4).
+// In code order: six frets of each string, low E first. A string length is a period in samples,
+// close to 44100 / f for the note's equal-tempered pitch f (within 7.7 cents: fixed values, which
+// stored patterns sound by). The string's loop is longer than the period by the delay of its
+// filter: half a sample for steel, so a steel note sounds at 44100 / (length + 1/2), from 9.2 cents
+// flat (D#4, E4) to 3.9 cents sharp (G3), 2 cents flat on average; about one sample for nylon, up
+// to about 15 cents flat (E4).
 constexpr std::array<Entry, fretpositioncount> entries{{
     {"E0", "E2", 535},   {"E1", "F2", 507},  {"E2", "F#2", 477},  {"E3", "G2", 450},
     {"e4", "G#2", 424},  {"e5", "A2", 401},  {"a0", "A2", 401},   {"a1", "A#2", 378},
