@@ -10,10 +10,12 @@
 #      keeps the window, "Discard" ends with nothing written.
 # Usage: scripts/e2e-edit.sh [PATH/TO/plectora [PATH/TO/plectora-render]]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
+source "$(dirname "$0")/lib/e2e.sh"
 render=$(realpath "${2:-build/plectora-render}")
-source scripts/lib/xvfb.sh
+# shellcheck source=scripts/lib/openbox.sh
+source scripts/lib/openbox.sh
+# shellcheck source=scripts/lib/framedwindow.sh
+source scripts/lib/framedwindow.sh
 
 work=$(mktemp -d)
 pid=
@@ -26,11 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 xvfb_start
-mkdir -p "$work/home"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "Openbox did not start: $(cat "$work/openbox.log")"
+openbox_start "$work"
+wm=$OPENBOX_PID
 
 black=0,0,0
 grey=128,128,128
@@ -39,9 +38,7 @@ key() { xdotool key --delay 60 "$@"; }
 title() { xdotool getwindowname "$main"; }
 titleis() { [ "$(title)" = "$1" ]; }
 # The question before changes are dropped: a box with the application title.
-question() { xdotool search --onlyvisible --name '^Plectora V1\.1$' 2>/dev/null | head -n1; }
-asked() { [ -n "$(question)" ]; }
-notasked() { ! asked; }
+question() { xdotool search --onlyvisible --name "$X_BOXTITLE" 2>/dev/null | head -n1; }
 blockis() {
     local xy
     read -r -a xy <<<"$(x_stepblock "$1")"
@@ -53,15 +50,10 @@ launch() {
     shift
     (cd "$work" && exec "$program" "$@") &
     pid=$!
-    x_mainwindow "$regex"
-    main=$(x_window "$regex")
-    # Under a window manager xdotool counts the frame into the place: xwininfo does not.
-    eval "$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print "X=" $4} /Absolute upper-left Y/ {print "Y=" $4}')"
-    CLIENT_X=$X
-    CLIENT_Y=$((Y + MENU))
-    # Openbox gives the new window the focus; waiting for it keeps the first key from racing.
-    x_waituntil sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $main ]" ||
-        fail "the main window did not get the focus"
+    main=$(x_window "$regex") || true
+    [ -n "$main" ] || fail "the main window did not appear"
+    x_framedwindow "$main"
+    x_waitfocus "$main"
 }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 # answer KEY: the key to the question until it has gone (a box that has only just been mapped
@@ -72,7 +64,7 @@ answered() {
     [ -z "$box" ] && return 0
     xdotool windowfocus --sync "$box" key "$1" 2>/dev/null || true
     sleep 0.3
-    notasked
+    x_boxgone
 }
 answer() { x_waituntil answered "$1" || fail "the question did not take $1"; }
 exitcode() {
@@ -94,10 +86,11 @@ x_waituntil titleis "new.pat - Plectora" || fail "Ctrl+S left the title \"$(titl
 [ "$(stat -c %s "$work/new.pat")" = 128 ] || fail "Ctrl+S did not write the 128-byte file"
 cp "$work/new.pat" "$work/saved.pat"
 # The level of every step that plays, then step 5's hammer-on flag.
-levels=$(python3 -c '
-import struct, sys
+levels=$(PYTHONPATH=scripts/lib python3 -c '
+import sys
+from patternfile import RECORD
 data = open(sys.argv[1], "rb").read()
-records = [struct.unpack_from("<BHBHbB", data, 8 * k) for k in range(16)]
+records = [RECORD.unpack_from(data, 8 * k) for k in range(16)]
 print(" ".join("%d:%d" % (k + 1, r[2]) for k, r in enumerate(records) if r[2]))
 print(records[4][0])' "$work/new.pat")
 [ "$levels" = "1:100 2:100 4:100 5:100
@@ -138,30 +131,30 @@ decoded=$(sox "$work/take.wav" -t raw -e signed -b 16 -c 1 - | wc -c)
 key ctrl+Up
 x_waituntil titleis "new.pat* - Plectora" || fail "the change is not marked"
 key alt+F4
-x_waituntil asked || fail "a close with unsaved changes did not ask"
+x_waituntil x_boxshown || fail "a close with unsaved changes did not ask"
 answer Escape
 sleep 0.3
 ended && fail "the program ended after Go Back"
 x_window 'new\.pat\* - Plectora' 2 >/dev/null || fail "the window or its change is gone after Go Back"
 key alt+F4
-x_waituntil asked || fail "the second close did not ask"
+x_waituntil x_boxshown || fail "the second close did not ask"
 answer alt+d
 [ "$(exitcode)" = 0 ] || fail "Discard did not end the program with code 0"
 cmp -s "$work/new.pat" "$work/saved.pat" || fail "Discard wrote the pattern file"
 
 # 4. The host's mode. Without an edit a close ends at once, with nothing written.
-launch 'Plectora V1\.15' 1 0 host.raw host.pat
+launch "$X_MAINTITLE" 1 0 host.raw host.pat
 key alt+F4
 [ "$(exitcode)" = 0 ] || fail "a close without an edit did not end the host's mode"
-launch 'Plectora V1\.15' 1 0 host.raw host.pat
+launch "$X_MAINTITLE" 1 0 host.raw host.pat
 key ctrl+Up
 key alt+F4
-x_waituntil asked || fail "a close after an edit did not ask in the host's mode"
+x_waituntil x_boxshown || fail "a close after an edit did not ask in the host's mode"
 answer Escape
 sleep 0.3
 ended && fail "the host's mode ended after Go Back"
 key alt+F4
-x_waituntil asked || fail "the second close did not ask in the host's mode"
+x_waituntil x_boxshown || fail "the second close did not ask in the host's mode"
 answer alt+d
 [ "$(exitcode)" = 0 ] || fail "Discard did not end the host's mode with code 0"
 if [ -e "$work/host.raw" ] || [ -e "$work/host.pat" ]; then fail "the host's mode wrote a file"; fi

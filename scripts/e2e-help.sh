@@ -27,7 +27,7 @@ xvfb_start
 # answerbox: the host's box for parameters that cannot be used, answered with Return.
 answerbox() {
     local box
-    box=$(x_window '^Plectora V1\.1$') || true
+    box=$(x_window "$X_BOXTITLE") || true
     [ -n "$box" ] || fail "no message box ($1)"
     xdotool windowfocus --sync "$box" key Return
     rc=0

@@ -12,6 +12,8 @@ source "$(dirname "$0")/lib/e2e.sh"
 renderer="$(dirname "$program")/plectora-render"
 # shellcheck source=scripts/lib/openbox.sh
 source scripts/lib/openbox.sh
+# shellcheck source=scripts/lib/framedwindow.sh
+source scripts/lib/framedwindow.sh
 [ -x "$renderer" ] || fail "no plectora-render beside $program"
 
 work=$(mktemp -d)
@@ -36,15 +38,10 @@ wm=$OPENBOX_PID
 
 "$program" 1 0 "$work/sample.raw" "$work/pattern.pat" &
 pid=$!
-main=$(x_window 'Plectora V1\.15') || true
+main=$(x_window "$X_MAINTITLE") || true
 [ -n "$main" ] || fail "the main window did not appear"
-# Where the frame has put the client area (below the menu bar), as xwininfo reads it.
-info=$(xwininfo -id "$main")
-CLIENT_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-CLIENT_Y=$(( $(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info") +
-    $(sed -n 's/.*Height: *//p' <<<"$info") - 361 ))
-x_waituntil sh -c "xprop -root _NET_ACTIVE_WINDOW | grep -q $(printf '0x%x' "$main")" ||
-    fail "the window manager did not give the main window the focus"
+x_framedwindow "$main"
+x_waitfocus "$main"
 # The nylon lamp lit shows that start-up has run.
 red() { IFS=, read -r r g _ <<<"$(x_pixel $((CLIENT_X + $1)) $((CLIENT_Y + $2)))"; [ "$r" -gt 150 ] && [ "$g" -lt 100 ]; }
 x_waituntil red 669 205 || fail "start-up did not run"

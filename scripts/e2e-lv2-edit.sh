@@ -33,7 +33,6 @@ render "$work/riff.pat" before
 
 jalv_start "$build" "$work" "$work/riff.pat" || fail "the JACK server did not start"
 xvfb_start
-trap cleanup EXIT # in place of the one xvfb_start sets
 "$program" 2 0 "$work/sample.raw" "$work/riff.pat" 120 &
 pid=$!
 x_mainwindow

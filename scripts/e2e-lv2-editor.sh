@@ -33,7 +33,6 @@ fail() {
 }
 
 xvfb_start
-trap cleanup EXIT # in place of the one xvfb_start sets
 openbox_start "$work"
 
 cp docs/demo.pat "$work/riff.pat"

@@ -23,7 +23,6 @@ trap cleanup EXIT
 fail() { echo "lv2-jalv-editor: $*" >&2; jalv_logs >&2; exit 1; }
 
 xvfb_start
-trap cleanup EXIT # in place of the one xvfb_start sets
 openbox_start "$work"
 
 cp docs/demo.pat "$work/riff.pat"

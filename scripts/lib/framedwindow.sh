@@ -5,6 +5,7 @@
 #
 #   x_framedwindow WID     # waits for the painted window; sets X, Y, WIDTH, HEIGHT, MENU,
 #                          # CLIENT_X and CLIENT_Y as x_mainwindow does
+#   x_waitfocus WID        # waits until the window manager has given the window the focus
 #   x_fileitem N           # the n-th item of the File menu: its title (the first word of the
 #                          # menu bar) clicked, the item picked with the arrow keys
 
@@ -14,6 +15,13 @@ x_framedwindow() {
     Y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
     MENU=$((HEIGHT - 361)) CLIENT_X=$X CLIENT_Y=$((Y + HEIGHT - 361))
     x_waitpixel $((CLIENT_X + 560)) $((CLIENT_Y + 90)) 127,48,63 || fail "the window was not painted"
+}
+
+# The window manager gives a new window the focus; waiting for it keeps the first key from
+# racing it.
+x_waitfocus() {
+    x_waituntil sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $1 ]" ||
+        fail "the window manager did not give the window the focus"
 }
 
 x_fileitem() {
