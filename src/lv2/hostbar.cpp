@@ -37,7 +37,8 @@ HostBar renderhostbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, const 
     const std::int16_t tempo = rendertempo(request, bar);
     // The loop's boundaries, whatever output type the pattern was stored with; only step 16
     // is longer, which leaves every sample before its end as the loop has it.
-    StepBoundaries boundaries = steptimes(tempo, bar.settings.shuffle, true);
+    const StepBoundaries loop = steptimes(tempo, bar.settings.shuffle, true);
+    StepBoundaries boundaries = loop;
     boundaries.back() =
         std::max(boundaries.back(), boundaries.front() + ringlength(request, tempo));
     std::vector<std::int16_t> samples;
@@ -49,11 +50,7 @@ HostBar renderhostbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, const 
     HostBar result;
     result.request = request;
     result.patterntempo = bar.settings.tempo;
-    result.frames.reserve(samples.size());
-    for (const std::int16_t s : samples)
-        result.frames.push_back(static_cast<float>(s) / 32768.0f);
-    if (rate != samplerate) result.frames = resample(result.frames, samplerate, rate);
-    const StepBoundaries loop = steptimes(tempo, bar.settings.shuffle, true);
+    result.frames = hostframes(samples, rate);
     for (std::size_t k = 0; k < loop.size(); ++k)
         result.stepstarts[k] = std::llround(static_cast<double>(loop[k]) * rate / samplerate);
     return result;

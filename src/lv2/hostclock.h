@@ -14,6 +14,7 @@ inline constexpr double minrollingspeed = 0.001; // slower counts as stopped
 inline constexpr double minbeatsperbar = 1.0;
 inline constexpr double maxbeatsperbar = 64.0;
 // barBeat: from 0 to maxbeatsperbar, then held within the bar.
+
 // The longest block a host runs: a tempo change is looked for this far back.
 inline constexpr std::int64_t maxlatechange = 8192;
 

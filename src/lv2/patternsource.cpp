@@ -64,11 +64,9 @@ void PatternSource::restore(const SourceState& state) {
     lastread_.reset();
 }
 
-bool PatternSource::setbytes(const PatternBytes& bytes) {
+void PatternSource::setbytes(const PatternBytes& bytes) {
     const std::lock_guard lock(mutex_);
-    if (state_.bytes == bytes) return false;
     state_.bytes = bytes;
-    return true;
 }
 
 SourceState PatternSource::state() const {
@@ -93,11 +91,7 @@ std::vector<float> PatternSource::rendernote(const PatternBytes& bytes, int k, d
     const LoadedBar bar = loadbar(pattern, storedsettings(pattern));
     const std::vector<std::int16_t> samples =
         plectora::rendernote(barsettings(bar.settings), bar.pattern, k, pluckbuf_, notestring_);
-    std::vector<float> frames;
-    frames.reserve(samples.size());
-    for (const std::int16_t s : samples)
-        frames.push_back(static_cast<float>(s) / 32768.0f);
-    return rate == samplerate ? frames : resample(frames, samplerate, rate);
+    return hostframes(samples, rate);
 }
 
 } // namespace plectora::lv2

@@ -43,8 +43,8 @@ public:
     // holds other bytes than those in force. Bytes set by the editor stay until the file
     // changes.
     ReadResult refresh();
-    // The editor's bytes: true when they differ from those held.
-    bool setbytes(const PatternBytes& bytes);
+    // The editor's bytes, in force until the file changes.
+    void setbytes(const PatternBytes& bytes);
     void restore(const SourceState& state);
     SourceState state() const;
     // Nothing when no pattern has been read yet.

@@ -28,11 +28,10 @@ bool samekey(const BarRequest& a, const BarRequest& b) {
 } // namespace
 
 Plugin::Plugin(double rate, const LV2_Feature* const* features)
-    : rate_(rate),
-      map_(static_cast<const LV2_URID_Map*>(lv2_features_data(features, LV2_URID__map))),
-      log_(features, map_), schedule_(static_cast<const LV2_Worker_Schedule*>(
-                                lv2_features_data(features, LV2_WORKER__schedule))),
-      uris_(requiredmap(features)), clock_(rate) {
+    : rate_(rate), map_(&requiredmap(features)), log_(features, map_),
+      schedule_(static_cast<const LV2_Worker_Schedule*>(
+          lv2_features_data(features, LV2_WORKER__schedule))),
+      uris_(*map_), clock_(rate) {
     if (!schedule_) throw std::runtime_error("host lacks work:schedule");
     if (!(std::isfinite(rate) && rate >= minrate && rate <= maxrate)) {
         log_.error("Plectora: the sample rate %g Hz is outside %g to %g Hz\n", rate, minrate,

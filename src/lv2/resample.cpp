@@ -1,5 +1,6 @@
 #include "lv2/resample.h"
 
+#include "synth/samplefile.h"
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -37,6 +38,14 @@ std::vector<float> resample(const std::vector<float>& input, double inrate, doub
         throw std::runtime_error(error);
     output.resize(done);
     return output;
+}
+
+std::vector<float> hostframes(const std::vector<std::int16_t>& samples, double rate) {
+    std::vector<float> frames;
+    frames.reserve(samples.size());
+    for (const std::int16_t s : samples)
+        frames.push_back(static_cast<float>(s) / 32768.0f);
+    return rate == samplerate ? frames : resample(frames, samplerate, rate);
 }
 
 } // namespace plectora::lv2

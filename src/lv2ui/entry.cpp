@@ -88,7 +88,7 @@ const LV2UI_Descriptor shown{"urn:plectora:lv2#editor-window", instantiate, clea
 
 } // namespace
 
-extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t index) {
     if (index == 0) return &external;
     if (index == 1) return &shown;
     return nullptr;
