@@ -64,8 +64,7 @@ bool PatternDocument::open() {
 
 // Written as Render and go writes the pattern file: the fields validated first.
 void PatternDocument::store(const std::string& path) {
-    SpeedChange(m_);
-    changeshuffle(m_);
+    validatefields(m_);
     writepatternfile(path, m_.pattern, windowsettings(m_));
     m_.host.patternfile = path;
     markstored();

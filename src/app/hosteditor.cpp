@@ -37,8 +37,7 @@ PatternBytes shownpattern(const MainModel& m) {
 }
 
 PatternBytes storehostpattern(MainModel& m) {
-    SpeedChange(m);
-    changeshuffle(m);
+    validatefields(m);
     if (!m.host.patternfile.empty())
         writepatternfile(m.host.patternfile, m.pattern, windowsettings(m));
     return shownpattern(m);

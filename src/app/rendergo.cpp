@@ -23,9 +23,7 @@ void savepattern(const MainModel& m) {
 } // namespace
 
 void rendergo(MainModel& m) {
-    // Both fields are validated, so the bar and the stored pattern use what they show.
-    SpeedChange(m);
-    changeshuffle(m);
+    validatefields(m);
     rendersamplefile(m);
     savepattern(m);
     if (!m.settings.loopmode)

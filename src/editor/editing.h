@@ -23,6 +23,9 @@ void globaldamp(MainModel& m, int position);
 // view.shuffletext, which the toolkit keeps up to date as the user types.
 void SpeedChange(MainModel& m);
 void changeshuffle(MainModel& m);
+// Both, as everything that writes the pattern or its sound does first: what is written is
+// what the fields show, and a field being typed into counts as left.
+void validatefields(MainModel& m);
 void dotemposync(MainModel& m);
 void changestringtype(MainModel& m);
 void changeendtype(MainModel& m);

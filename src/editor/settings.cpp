@@ -19,6 +19,11 @@ void changeshuffle(MainModel& m) {
     m.pattern.step(2).setting = static_cast<std::uint16_t>(f.value);
 }
 
+void validatefields(MainModel& m) {
+    SpeedChange(m);
+    changeshuffle(m);
+}
+
 void dotemposync(MainModel& m) {
     // Not clamped here: the next validation of the field does that.
     m.settings.tempo = static_cast<std::int16_t>(m.host.hosttempo);
