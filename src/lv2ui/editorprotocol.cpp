@@ -24,7 +24,7 @@ bool sizefits(Kind kind, std::size_t size) {
     case Kind::audition:
         return size == 1;
     case Kind::preview:
-        return size == 1 + patternfilesize;
+        return size == previewsize;
     }
     return false;
 }

@@ -33,6 +33,8 @@ struct Message {
 };
 
 inline constexpr std::size_t maxmessage = 4096;
+// A preview's body: the step, then the pattern.
+inline constexpr std::size_t previewsize = 1 + patternfilesize;
 
 // Nothing when the packet is no message of the protocol or its body has the wrong size.
 std::optional<Message> decode(const std::uint8_t* data, std::size_t size);

@@ -122,7 +122,7 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
     model.host.patternfile = opening->path;
     TransposeDialogModel transposemodel;
     HostPlayback playback(*fd, [&] {
-        std::array<std::uint8_t, 1 + patternfilesize> note{};
+        std::array<std::uint8_t, previewsize> note{};
         note[0] = static_cast<std::uint8_t>(model.settings.currentstep);
         const PatternBytes bytes = shownpattern(model);
         std::copy(bytes.begin(), bytes.end(), note.begin() + 1);
