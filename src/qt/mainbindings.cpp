@@ -16,25 +16,33 @@ namespace plectora {
 
 namespace {
 
-constexpr std::array<PictureButtonId, 4> buttonids = {
-    PictureButtonId::hammerbutton, PictureButtonId::advbutton, PictureButtonId::timbrebutton,
-    PictureButtonId::Outputbutton};
+// The four small buttons, in the order of controls_.smallbuttons: what a click does, and its
+// undo step's name. The Edit menu's items for the last three do the same.
+struct SmallButton {
+    PictureButtonId id;
+    void (*click)(MainModel&);
+    std::string_view label;
+};
+constexpr std::array<SmallButton, 4> smallbuttons = {{
+    {PictureButtonId::hammerbutton, changehammer, editlabels::hammeron},
+    {PictureButtonId::advbutton, doadvance, editlabels::autoadvance},
+    {PictureButtonId::timbrebutton, changestringtype, editlabels::material},
+    {PictureButtonId::Outputbutton, changeendtype, editlabels::outputtype},
+}};
 
 } // namespace
 
 void TMain::bindbuttons() {
-    const std::array<std::function<void(MainModel&)>, 4> clicks = {changehammer, doadvance,
-                                                                   changestringtype, changeendtype};
-    const std::array<std::string_view, 4> labels = {editlabels::hammeron, editlabels::autoadvance,
-                                                    editlabels::material, editlabels::outputtype};
-    for (std::size_t i = 0; i < buttonids.size(); ++i) {
+    for (std::size_t i = 0; i < smallbuttons.size(); ++i) {
         PictureBox* button = controls_.smallbuttons[i];
-        const PictureButtonId id = buttonids[i];
-        button->onpress = [this, id](MouseButton) { handle([&] { model_.buttondown(id); }); };
-        button->onrelease = [this, id](MouseButton) { handle([&] { model_.buttonup(id); }); };
-        button->onclick = [this, click = clicks[i], label = labels[i]] {
-            edit(label, [&] { click(model_); });
+        const SmallButton& small = smallbuttons[i];
+        button->onpress = [this, id = small.id](MouseButton) {
+            handle([&] { model_.buttondown(id); });
         };
+        button->onrelease = [this, id = small.id](MouseButton) {
+            handle([&] { model_.buttonup(id); });
+        };
+        button->onclick = [this, &small] { edit(small.label, [&] { small.click(model_); }); };
     }
 
     PictureBox* render = controls_.renderbutton;
@@ -132,9 +140,12 @@ void TMain::bindmenu() {
     bind(menu_.undo, [this] { history_.undo(); });
     bind(menu_.redo, [this] { history_.redo(); });
     bind(menu_.keyboard, [this] { model_.shell.showmessage(keyboardlist() + windowkeyslist); });
-    bindedit(menu_.autoadvance, editlabels::autoadvance, [this] { doadvance(model_); });
-    bindedit(menu_.material, editlabels::material, [this] { changestringtype(model_); });
-    bindedit(menu_.outputtype, editlabels::outputtype, [this] { changeendtype(model_); });
+    const std::array<QAction*, 3> buttonitems = {menu_.autoadvance, menu_.material,
+                                                 menu_.outputtype};
+    for (std::size_t i = 0; i < buttonitems.size(); ++i) {
+        const SmallButton& small = smallbuttons[i + 1];
+        bindedit(buttonitems[i], small.label, [this, &small] { small.click(model_); });
+    }
 }
 
 const std::string TMain::windowkeyslist =
