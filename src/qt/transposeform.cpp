@@ -18,13 +18,14 @@ struct Arrow {
     int step;
     QPoint corner;
     int pixels;
+    Qt::Key key; // the same wherever the focus is
 };
 
 constexpr Arrow arrows[] = {
-    {"downfive", "<<", "Five frets lower", -5, {6, 8}, 21},
-    {"downone", "<", "One fret lower", -1, {45, 8}, 21},
-    {"upone", ">", "One fret higher", 1, {101, 8}, 24},
-    {"upfive", ">>", "Five frets higher", 5, {126, 8}, 24},
+    {"downfive", "<<", "Five frets lower", -5, {6, 8}, 21, Qt::Key_PageDown},
+    {"downone", "<", "One fret lower", -1, {45, 8}, 21, Qt::Key_Down},
+    {"upone", ">", "One fret higher", 1, {101, 8}, 24, Qt::Key_Up},
+    {"upfive", ">>", "Five frets higher", 5, {126, 8}, 24, Qt::Key_PageUp},
 };
 
 } // namespace
@@ -52,10 +53,11 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
             new CaptionLabel(panel, a.name, a.corner, a.text, looks::arial(a.pixels), looks::black);
         arrow->setToolTip(a.tooltip);
         arrow->setAccessibleName(a.tooltip);
-        arrow->onclick = [this, step = a.step] {
-            changeit(model_, step);
-            showamount();
-        };
+        arrow->onclick = [this, step = a.step] { moveby(step); };
+        auto* key = new QAction(this);
+        key->setShortcut(a.key);
+        connect(key, &QAction::triggered, this, [this, step = a.step] { moveby(step); });
+        addAction(key);
     }
 
     // The arrows show their amount in the field; a number typed there is the amount too.
@@ -80,7 +82,6 @@ Ttransposeform::Ttransposeform(TransposeDialogModel& model, MainModel& main, QWi
         accept();
     });
     setTabOrder(transposeEdit_, button);
-    bindarrowkeys();
     setframehints(*this, Frame::modalclosebox);
 }
 
@@ -91,19 +92,9 @@ void Ttransposeform::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-// Up and Down as ">" and "<", Page Up and Page Down as ">>" and "<<", wherever the focus is.
-void Ttransposeform::bindarrowkeys() {
-    for (const auto& [key, step] :
-         {std::pair{Qt::Key_Up, 1}, std::pair{Qt::Key_Down, -1}, std::pair{Qt::Key_PageUp, 5},
-          std::pair{Qt::Key_PageDown, -5}}) {
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, [this, step = step] {
-            changeit(model_, step);
-            showamount();
-        });
-        addAction(action);
-    }
+void Ttransposeform::moveby(int step) {
+    changeit(model_, step);
+    showamount();
 }
 
 void Ttransposeform::showamount() {

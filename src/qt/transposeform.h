@@ -18,7 +18,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void bindarrowkeys();
+    // What an arrow does, clicked or by its key.
+    void moveby(int step);
     void showamount();
 
     TransposeDialogModel& model_;
