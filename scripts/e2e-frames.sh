@@ -10,6 +10,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib/e2e.sh"
 # shellcheck source=scripts/lib/openbox.sh
 source scripts/lib/openbox.sh
+# shellcheck source=scripts/lib/framedwindow.sh
+source scripts/lib/framedwindow.sh
 
 work=$(mktemp -d)
 pid=
@@ -55,15 +57,8 @@ allows() {
 # shot NAME WID: with SHOTS set, a screenshot of the window in its frame.
 shot() {
     [ -n "${SHOTS:-}" ] || return 0
-    local frame
-    frame=$(xwininfo -id "$2" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-    # The frame is the child of the root that holds the window.
-    while [ -n "$frame" ] && ! xwininfo -id "$frame" -children | grep -q 'Parent window id: .*(the root window)'; do
-        frame=$(xwininfo -id "$frame" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-    done
-    local fx fy fw fh
-    eval "$(xwininfo -id "${frame:-$2}" | awk '/Absolute upper-left X/ {print "fx=" $4} /Absolute upper-left Y/ {print "fy=" $4} /Width/ {print "fw=" $2} /Height/ {print "fh=" $2}')"
-    import -window root -crop "${fw}x${fh}+${fx}+${fy}" +repage "$SHOTS/$1.png"
+    x_framegeometry "$2"
+    import -window root -crop "${FW}x${FH}+${FX}+${FY}" +repage "$SHOTS/$1.png"
 }
 
 x_waituntil sh -c "xprop -id $main _NET_WM_ALLOWED_ACTIONS | grep -q ACTION" ||

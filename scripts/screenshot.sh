@@ -9,6 +9,10 @@ set -euo pipefail
 source "$(dirname "$0")/lib/e2e.sh"
 pattern=${2:-docs/demo.pat}
 source scripts/lib/pulse.sh
+# shellcheck source=scripts/lib/openbox.sh
+source scripts/lib/openbox.sh
+# shellcheck source=scripts/lib/framedwindow.sh
+source scripts/lib/framedwindow.sh
 pulse_withx
 pulse_start
 # A copy, so that nothing the program does can touch the original.
@@ -31,31 +35,23 @@ shot "$work/playing.png"
 x_steplit || fail "the bar stopped before the picture was taken"
 xdotool key Escape
 cp "$work/playing.png" docs/playing.png
+mainsize=${WIDTH}x${HEIGHT}
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
 # The editing mode under a window manager, whose title bar shows the file's name and the mark
 # of an unsaved change; the picture is the frame, with the File menu open.
-mkdir -p "$work/home"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-x_waituntil sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "Openbox did not start: $(cat "$work/openbox.log")"
+openbox_start "$work"
+wm=$OPENBOX_PID
 (cd "$work" && exec "$program" --edit pattern.pat) &
 pid=$!
 edit=$(x_window 'pattern\.pat - Plectora') || fail "the editing mode's window did not appear"
-x_waituntil sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $edit ]" ||
-    fail "the editing mode's window did not get the focus"
+x_waitfocus "$edit"
 xdotool key --delay 60 ctrl+Right ctrl+Up
 x_window 'pattern\.pat\* - Plectora' >/dev/null || fail "the change is not marked in the title"
-# The frame is the window manager's window that holds the program's; xdotool counts the frame
-# into the window's place, xwininfo does not.
-frame=$(xwininfo -id "$edit" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-while ! xwininfo -id "$frame" -children | grep -q 'Parent window id: .*(the root window)'; do
-    frame=$(xwininfo -id "$frame" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-done
-eval "$(xwininfo -id "$edit" | awk '/Absolute upper-left X/ {print "X=" $4} /Absolute upper-left Y/ {print "Y=" $4}')"
-eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print "FX=" $4} /Absolute upper-left Y/ {print "FY=" $4} /Width/ {print "FW=" $2} /Height/ {print "FH=" $2}')"
+# In the frame: xdotool counts the frame into the window's place, xwininfo does not.
+x_framedwindow "$edit"
+x_framegeometry "$edit"
 title_x=$(x_menutitle 1)
 before=$(x_pixel "$title_x" $((Y + MENU + 12)))
 xdotool mousemove "$title_x" $((Y + MENU / 2)) click 1
@@ -67,4 +63,4 @@ import -window root -crop "${FW}x${FH}+${FX}+${FY}" +repage docs/edit-mode.png
 xdotool key Escape Escape
 kill "$pid" "$wm"
 wait "$pid" "$wm" 2>/dev/null || true
-echo "docs/main-window.png, docs/playing.png: ${WIDTH}x${HEIGHT}; docs/edit-mode.png: ${FW}x${FH}"
+echo "docs/main-window.png, docs/playing.png: $mainsize; docs/edit-mode.png: ${FW}x${FH}"

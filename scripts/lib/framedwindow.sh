@@ -6,6 +6,7 @@
 #   x_framedwindow WID     # waits for the painted window; sets X, Y, WIDTH, HEIGHT, MENU,
 #                          # CLIENT_X and CLIENT_Y as x_mainwindow does
 #   x_waitfocus WID        # waits until the window manager has given the window the focus
+#   x_framegeometry WID    # sets FX, FY, FW and FH: the place and size of the window's frame
 #   x_fileitem N           # the n-th item of the File menu: its title (the first word of the
 #                          # menu bar) clicked, the item picked with the arrow keys
 
@@ -22,6 +23,17 @@ x_framedwindow() {
 x_waitfocus() {
     x_waituntil sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $1 ]" ||
         fail "the window manager did not give the window the focus"
+}
+
+# The frame is the child of the root that holds the window; a window without one is its own.
+x_framegeometry() {
+    local frame parent=$1
+    until xwininfo -id "$parent" -children | grep -q 'Parent window id: .*(the root window)'; do
+        frame=$(xwininfo -id "$parent" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+        [ -n "$frame" ] || break
+        parent=$frame
+    done
+    eval "$(xwininfo -id "$parent" | awk '/Absolute upper-left X/ {print "FX=" $4} /Absolute upper-left Y/ {print "FY=" $4} /Width/ {print "FW=" $2} /Height/ {print "FH=" $2}')"
 }
 
 x_fileitem() {
