@@ -1,6 +1,6 @@
 // What the plugin and its editor send each other through the host: the editor's pattern
-// bytes come in as a patch:Set of patternbytes; the bytes the file or a session brought, and
-// the step being played, go out on the notify port.
+// bytes come in as a patch:Set of patternbytes, and a note to preview as one of preview; the
+// bytes the file or a session brought, and the step being played, go out on the notify port.
 #include "lv2/plugin.h"
 
 #include <algorithm>

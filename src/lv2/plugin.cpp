@@ -266,7 +266,7 @@ void Plugin::schedule(Job job, HostBar* bar, std::uint32_t ignored) {
     const WorkHeader header{job, requested_, bar, payload, ignored};
     std::memcpy(message_.data(), &header, sizeof header);
     std::memcpy(message_.data() + sizeof header, data, payload);
-    const auto size = static_cast<std::uint32_t>(sizeof header + header.pathsize);
+    const auto size = static_cast<std::uint32_t>(sizeof header + header.payload);
     schedule_->schedule_work(schedule_->handle, size, message_.data());
 }
 

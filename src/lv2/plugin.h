@@ -40,9 +40,6 @@ public:
     LV2_Worker_Status work(LV2_Worker_Respond_Function respond, LV2_Worker_Respond_Handle handle,
                            std::uint32_t size, const void* data);
     LV2_Worker_Status workresponse(std::uint32_t size, const void* data);
-    LV2_Worker_Status renderpreview(LV2_Worker_Respond_Function respond,
-                                    LV2_Worker_Respond_Handle handle, std::size_t size,
-                                    const std::uint8_t* data);
 
     LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle,
                           const LV2_Feature* const* features);
@@ -57,7 +54,7 @@ private:
         Job job;
         BarRequest request;
         HostBar* bar;
-        std::uint32_t pathsize;
+        std::uint32_t payload; // the bytes after the header: a path, a pattern or a preview
         std::uint32_t ignored;
     };
     static constexpr std::size_t maxpath = 2048;
@@ -79,9 +76,14 @@ private:
     void swapin(HostBar* bar, std::int64_t frame);
     void release(HostBar* bar);
     void replypath();
-    // The editor's side (editorlink.cpp): its pattern bytes in, the bytes and the step out.
+    // The editor's side (editorlink.cpp): its pattern bytes and note previews in, the bytes
+    // and the step out.
     void setbytes(const LV2_Atom* value);
     void setpreview(const LV2_Atom* value);
+    // On the worker's thread: the note a preview asks for.
+    LV2_Worker_Status renderpreview(LV2_Worker_Respond_Function respond,
+                                    LV2_Worker_Respond_Handle handle, std::size_t size,
+                                    const std::uint8_t* data);
     // While stopped: the note preview once, then silence.
     void playpreview(std::uint32_t from, std::uint32_t to);
     void replybytes();

@@ -24,7 +24,7 @@ LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
         if (header.job == Job::setpath) {
             const char* text = static_cast<const char*>(data) + sizeof header;
             const std::string path(text,
-                                   std::min<std::size_t>(header.pathsize, size - sizeof header));
+                                   std::min<std::size_t>(header.payload, size - sizeof header));
             const ReadResult read = source_.setpath(path);
             if (!read.failure.empty())
                 log_.warning("Plectora: the pattern file %s: %s\n", path.c_str(),
