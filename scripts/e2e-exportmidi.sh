@@ -55,7 +55,7 @@ x_mainwindow
 x_waitpixel $((CLIENT_X + 131)) $((CLIENT_Y + 56)) 0,0,0 || fail "start-up did not show the pattern"
 
 # "Export MIDI..." is the File menu's fourth item, after its separator.
-x_fileitem 4
+x_menuitem 1 4
 X_WAIT=20 x_waituntil finddialog || fail "the save dialog did not open"
 xdotool windowfocus --sync "$dialog"
 sleep 0.5 # the dialog reads the folder before it takes typing
@@ -71,14 +71,14 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended after the export"
 x_window "$X_MAINTITLE" 2 >/dev/null || fail "the main window is gone after the export"
 
 # Cancelled: the dialog goes, nothing is written.
-x_fileitem 4
+x_menuitem 1 4
 X_WAIT=20 x_waituntil finddialog || fail "the save dialog did not open a second time"
 xdotool windowfocus --sync "$dialog" key Escape
 x_waituntil dialoggone || fail "Escape did not close the save dialog"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after a cancelled export"
 
 # The program's Cancel, the File menu's third item: it ends with nothing of its own written.
-x_fileitem 3
+x_menuitem 1 3
 rc=0
 x_waitexit "$pid" 20 || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"

@@ -75,7 +75,7 @@ switchstep() { # a click on the step's block, and the edit it sends
 editorwindow
 switchstep 3
 sleep 4.5
-x_fileitem 3
+x_menuitem 1 3
 X_WAIT=10 x_waituntil editorgone || fail "Cancel did not close the editor"
 waitcount closed 1 "the host was not told that the editor closed"
 cmp -s "$work/riff.pat" "$work/original.pat" || fail "Cancel changed the pattern file"

@@ -45,7 +45,7 @@ kill -0 "$JALV_PID" 2>/dev/null || fail "jalv ended while its editor was open"
 
 # Cancel, the third item of the File menu: the window closes; jalv's console goes on to its
 # prompt (the clean-up ends it).
-x_fileitem 3
+x_menuitem 1 3
 x_waituntil x_maingone || fail "Cancel did not close the editor"
 sleep 0.5
 kill -0 "$JALV_PID" 2>/dev/null || fail "jalv ended with its editor"

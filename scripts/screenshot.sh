@@ -52,10 +52,7 @@ x_window 'pattern\.pat\* - Plectora' >/dev/null || fail "the change is not marke
 # In the frame: xdotool counts the frame into the window's place, xwininfo does not.
 x_framedwindow "$edit"
 x_framegeometry "$edit"
-title_x=$(x_menutitle 1)
-before=$(x_pixel "$title_x" $((Y + MENU + 12)))
-xdotool mousemove "$title_x" $((Y + MENU / 2)) click 1
-x_waituntil x_pixelisnot "$title_x" $((Y + MENU + 12)) "$before" || fail "the File menu did not open"
+x_menuopen 1
 # Down to "Save", the item that stores the change.
 xdotool key --delay 60 Down Down Down Down Down Down
 sleep 0.3

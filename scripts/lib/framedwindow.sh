@@ -1,19 +1,18 @@
 # shellcheck shell=bash
 # Sourced after scripts/lib/xvfb.sh and scripts/lib/openbox.sh: the main window's place on
 # the screen under a window manager (in a frame, the window's own coordinates are the
-# frame's), and the File menu's items.
+# frame's).
 #
 #   x_framedwindow WID     # waits for the painted window; sets X, Y, WIDTH, HEIGHT, MENU,
 #                          # CLIENT_X and CLIENT_Y as x_mainwindow does
 #   x_waitfocus WID        # waits until the window manager has given the window the focus
 #   x_framegeometry WID    # sets FX, FY, FW and FH: the place and size of the window's frame
-#   x_fileitem N           # the n-th item of the File menu: its title (the first word of the
-#                          # menu bar) clicked, the item picked with the arrow keys
 
 x_framedwindow() {
     x_geometry "$1"
     X=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
     Y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+    # shellcheck disable=SC2034 # read by the caller and by x_menuopen
     MENU=$((HEIGHT - 361)) CLIENT_X=$X CLIENT_Y=$((Y + HEIGHT - 361))
     x_waitpixel $((CLIENT_X + 560)) $((CLIENT_Y + 90)) 127,48,63 || fail "the window was not painted"
 }
@@ -34,14 +33,4 @@ x_framegeometry() {
         parent=$frame
     done
     eval "$(xwininfo -id "$parent" | awk '/Absolute upper-left X/ {print "FX=" $4} /Absolute upper-left Y/ {print "FY=" $4} /Width/ {print "FW=" $2} /Height/ {print "FH=" $2}')"
-}
-
-x_fileitem() {
-    local title_x=$((X + 14)) title_y=$((Y + MENU / 2)) below=$((Y + MENU + 12))
-    local before
-    before=$(x_pixel "$title_x" "$below")
-    xdotool mousemove "$title_x" "$title_y" click 1
-    x_waituntil x_pixelisnot "$title_x" "$below" "$before" || fail "the File menu did not open"
-    for _ in $(seq "$1"); do xdotool key Down; done
-    xdotool key Return
 }

@@ -148,15 +148,20 @@ click() { xdotool mousemove $((CLIENT_X + $1)) $((CLIENT_Y + $2)) click "${3:-1}
 waitpixel() { x_waitpixel $((CLIENT_X + $1)) $((CLIENT_Y + $2)) "$3" || fail "$4"; }
 blockx() { echo $((112 + STEPBLOCK_LEFTS[$1 - 1] + 8)); }
 
-# x_menuitem N ITEM: opens the n-th menu of the bar by its title (X, Y, WIDTH and MENU as
-# x_mainwindow sets them) and picks its ITEM-th item with the arrow keys (separators are
-# skipped).
-x_menuitem() {
+# x_menuopen N: opens the n-th menu of the bar by its title (X, Y, WIDTH and MENU as
+# x_mainwindow sets them) and waits until it shows.
+x_menuopen() {
     local title_x title_y=$((Y + MENU / 2)) below=$((Y + MENU + 12)) before
     title_x=$(x_menutitle "$1")
     before=$(x_pixel "$title_x" "$below")
     xdotool mousemove "$title_x" "$title_y" click 1
     x_waituntil x_pixelisnot "$title_x" "$below" "$before" || fail "menu $1 did not open"
+}
+
+# x_menuitem N ITEM: opens the n-th menu and picks its ITEM-th item with the arrow keys
+# (separators are skipped).
+x_menuitem() {
+    x_menuopen "$1"
     for _ in $(seq "$2"); do xdotool key Down; done
     xdotool key Return
 }
