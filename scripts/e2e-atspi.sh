@@ -6,13 +6,11 @@
 # and the fields must be named as they show; a press through at-spi must switch a step on.
 # Usage: scripts/e2e-atspi.sh [PATH/TO/plectora]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-program=$(realpath "${1:-build/plectora}")
+source "$(dirname "$0")/lib/e2e.sh"
 # A session bus of its own, that ends with this script.
 if [ -z "${PLECTORA_PRIVATE_BUS:-}" ]; then
     exec dbus-run-session -- env PLECTORA_PRIVATE_BUS=1 bash "$0" "$program"
 fi
-source scripts/lib/xvfb.sh
 
 work=$(mktemp -d)
 pid=

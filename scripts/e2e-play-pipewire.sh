@@ -14,6 +14,8 @@ source "$(dirname "$0")/lib/e2e.sh"
 plays=${2:-3}
 busy=${3:-0}
 source scripts/lib/pipewire.sh
+# shellcheck source=scripts/lib/keepfailed.sh
+source scripts/lib/keepfailed.sh
 
 work=$(mktemp -d)
 loops=()
@@ -68,18 +70,18 @@ for ((n = 1; n <= plays; n++)); do
         fail "play $n: the stream's latency is $LATENCY, the first play's $first: the buffer shrank"
     python3 scripts/lib/dropouts.py "$work/play$n.raw" 2 >"$work/check" 2>&1 || {
         dropouts=$((dropouts + 1))
-        cp "$work/play$n.raw" "/tmp/e2e-play-pipewire-play$n.raw"
-        echo "play $n: $(cat "$work/check") (kept in /tmp/e2e-play-pipewire-play$n.raw)"
+        echo "play $n ($work/play$n.raw): $(cat "$work/check")"
     }
 done
+[ "$dropouts" -eq 0 ] || keep_failed "$(dirname "$program")" e2e-play-pipewire "$work"
 echo "48 kHz graph: $plays plays, stream latency $first, $dropouts with a dropout" \
     "(busy loops: $busy)"
 [ "$dropouts" -eq 0 ] || fail "$dropouts of $plays plays held a dropout"
 
 # At the program's own rate the graph resamples nothing. A machine busy with other tests can
 # spoil one recording mid-bar, so the bar is played and recorded twice, and one of the two must
-# be the sample file; wrong samples from the program spoil both. A recording that is not the
-# sample file is kept, to show how it differs.
+# be the sample file; wrong samples from the program spoil both. The recordings of a run where
+# one is not the sample file are kept (keep_failed), to show how it differs.
 pw-metadata -n settings 0 clock.force-rate 44100 >/dev/null
 sleep 0.5
 play 2.4 "$work/exact1.raw"
@@ -93,10 +95,10 @@ for n in 1 2; do
     if python3 scripts/lib/recording.py "$work/exact$n.raw" "$work/sample.raw" 2 >"$work/check" 2>&1; then
         exact=$((exact + 1))
     else
-        cp "$work/exact$n.raw" "/tmp/e2e-play-pipewire-exact$n.raw"
-        echo "44.1 kHz play $n: $(cat "$work/check") (kept in /tmp/e2e-play-pipewire-exact$n.raw)"
+        echo "44.1 kHz play $n ($work/exact$n.raw): $(cat "$work/check")"
     fi
 done
+[ "$exact" -eq 2 ] || keep_failed "$(dirname "$program")" e2e-play-pipewire "$work"
 echo "44.1 kHz graph: $exact of 2 recordings are the sample file"
 [ "$exact" -ge 1 ] || fail "on a 44.1 kHz graph no recording is the sample file"
 echo "e2e-play-pipewire: passed"
