@@ -2,6 +2,7 @@
 #include "qt/maincontrols.h"
 #include "view/mainview.h"
 #include "view/stepbar.h"
+#include "view/tooltips.h"
 #include <QPalette>
 #include <string>
 
@@ -49,14 +50,14 @@ const ClientPart clientparts[] = {
     {Kind::lamp, field<&MainControls::loopled>, "loopled", {664, 256, 17, 17}},
     {Kind::lamp, field<&MainControls::decayled>, "decayled", {664, 272, 17, 17}},
     {Kind::label, nullptr, "Label3", {632, 240, 0, 0}, "Output type"},
-    {Kind::rightlabel, nullptr, "Label7", {708, 256, 0, 0}, "Loop", 11, "Generates a 1 bar loop"},
-    {Kind::label, nullptr, "Label8", {680, 272, 0, 0}, "Decay", 11, "Adds 3 bars to end of loop for string to ring out"},
+    {Kind::rightlabel, nullptr, "Label7", {708, 256, 0, 0}, "Loop", 11, tooltips::loop},
+    {Kind::label, nullptr, "Label8", {680, 272, 0, 0}, "Decay", 11, tooltips::decay},
     {Kind::label, nullptr, "Label9", {632, 168, 0, 0}, "String Material"},
     {Kind::label, nullptr, "Label13", {648, 128, 0, 0}, "NONE", 8},
     {Kind::label, nullptr, "Label14", {712, 128, 0, 0}, "MAX", 8},
     {Kind::label, nullptr, "Label15", {632, 96, 0, 0}, "Global Dampening"},
     {Kind::leftbevel, nullptr, "Bevel1", {616, 0, 9, 361}},
-    {Kind::smallbutton, smallbutton<PictureButtonId::hammerbutton>, "hammerbutton", {72, 8, 33, 25}, "", 11, "Play next note without plucking again"},
+    {Kind::smallbutton, smallbutton<PictureButtonId::hammerbutton>, "hammerbutton", {72, 8, 33, 25}, "", 11, tooltips::hammerbutton},
     {Kind::lamp, field<&MainControls::hammerled>, "hammerled", {96, 24, 17, 17}},
     {Kind::bottombevel, nullptr, "Bevel3", {-32, 104, 649, 25}},
     {Kind::smallbutton, smallbutton<PictureButtonId::advbutton>, "advbutton", {472, 24, 33, 25}},

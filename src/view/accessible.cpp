@@ -2,6 +2,7 @@
 
 #include "pattern/notetable.h"
 #include "pattern/patternsettings.h"
+#include "view/tooltips.h"
 
 namespace plectora {
 
@@ -76,7 +77,7 @@ MainSpoken spoken(const MainModel& m) {
                       "Left button: a plucked note. Right button: a hammer-on."};
     }
     s.smallbuttons[static_cast<std::size_t>(PictureButtonId::hammerbutton)] = {
-        "Hammer on", "Play next note without plucking again"};
+        "Hammer on", tooltips::hammerbutton};
     s.smallbuttons[static_cast<std::size_t>(PictureButtonId::advbutton)] = {
         "Auto Advance", "Now " + std::string(advancename(m.settings.advancemode)) +
                             "; cycles off, Each Step, Checked Steps"};
@@ -89,8 +90,8 @@ MainSpoken spoken(const MainModel& m) {
     s.advledmark = lamp("Checked Steps", v.advledmark, "");
     s.steelled = lamp("Steel", v.steelled, "");
     s.nylonled = lamp("Nylon", v.nylonled, "");
-    s.loopled = lamp("Loop", v.loopled, "Generates a 1 bar loop");
-    s.decayled = lamp("Decay", v.decayled, "Adds 3 bars to end of loop for string to ring out");
+    s.loopled = lamp("Loop", v.loopled, tooltips::loop);
+    s.decayled = lamp("Decay", v.decayled, tooltips::decay);
     s.playbutton = {v.barplaying ? "Stop" : "Play bar", "Space plays the bar or stops it"};
     const std::int32_t current = m.settings.currentstep;
     s.localdampbar = {(current >= 1 && current <= stepcount ? stepname(current) + " damping"
