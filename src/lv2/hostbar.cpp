@@ -1,6 +1,7 @@
 #include "lv2/hostbar.h"
 
 #include "lv2/resample.h"
+#include "synth/karplus.h"
 #include "synth/samplefile.h"
 #include "synth/steptiming.h"
 #include "synth/vectorsink.h"
@@ -22,9 +23,7 @@ std::int32_t ringlength(const BarRequest& request, std::int16_t tempo) {
 } // namespace
 
 int stepat(const HostBar& bar, std::int64_t frame) {
-    const auto later =
-        std::upper_bound(bar.stepstarts.begin() + 1, bar.stepstarts.end() - 1, frame);
-    return static_cast<int>(later - bar.stepstarts.begin());
+    return stepfrom(bar.stepstarts, frame);
 }
 
 std::int16_t rendertempo(const BarRequest& request, const LoadedBar& bar) {

@@ -25,9 +25,7 @@ AuditionBar renderaudition(const BarSettings& settings, const Pattern& pattern,
 
 // The step sounding at a sample of the bar, 1 to 16; the last step past the end.
 inline int stepat(const AuditionBar& bar, std::size_t sample) {
-    const auto later =
-        std::upper_bound(bar.stepstarts.begin() + 1, bar.stepstarts.begin() + stepcount, sample);
-    return static_cast<int>(later - bar.stepstarts.begin());
+    return stepfrom(bar.stepstarts, sample);
 }
 
 // Step k on its own, for as long as it lasts in the bar and played whatever its level:

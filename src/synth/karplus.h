@@ -6,6 +6,7 @@
 #include "synth/samplesink.h"
 #include "synth/steelspan.h"
 #include "synth/steptiming.h"
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,13 @@ std::size_t Karplus(const StepBoundaries& boundaries, const Pattern& pattern, bo
 // index k - 1, and the number of samples at index 16.
 using StepStarts = std::array<std::size_t, stepcount + 1>;
 StepStarts renderstepstarts(const StepBoundaries& boundaries, const Pattern& pattern);
+
+// The step sounding at position, 1 to 16, given where the steps begin and the bar ends (in
+// samples, or in a host's frames); the last step past the end.
+template <class Starts, class Position> int stepfrom(const Starts& starts, Position position) {
+    const auto later = std::upper_bound(starts.begin() + 1, starts.begin() + stepcount, position);
+    return static_cast<int>(later - starts.begin());
+}
 
 // The number of samples Karplus would write, without rendering: plectora-render and the
 // plugin size their buffers by it, the tests and the fuzz target check a render against it.
