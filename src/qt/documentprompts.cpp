@@ -30,12 +30,8 @@ Unsaved QtDocumentPrompts::askunsaved(const std::string& name, bool cansave) {
 
 std::optional<std::string> QtDocumentPrompts::asksavepath(const std::string& suggestion) {
     QFileDialog dialog(owner_, "Save Pattern");
-    dialog.setObjectName("savepatterndialog");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({"Pattern files (*.pat)", "All files (*)"});
-    dialog.setDefaultSuffix("pat");
-    dialog.selectFile(QString::fromStdString(suggestion));
+    preparesave(dialog, "savepatterndialog", {"Pattern files (*.pat)", "All files (*)"}, "pat",
+                suggestion);
     return chosenfile(dialog);
 }
 

@@ -20,6 +20,16 @@ constexpr std::array<AudioType, 3> audiotypes{{
 
 } // namespace
 
+void preparesave(QFileDialog& dialog, const char* name, const QStringList& filters,
+                 const QString& suffix, const std::string& suggestion) {
+    dialog.setObjectName(name);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(QString::fromStdString(suggestion));
+}
+
 std::optional<std::string> chosenfile(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
@@ -27,32 +37,23 @@ std::optional<std::string> chosenfile(QFileDialog& dialog) {
 
 std::optional<std::string> askmidipath(QWidget* parent, const std::string& suggestion) {
     QFileDialog dialog(parent, "Export MIDI");
-    dialog.setObjectName("exportmididialog");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({"MIDI files (*.mid *.midi)", "All files (*)"});
-    dialog.setDefaultSuffix("mid");
-    dialog.selectFile(QString::fromStdString(suggestion));
+    preparesave(dialog, "exportmididialog", {"MIDI files (*.mid *.midi)", "All files (*)"}, "mid",
+                suggestion);
     return chosenfile(dialog);
 }
 
 std::optional<AudioTarget> askaudiopath(QWidget* parent, const std::string& suggestion) {
     QFileDialog dialog(parent, "Export Audio");
-    dialog.setObjectName("exportaudiodialog");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
     for (const AudioType& type : audiotypes)
         filters << type.filter;
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(audiotypes[0].suffix);
+    preparesave(dialog, "exportaudiodialog", filters, audiotypes[0].suffix, suggestion);
     // A name typed without an extension gets the chosen type's.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog, filters](const QString& filter) {
                          const auto i = static_cast<std::size_t>(filters.indexOf(filter));
                          if (i < audiotypes.size()) dialog.setDefaultSuffix(audiotypes[i].suffix);
                      });
-    dialog.selectFile(QString::fromStdString(suggestion));
     const std::optional<std::string> path = chosenfile(dialog);
     if (!path) return std::nullopt;
     const auto chosen = static_cast<std::size_t>(filters.indexOf(dialog.selectedNameFilter()));

@@ -1,5 +1,5 @@
 #pragma once
-// The save dialogs of "Export MIDI..." and "Export audio...".
+// The save dialogs of "Export MIDI..." and "Export audio...", and what every save dialog shares.
 #include "encoding/outputformat.h"
 #include <QFileDialog>
 #include <QWidget>
@@ -7,6 +7,11 @@
 #include <string>
 
 namespace plectora {
+
+// A save dialog's set-up: its object name, any new name allowed, the filters, the suffix that
+// a name typed without one gets, and the name it opens at.
+void preparesave(QFileDialog& dialog, const char* name, const QStringList& filters,
+                 const QString& suffix, const std::string& suggestion);
 
 // Runs a file dialog: the first file chosen, or nothing when cancelled.
 std::optional<std::string> chosenfile(QFileDialog& dialog);
