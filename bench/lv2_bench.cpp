@@ -115,7 +115,8 @@ ConversionQuality conversionquality(double frequency, double rate) {
     return {10.0 * std::log10(residual / signal), 10.0 * std::log10(error / signal)};
 }
 
-// The worker's render of one bar for the host, at 44100 Hz and converted to 48000 Hz.
+// The worker's render of one bar for the host, at 44100 Hz and converted to 48000 Hz and to
+// the highest rate the plugin runs at.
 void BM_WorkerBarRender(benchmark::State& state) {
     Pattern pattern;
     defaultpattern(pattern);
@@ -137,6 +138,6 @@ void BM_WorkerBarRender(benchmark::State& state) {
         state.counters["err_" + at] = quality.err;
     }
 }
-BENCHMARK(BM_WorkerBarRender)->Arg(44100)->Arg(48000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkerBarRender)->Arg(44100)->Arg(48000)->Arg(768000)->Unit(benchmark::kMillisecond);
 
 } // namespace

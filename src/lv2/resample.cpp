@@ -1,9 +1,11 @@
 #include "lv2/resample.h"
 
 #include "synth/samplefile.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <soxr.h>
 #include <stdexcept>
 
@@ -13,6 +15,7 @@ namespace {
 
 // Far more than any bar at any rate a host runs at, and small enough for every size type.
 constexpr double maxframes = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t sliceframes = 16384;
 
 bool usablerate(double rate) {
     return std::isfinite(rate) && rate > 0.0;
@@ -31,11 +34,25 @@ std::vector<float> resample(const std::vector<float>& input, double inrate, doub
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
-    std::size_t done = 0;
-    if (const soxr_error_t error =
-            soxr_oneshot(inrate, outrate, 1, input.data(), input.size(), nullptr, output.data(),
-                         output.size(), &done, &io, &quality, &runtime))
-        throw std::runtime_error(error);
+    soxr_error_t error = nullptr;
+    const std::unique_ptr<soxr, void (*)(soxr_t)> converter(
+        soxr_create(inrate, outrate, 1, &error, &io, &quality, &runtime), soxr_delete);
+    if (error) throw std::runtime_error(error);
+    // Fed a slice at a time: given the whole bar at once, libsoxr grows buffers of its own as
+    // large as the output, reallocated as they grow. That doubled the memory and tripled the
+    // time at 768 kHz, and under AddressSanitizer one bar took minutes.
+    std::size_t read = 0, done = 0;
+    for (;;) {
+        const bool flushing = read == input.size();
+        const std::size_t slice = std::min(sliceframes, input.size() - read);
+        std::size_t taken = 0, made = 0;
+        if ((error = soxr_process(converter.get(), flushing ? nullptr : input.data() + read, slice,
+                                  &taken, output.data() + done, output.size() - done, &made)))
+            throw std::runtime_error(error);
+        read += taken;
+        done += made;
+        if (done == output.size() || (flushing && made == 0)) break;
+    }
     output.resize(done);
     return output;
 }
