@@ -140,8 +140,8 @@ def patchset(path):
     return event(body)
 
 
-def rolling(seed, bpm=120.0, mode=IMMEDIATE, beats=4.0, speed=1.0):
-    seed.instantiate(mode=mode)
+def rolling(seed, bpm=120.0, mode=IMMEDIATE, beats=4.0, speed=1.0, rate=44100.0):
+    seed.instantiate(rate=rate, mode=mode)
     seed.block(256, [patchset(PATTERN), position(0.0, bpm, 0.0, beats)])
     seed.block(256, [position(speed, bpm, 0.0, beats)])
 
@@ -172,6 +172,11 @@ def seeds():
         s = found[name] = Seed()
         rolling(s, **kwargs)
         s.blocks(blocks)
+
+    # The longest bar at the highest rate: once minutes of converting under the sanitizers.
+    s = found["longest-bar-at-768-khz"] = Seed()
+    rolling(s, 30.0, beats=16.0, rate=768000.0)
+    s.blocks(2)
 
     s = found["pipe-nothing-written"] = Seed()
     s.instantiate()
