@@ -6,6 +6,7 @@
 #include "lv2/patternsource.h"
 #include "lv2/uris.h"
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <lv2/atom/forge.h>
 #include <lv2/core/lv2.h>
@@ -53,6 +54,7 @@ private:
     struct WorkHeader {
         Job job;
         BarRequest request;
+        std::uint64_t render; // the number of the render the job asks for, or 0
         HostBar* bar;
         std::uint32_t payload; // the bytes after the header: a path, a pattern or a preview
         std::uint32_t ignored;
@@ -123,6 +125,11 @@ private:
     HostBar* preview_ = nullptr;                             // a note preview's frames
     std::size_t previewat_ = 0;
     std::array<std::uint8_t, sizeof(WorkHeader) + maxpath> message_{};
+    std::uint64_t renders_ = 0; // the renders asked for so far
+    // The newest of them, for the worker: a job for an older one renders nothing, as the
+    // newest renders all it would and more. The audio thread must never wait on it.
+    std::atomic<std::uint64_t> newestrender_{0};
+    static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
     PatternSource source_; // the worker's
 };

@@ -40,6 +40,10 @@ LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
             std::memcpy(bytes.data(), static_cast<const char*>(data) + sizeof header, bytes.size());
             source_.setbytes(bytes); // rendered even when unchanged: it is the newest request
         }
+        // A newer job waits behind this one: what it renders, from the same source, is all
+        // this one would. Skipping keeps the worker from falling behind a burst of requests.
+        if (header.render != newestrender_.load(std::memory_order_acquire))
+            return LV2_WORKER_SUCCESS;
         std::optional<HostBar> rendered = source_.render(header.request, rate_);
         if (!rendered) return LV2_WORKER_SUCCESS;
         auto* bar = new HostBar(std::move(*rendered));

@@ -62,5 +62,34 @@ TEST_F(HeldWork, AStaleRenderIsNeverPlayed) {
     EXPECT_EQ(differs(barline1 + bar100, at100, 0, bar100), -1);
 }
 
+// Requests that come faster than the worker renders: a job with a newer one behind it in the
+// queue renders nothing, and the bar from the next line is the newest render.
+TEST_F(HeldWork, OfQueuedRequestsOnlyTheNewestRenders) {
+    rolltobeat2();
+    host.position({1.0f, 140.0f, 0, 2.0f, 4.0f});
+    host.position({1.0f, 100.0f, 0, 2.0f, 4.0f});
+    host.run(256);
+    const std::size_t before = host.answers();
+    host.dowork(64);
+    EXPECT_EQ(host.answers() - before, 1u);
+    host.holdwork = false;
+    host.runfor(barline1 + bar100, 256);
+    EXPECT_EQ(differs(barline1, at100, 0, bar100), -1);
+}
+
+// Unless the host refused the newer one: the render before it is then still made.
+TEST_F(HeldWork, ARefusedRequestLeavesTheOneBeforeItToRender) {
+    rolltobeat2();
+    host.position({1.0f, 140.0f, 0, 2.0f, 4.0f});
+    host.run(256);
+    host.refusework = true;
+    host.position({1.0f, 100.0f, 0, 2.0f, 4.0f});
+    host.run(256);
+    host.refusework = false;
+    const std::size_t before = host.answers();
+    host.dowork(64);
+    EXPECT_EQ(host.answers() - before, 1u);
+}
+
 } // namespace
 } // namespace plectora::testsupport

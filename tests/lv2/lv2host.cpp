@@ -263,6 +263,7 @@ LV2_Worker_Status Lv2Host::enqueue(std::vector<Message>& ring, std::size_t& coun
 LV2_Worker_Status Lv2Host::schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
                                     const void* data) {
     auto& host = *static_cast<Lv2Host*>(handle);
+    if (host.refusework) return LV2_WORKER_ERR_NO_SPACE;
     if (host.mode_ == WorkerMode::immediate && !host.holdwork)
         return host.worker_->work(lilv_instance_get_handle(host.instance_), respond, &host, size,
                                   data);
@@ -272,6 +273,7 @@ LV2_Worker_Status Lv2Host::schedule(LV2_Worker_Schedule_Handle handle, std::uint
 LV2_Worker_Status Lv2Host::respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
                                    const void* data) {
     auto& host = *static_cast<Lv2Host*>(handle);
+    ++host.answers_;
     if (host.mode_ == WorkerMode::immediate && !host.holdwork)
         return host.worker_->work_response(lilv_instance_get_handle(host.instance_), size, data);
     return enqueue(host.responses_, host.responsecount_, size, data);

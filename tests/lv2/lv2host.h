@@ -86,6 +86,10 @@ public:
     bool holdwork = false;
     // Runs the first count of the work waiting.
     void dowork(std::size_t count);
+    // On: schedule_work() refuses, as a host's does when its queue is full.
+    bool refusework = false;
+    // How many times the worker has answered.
+    std::size_t answers() const { return answers_; }
     // Called with true before and false after the host's real-time calls into the plugin.
     void (*audiothread)(bool inside) = nullptr;
     // Off: blocks are run but not kept.
@@ -140,6 +144,7 @@ private:
     std::size_t workcount_ = 0;
     std::vector<Message> responses_;
     std::size_t responsecount_ = 0;
+    std::size_t answers_ = 0;
 };
 
 } // namespace plectora::testsupport
