@@ -46,9 +46,9 @@ void freepath(LV2_State_Free_Path_Handle, char* path) {
 
 } // namespace
 
-FuzzHost::FuzzHost(UridMap& urids, const LV2_Descriptor& descriptor, double rate, Features features,
-                   WorkerMode mode)
-    : urids_(urids), descriptor_(descriptor), mode_(mode),
+FuzzHost::FuzzHost(UridMap& urids, WorkTime& worktime, const LV2_Descriptor& descriptor,
+                   double rate, Features features, WorkerMode mode)
+    : urids_(urids), worktime_(worktime), descriptor_(descriptor), mode_(mode),
       staging_(controlcapacity / sizeof(std::uint64_t)), notify_(1024), out_(8192) {
     schedule_ = {this, schedule};
     log_ = {this, logprintf, logvprintf};
@@ -116,9 +116,15 @@ void FuzzHost::runwork() {
     for (std::size_t n = jobs_.size(); n > 0; --n) {
         const Message job = std::move(jobs_.front());
         jobs_.pop_front();
-        worker_->work(handle_, respond, this, static_cast<std::uint32_t>(job.data.size()),
-                      job.data.data());
+        work(static_cast<std::uint32_t>(job.data.size()), job.data.data());
     }
+}
+
+LV2_Worker_Status FuzzHost::work(std::uint32_t size, const void* data) {
+    const auto start = std::chrono::steady_clock::now();
+    const LV2_Worker_Status status = worker_->work(handle_, respond, this, size, data);
+    worktime_ += (std::chrono::steady_clock::now() - start).count();
+    return status;
 }
 
 void FuzzHost::deliver() {
@@ -141,8 +147,7 @@ void FuzzHost::threadloop() {
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
-        worker_->work(handle_, respond, this, static_cast<std::uint32_t>(job.data.size()),
-                      job.data.data());
+        work(static_cast<std::uint32_t>(job.data.size()), job.data.data());
         lock.lock();
         busy_ = false;
         wake_.notify_all();
@@ -165,8 +170,7 @@ void FuzzHost::drain() {
 LV2_Worker_Status FuzzHost::schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
                                      const void* data) {
     auto& host = *static_cast<FuzzHost*>(handle);
-    if (host.mode_ == WorkerMode::immediate)
-        return host.worker_->work(host.handle_, respond, &host, size, data);
+    if (host.mode_ == WorkerMode::immediate) return host.work(size, data);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     {
         const std::lock_guard lock(host.mutex_);

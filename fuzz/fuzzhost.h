@@ -2,6 +2,8 @@
 // A host of the fuzz target's own for the plugin, linked in: urid:map, log:log and
 // work:schedule as the input chooses, a worker that runs nested, deferred or on a thread,
 // ports of any size, and a state store.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -45,10 +47,13 @@ struct StoredValue {
 };
 using Store = std::map<std::uint32_t, StoredValue>;
 
+// The time the plugin's work() has taken, summed over the hosts that share it.
+using WorkTime = std::atomic<std::chrono::steady_clock::duration::rep>;
+
 class FuzzHost {
 public:
-    FuzzHost(UridMap& urids, const LV2_Descriptor& descriptor, double rate, Features features,
-             WorkerMode mode);
+    FuzzHost(UridMap& urids, WorkTime& worktime, const LV2_Descriptor& descriptor, double rate,
+             Features features, WorkerMode mode);
     ~FuzzHost();
     FuzzHost(const FuzzHost&) = delete;
     FuzzHost& operator=(const FuzzHost&) = delete;
@@ -76,12 +81,15 @@ private:
     static LV2_Worker_Status respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
                                      const void* data);
     const LV2_Feature* const* statefeatures(bool mappath);
+    // The plugin's work() on one job, its time added to worktime_.
+    LV2_Worker_Status work(std::uint32_t size, const void* data);
     void deliver();
     void threadloop();
     // Every job and answer run, so that nothing the plugin handed over is lost.
     void drain();
 
     UridMap& urids_;
+    WorkTime& worktime_;
     const LV2_Descriptor& descriptor_;
     WorkerMode mode_;
     LV2_Worker_Schedule schedule_{};

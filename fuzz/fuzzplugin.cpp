@@ -6,6 +6,7 @@
 #include "lv2/uris.h"
 #include "pattern/patternfile.h"
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -174,6 +175,7 @@ private:
     Reader& in_;
     const Scratch& scratch_;
     UridMap urids_;
+    WorkTime worktime_{0};
     std::vector<std::unique_ptr<FuzzHost>> hosts_;
     Store saved_;
 };
@@ -193,7 +195,8 @@ void Actions::instantiate() {
     const std::uint8_t flags = in_.u8();
     const Features features{(flags & 1) == 0, (flags & 2) == 0, (flags & 4) != 0};
     const auto mode = static_cast<WorkerMode>(in_.pick(3));
-    auto host = std::make_unique<FuzzHost>(urids_, *lv2_descriptor(0), rate, features, mode);
+    auto host =
+        std::make_unique<FuzzHost>(urids_, worktime_, *lv2_descriptor(0), rate, features, mode);
     if (host->instantiated()) hosts_.push_back(std::move(host));
 }
 
@@ -310,8 +313,14 @@ void Actions::restoreany(FuzzHost& host) {
     host.restore(store, in_.flag());
 }
 
+// Bars rendered one after another are no fault, however many an input asks for: once the
+// plugin's work has taken a few seconds (a long bar at 768 kHz takes about one under the
+// sanitizers), the input ends. The fuzzer's time-out is left for the plugin hanging.
+constexpr std::chrono::seconds workbudget{5};
+
 void Actions::run() {
-    for (int step = 0; step < 256 && !in_.done(); ++step) {
+    const auto spent = [this] { return std::chrono::steady_clock::duration(worktime_); };
+    for (int step = 0; step < 256 && !in_.done() && spent() < workbudget; ++step) {
         const int action = in_.pick(10);
         if (action == 0 || hosts_.empty()) {
             if (hosts_.size() < 3) instantiate();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in build-fuzz and runs each for SECONDS (default 20): the pattern
 # file on a corpus seeded from the demo pattern, then the plugin on the host actions that once
-# brought it down (fuzz/plugin-seeds.py); an input that hangs the plugin for 30 s counts as a
+# brought it down (fuzz/plugin-seeds.py); an input that hangs the plugin for 60 s counts as a
 # finding. Exits non-zero when a target fails; the failing input is kept and its folder named.
 set -euo pipefail
 seconds=${1:-20}
@@ -34,4 +34,4 @@ fuzztarget() {
 
 demopattern() { cp docs/demo.pat "$1/"; }
 fuzztarget fuzz-pattern demopattern -max_len=160
-fuzztarget fuzz-plugin fuzz/plugin-seeds.py -max_len=4096 -timeout=30
+fuzztarget fuzz-plugin fuzz/plugin-seeds.py -max_len=4096 -timeout=60
