@@ -266,7 +266,6 @@ void Plugin::schedule(Job job, HostBar* bar, std::uint32_t ignored) {
     // A re-read renders only when the file changed, so it never supersedes a render asked
     // for: it goes under the newest one's number.
     const bool renders = job == Job::setpath || job == Job::render || job == Job::setbytes;
-    const std::uint64_t before = newestrender_.load(std::memory_order_relaxed);
     // Published before the host may run the job inside schedule_work().
     if (renders) newestrender_.store(++renders_, std::memory_order_release);
     const std::uint64_t number = renders || job == Job::refresh ? renders_ : 0;
@@ -277,7 +276,7 @@ void Plugin::schedule(Job job, HostBar* bar, std::uint32_t ignored) {
     // A job the host refused leaves the one before it the newest.
     if (schedule_->schedule_work(schedule_->handle, size, message_.data()) != LV2_WORKER_SUCCESS &&
         renders)
-        newestrender_.store(before, std::memory_order_release);
+        newestrender_.store(--renders_, std::memory_order_release);
 }
 
 void Plugin::trymidbarswap(std::int64_t frame) {

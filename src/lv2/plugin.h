@@ -125,7 +125,7 @@ private:
     HostBar* preview_ = nullptr;                             // a note preview's frames
     std::size_t previewat_ = 0;
     std::array<std::uint8_t, sizeof(WorkHeader) + maxpath> message_{};
-    std::uint64_t renders_ = 0; // the renders asked for so far
+    std::uint64_t renders_ = 0; // the renders asked for that the host took
     // The newest of them, for the worker: a job for an older one renders nothing, as the
     // newest renders all it would and more. The audio thread must never wait on it.
     std::atomic<std::uint64_t> newestrender_{0};
