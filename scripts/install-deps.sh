@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl1-mesa-dev libxcb1-dev fonts-liberation
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-bin wireplumber pipewire-pulse
   libsndfile1-dev
-  lv2-dev libsoxr-dev liblilv-dev lilv-utils serdi sordi jalv jackd2 libjack-jackd2-dev ardour
+  lv2-dev libsoxr-dev libserd-dev liblilv-dev lilv-utils serdi sordi jalv jackd2 libjack-jackd2-dev ardour
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14 shellcheck
   xvfb xdotool imagemagick openbox x11-utils sox time hyperfine

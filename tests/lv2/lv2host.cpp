@@ -8,6 +8,7 @@
 #include <lv2/atom/util.h>
 #include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
+#include <lv2/presets/presets.h>
 #include <lv2/state/state.h>
 #include <lv2/time/time.h>
 #include <stdexcept>
@@ -296,6 +297,34 @@ void Lv2Host::restorewith(LV2_State_Retrieve_Function retrieve, void* handle) {
     const auto* state = static_cast<const LV2_State_Interface*>(
         lilv_instance_get_extension_data(instance_, LV2_STATE__interface));
     state->restore(lilv_instance_get_handle(instance_), retrieve, handle, 0, features_);
+}
+
+std::vector<std::pair<std::string, std::string>> Lv2Host::presets() const {
+    std::vector<std::pair<std::string, std::string>> found;
+    LilvNode* preset = lilv_new_uri(world_, LV2_PRESETS__Preset);
+    LilvNode* label = lilv_new_uri(world_, LILV_NS_RDFS "label");
+    LilvNodes* related = lilv_plugin_get_related(plugin_, preset);
+    LILV_FOREACH(nodes, i, related) {
+        const LilvNode* uri = lilv_nodes_get(related, i);
+        lilv_world_load_resource(world_, uri);
+        LilvNode* name = lilv_world_get(world_, uri, label, nullptr);
+        found.emplace_back(lilv_node_as_uri(uri), name ? lilv_node_as_string(name) : "");
+        lilv_node_free(name);
+    }
+    lilv_nodes_free(related);
+    lilv_node_free(label);
+    lilv_node_free(preset);
+    return found;
+}
+
+void Lv2Host::restorepreset(const std::string& uri) {
+    LilvNode* node = lilv_new_uri(world_, uri.c_str());
+    lilv_world_load_resource(world_, node);
+    LilvState* state = lilv_state_new_from_world(world_, &urids_.mapfeature, node);
+    lilv_node_free(node);
+    if (!state) throw std::runtime_error("no preset " + uri);
+    lilv_state_restore(state, instance_, nullptr, nullptr, 0, features_);
+    lilv_state_free(state);
 }
 
 void Lv2Host::restorestate(const std::string& folder) {

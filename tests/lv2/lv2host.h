@@ -12,6 +12,7 @@
 #include <lv2/worker/worker.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plectora::testsupport {
@@ -78,6 +79,10 @@ public:
     // saved one.
     void savestate(const std::string& folder, const std::string& links = {});
     void restorestate(const std::string& folder);
+    // The labels of the presets the host finds for the plugin, by URI.
+    std::vector<std::pair<std::string, std::string>> presets() const;
+    // Restores a preset as a host's preset menu does.
+    void restorepreset(const std::string& uri);
     // Restores through the plugin's state interface with a retrieve function of the test's.
     void restorewith(LV2_State_Retrieve_Function retrieve, void* handle);
     // The messages the plugin wrote to log:log, each with its type's last word.
