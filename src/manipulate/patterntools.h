@@ -1,5 +1,6 @@
 #pragma once
 // Whole-pattern operations of the Manipulate and File menus, and the Transpose dialog.
+#include "pattern/pitchorder.h"
 #include "view/mainmodel.h"
 #include "view/transposeview.h"
 #include <cstdint>
@@ -7,7 +8,6 @@
 
 namespace plectora {
 
-std::uint16_t shiftnote(std::uint16_t code, std::int16_t amount);
 void transposeit(MainModel& m, std::int16_t amount);
 
 // Both randomize operations reseed m.renderer.random from the clock first.
