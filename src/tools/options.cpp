@@ -17,7 +17,11 @@ constexpr const char* aboutrender =
     "\n"
     "  --format F         write F: raw, wav, flac, aiff or midi, whatever the name\n"
     "  --seed N           seed the noise burst with N (default: from the clock)\n"
-    "  --excitation FILE  use the 600 samples of FILE (1200 bytes, raw) as the burst\n";
+    "  --excitation FILE  use the 600 samples of FILE (1200 bytes, raw) as the burst\n"
+    "  --chord NAME       move the riff into the chord NAME: C, C#, Db ... B, with m for\n"
+    "                     minor (Am, F#m, Bb), as the instrument follows a held chord\n"
+    "  --key NAME         the riff's own key, named the same way (default: its lowest\n"
+    "                     note's, major)\n";
 constexpr const char* aboutoutput =
     "  --loop, --decay    output type: one bar, or the bar and three bars ringing out\n"
     "  --steel, --nylon   string material\n"
@@ -50,6 +54,14 @@ std::uint64_t parseseed(const std::string& text) {
     if (text.empty() || error != std::errc{} || stop != end)
         throw UsageError("--seed " + text + ": not an unsigned 64-bit number");
     return seed;
+}
+
+Key parsekey(const std::string& option, const std::string& text) {
+    const std::optional<Key> key = keynamed(text);
+    if (!key)
+        throw UsageError(option + " " + text +
+                         ": not a key (C, C#, Db ... B, with m for minor: Am, F#m, Bb)");
+    return *key;
 }
 
 } // namespace
@@ -85,6 +97,8 @@ RenderOptions parseoptions(const std::vector<std::string>& args) {
             options.seed = parseseed(value());
         } else if (arg == "--excitation") {
             options.excitation = value();
+        } else if (arg == "--chord" || arg == "--key") {
+            (arg == "--chord" ? options.chord : options.key) = parsekey(arg, value());
         } else if (arg == "--tempo") {
             options.tempo = value();
         } else if (arg == "--shuffle") {

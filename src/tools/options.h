@@ -1,6 +1,7 @@
 #pragma once
 // The command line of plectora-render.
 #include "encoding/outputformat.h"
+#include "pattern/chordmove.h"
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +28,8 @@ struct RenderOptions {
     std::optional<bool> loopmode;
     std::optional<bool> nylon;
     std::optional<OutputFormat> format; // none: from the output's name
+    std::optional<Key> chord;           // the riff moved into this chord
+    std::optional<Key> key;             // the riff's own key; none: from its lowest note
 };
 
 // A command line that cannot be used; the message is the one line the user sees.

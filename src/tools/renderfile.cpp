@@ -36,6 +36,13 @@ LoadedBar readbar(const std::string& path, const std::function<void(const std::s
     return bar;
 }
 
+// The riff as the instrument plays it in a chord.
+void applychord(Pattern& pattern, const RenderOptions& options) {
+    if (!options.chord) return;
+    if (const std::optional<Key> own = options.key ? options.key : ownkey(pattern))
+        pattern = movedtochord(pattern, *own, *options.chord);
+}
+
 void applyoverrides(PatternSettings& settings, const RenderOptions& options) {
     if (options.tempo) settings.tempo = validatetempo(*options.tempo).value;
     if (options.shuffle) settings.shuffle = validateshuffle(*options.shuffle).value;
@@ -81,6 +88,7 @@ std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& 
 void renderfile(const RenderOptions& options, const std::function<void(const std::string&)>& warn) {
     LoadedBar bar = readbar(options.patternfile, warn);
     applyoverrides(bar.settings, options);
+    applychord(bar.pattern, options);
     const OutputFormat format = outputformat(options.outputfile, options.format);
     const std::vector<std::uint8_t> bytes = encode(options, bar, format);
     onfile(options.outputfile, [&] { writeoutput(options.outputfile, bytes); });
