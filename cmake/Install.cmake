@@ -74,7 +74,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/demo.pa
   DESTINATION ${PLECTORA_DOCDIR})
 # Where the README shows it from.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/main-window.png ${PROJECT_SOURCE_DIR}/docs/playing.png
-  ${PROJECT_SOURCE_DIR}/docs/edit-mode.png
+  ${PROJECT_SOURCE_DIR}/docs/edit-mode.png ${PROJECT_SOURCE_DIR}/docs/ardour-presets.png
   DESTINATION ${PLECTORA_DOCDIR}/docs)
 
 set(CPACK_GENERATOR DEB)

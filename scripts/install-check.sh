@@ -29,7 +29,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/plectora" --help | grep -q -- '--
 for file in share/man/man1/plectora.1.gz share/man/man1/plectora-render.1.gz \
     share/doc/plectora/README.md share/doc/plectora/demo.pat share/doc/plectora/copyright \
     share/doc/plectora/changelog.gz share/doc/plectora/docs/main-window.png \
-    share/doc/plectora/docs/playing.png share/doc/plectora/docs/edit-mode.png; do
+    share/doc/plectora/docs/playing.png share/doc/plectora/docs/edit-mode.png \
+    share/doc/plectora/docs/ardour-presets.png share/plectora/patterns/folk-picking.pat \
+    lib/lv2/plectora.lv2/presets.ttl; do
     [ -s "$prefix/$file" ] || fail "$file was not installed"
 done
 # The audio module, where the program looks for it: a folder of its own under the library

@@ -19,8 +19,9 @@ export PLECTORA_SESSION=$work/session PLECTORA_NAME=riff
 unset DISPLAY
 timeout 60 ardour7-new_session -s 44100 -m 1 "$PLECTORA_SESSION" riff >"$work/new.log" 2>&1 ||
     fail "ardour7-new_session failed"
-timeout 120 ardour7-lua scripts/lib/lv2ardour-presets.lua >"$work/presets.log" 2>&1 &&
-    grep -q "^lv2-ardour: done" "$work/presets.log" || fail "ardour7-lua failed"
+timeout 120 ardour7-lua scripts/lib/lv2ardour-presets.lua >"$work/presets.log" 2>&1 ||
+    fail "ardour7-lua failed"
+grep -q "^lv2-ardour: done" "$work/presets.log" || fail "ardour7-lua did not finish"
 
 expected=$(sed -n '/a pset:Preset/,/rdfs:label/ s/^\trdfs:label "\(.*\)" ;$/\1/p' "$build/lv2/plectora.lv2/presets.ttl" | sort)
 listed=$(sed -n 's/^preset: //p' "$work/presets.log" | sort)
