@@ -104,9 +104,6 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
                      editorparameter);
         return 2;
     }
-    // The UI library reaps the process it started at once; the editor lives on in a child,
-    // and ends when the link closes.
-    if (const pid_t child = fork(); child != 0) _exit(child < 0 ? 1 : 0);
     std::optional<Opening> opening = readopening(*fd);
     if (!opening) return 0;
     if (const std::optional<std::string> problem = displayproblem()) {
