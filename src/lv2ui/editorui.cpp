@@ -122,7 +122,11 @@ void EditorUi::show() {
     startifready();
 }
 
+// Hidden is not closed: the host is not told, and the editor, its link closed, sends nothing
+// more, not even the pattern a Cancel would put back. An audition it may have left running
+// ends with it.
 void EditorUi::hide() {
+    if (running_) writeaudition(false);
     wanted_ = false;
     closed_ = false;
     running_ = false;

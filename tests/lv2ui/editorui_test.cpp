@@ -4,8 +4,10 @@
 
 #include "support/patchset.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <lv2/atom/util.h>
 #include <lv2/patch/patch.h>
 #include <map>
+#include <poll.h>
 #include <sstream>
 #include <thread>
 
@@ -72,8 +75,9 @@ protected:
         auto& self = *static_cast<EditorUiTest*>(const_cast<void*>(controller));
         const auto* atom = static_cast<const LV2_Atom*>(buffer);
         ASSERT_EQ(size, sizeof(LV2_Atom) + atom->size);
-        if (atom->type != self.urids.map(LV2_ATOM__Object)) {
-            self.written.push_back({0, 0, {}});
+        if (atom->type != self.urids.map(LV2_ATOM__Object)) { // MIDI: its bytes
+            const auto* bytes = static_cast<const std::uint8_t*>(LV2_ATOM_BODY_CONST(atom));
+            self.written.push_back({0, 0, {bytes, bytes + atom->size}});
             return;
         }
         const auto* object = reinterpret_cast<const LV2_Atom_Object*>(atom);
@@ -213,6 +217,53 @@ TEST_F(EditorUiTest, AnEndedEditorIsReportedOnceAndStartsAgain) {
     for (const std::string& line : install.received())
         if (line[0] == 'o') opened.push_back(line);
     EXPECT_EQ(opened.size(), 3u) << testing::PrintToString(install.received());
+}
+
+// Hidden, the UI is not closed: the host is not told, and nothing comes from the editor after
+// the hide, not even a pattern to put back; an audition the editor asked for ends; shown
+// again, a new editor opens.
+TEST_F(EditorUiTest, HidingIsNoClosingAndEndsTheAudition) {
+    std::ofstream(install.root / "bin/then") << "audition";
+    make();
+    notify("urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, pattern);
+    ui->show();
+    const auto midi = [&](std::uint8_t status) {
+        return std::count_if(written.begin(), written.end(), [&](const Written& w) {
+            return w.otype == 0 && !w.value.empty() && w.value[0] == status;
+        });
+    };
+    idleuntil([&] { return midi(0x90) > 0; });
+    ASSERT_EQ(midi(0x90), 1) << "the editor's audition reaches the plugin as a note-on";
+    const std::size_t before = written.size();
+    ui->hide();
+    ASSERT_EQ(written.size(), before + 1);
+    EXPECT_EQ(written.back().value, (std::vector<std::uint8_t>{0x80, 60, 0}));
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(ui->idle(), 0);
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(written.size(), before + 1);
+    EXPECT_EQ(closings, 0);
+    ui->show();
+    idleuntil([&] { return midi(0x90) > 1; });
+    EXPECT_EQ(midi(0x90), 2);
+    const auto received = install.received();
+    EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                            [](const std::string& line) { return line[0] == 'o'; }),
+              2);
+    EXPECT_EQ(closings, 0);
+}
+
+// A write to an editor that has just ended fails, and raises no SIGPIPE in the host.
+TEST(EditorProcessLink, AWriteToAnEndedEditorRaisesNoSignal) {
+    ASSERT_NE(std::signal(SIGPIPE, SIG_DFL), SIG_ERR);
+    EditorProcess editor;
+    ASSERT_TRUE(editor.start("/bin/true"));
+    pollfd end{editor.fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&end, 1, 5000), 1) << "the editor's end of the link closes as it ends";
+    const std::uint8_t step = stepcount;
+    EXPECT_FALSE(send(editor.fd(), Kind::step, &step, 1));
+    EXPECT_FALSE(sendwithin(editor.fd(), 10, Kind::step, &step, 1));
 }
 
 // An editor that reads nothing more never holds up the host: news piles up in the UI, not
