@@ -73,6 +73,11 @@ switchstep() { # a click on the step's block, and the edit it sends
 
 # An edit, heard from the next bar line; Cancel puts the pattern back.
 editorwindow
+# The title names the instance where the host gives a name (the external UI's human id).
+caption="$X_MAINNAME - KArplus STrong plucked string synth plugin for Tu"
+[ "$mode" = external ] && caption="Plectora test - $caption"
+title=$(xdotool getwindowname "$(x_window "$X_MAINTITLE")")
+[ "$title" = "$caption" ] || fail "the window's title is \"$title\", not \"$caption\""
 switchstep 3
 sleep 4.5
 x_menuitem 1 3

@@ -1,6 +1,7 @@
 // The UI library against a stand-in editor: what it passes each way, what it drops, and a
 // host that never waits for an editor that ends, hangs or is missing.
 #include "lv2ui/editorui.h"
+#include "lv2ui/instancename.h"
 
 #include "support/patchset.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <lv2/atom/forge.h>
 #include <lv2/atom/util.h>
+#include <lv2/options/options.h>
 #include <lv2/patch/patch.h>
 #include <map>
 #include <poll.h>
@@ -183,11 +185,47 @@ TEST_F(EditorUiTest, PassesThePluginsNewsAndTheEditorsEdits) {
     std::copy(edit.begin(), edit.end(), preview.begin() + 1);
     EXPECT_EQ(written[2].property, urids.map("urn:plectora:lv2#preview"));
     EXPECT_EQ(written[2].value, preview);
-    EXPECT_EQ(install.received(),
-              (std::vector<std::string>{"f " + hex({'/', 's', 'o', 'n', 'g', '/', 'r', 'i', 'f',
-                                                    'f', '.', 'p', 'a', 't'}),
-                                        "p " + hex(pattern), "o ", "s 05"}));
+    EXPECT_EQ(
+        install.received(),
+        (std::vector<std::string>{
+            "f " + hex({'/', 's', 'o', 'n', 'g', '/', 'r', 'i', 'f', 'f', '.', 'p', 'a', 't'}),
+            "p " + hex(pattern), "t " + hex({'t', 'e', 's', 't'}), "o ", "s 05"}));
     EXPECT_EQ(closings, 0);
+}
+
+// The window's title names the instance: the host's ui:windowTitle before the external UI's
+// human id; what lies beyond the option's size, control characters and a missing name are
+// left out.
+TEST(InstanceName, TheHostsTitleOrHumanId) {
+    struct Case {
+        const char* title; // as an option of its size, or none
+        std::uint32_t titlesize;
+        const char* humanid;
+        std::string name;
+    };
+    const std::string longid(300, 'x');
+    const Case cases[] = {
+        {"Plectora 2", 11, "Audio 1: Plectora", "Plectora 2"},
+        {nullptr, 0, "Audio 1: Plectora", "Audio 1: Plectora"},
+        {"Bass\nline\t", 11, nullptr, "Bassline"},
+        {"Bassline, cut", 8, nullptr, "Bassline"},
+        {"", 1, "Lead", "Lead"},
+        {nullptr, 0, longid.c_str(), std::string(256, 'x')},
+        {nullptr, 0, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        Urids urids;
+        const ExternalUiHost kx{nullptr, c.humanid};
+        const LV2_Options_Option options[] = {{LV2_OPTIONS_INSTANCE, 0,
+                                               urids.map(LV2_UI__windowTitle), c.titlesize,
+                                               urids.map(LV2_ATOM__String), c.title},
+                                              {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+        const LV2_Feature optionsfeature{LV2_OPTIONS__options,
+                                         const_cast<LV2_Options_Option*>(options)};
+        const LV2_Feature* features[] = {c.title ? &optionsfeature : nullptr, nullptr};
+        EXPECT_EQ(instancename(features, urids.feature, &kx), c.name)
+            << (c.title ? c.title : "no title") << " / " << (c.humanid ? c.humanid : "no id");
+    }
 }
 
 // An editor that ends (closed, crashed or killed) is reported once; shown again, it starts
