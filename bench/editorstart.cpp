@@ -5,6 +5,7 @@
 // its process is reaped, outside the times. Pin it to one core (scripts/bench-editorstart.sh).
 // Usage: plectora-bench-editorstart [MEGABYTES [ROUNDS]]
 #include "lv2ui/editorui.h"
+#include "support/childprocesses.h"
 #include "support/patchset.h"
 
 #include <algorithm>
@@ -13,10 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -42,24 +41,6 @@ private:
     std::map<std::string, LV2_URID> ids_;
 };
 
-// This process's children as /proc lists them.
-int children() {
-    const std::string self = std::to_string(getpid());
-    int count = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
-        std::istringstream rest(line.substr(line.rfind(')') + 1));
-        char state = 0;
-        std::string parent;
-        rest >> state >> parent;
-        if (parent == self) ++count;
-    }
-    return count;
-}
-
 // The UI library's start, as the host calls it: show, then its idle call.
 double uistart(editorlink::EditorUi& ui) {
     const Clock::time_point before = Clock::now();
@@ -68,7 +49,7 @@ double uistart(editorlink::EditorUi& ui) {
     const double micros = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
     ui.hide();
     for (const auto until = Clock::now() + std::chrono::seconds(5);
-         children() > 0 && Clock::now() < until;) {
+         testsupport::childprocesses().all > 0 && Clock::now() < until;) {
         ui.idle();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -9,12 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "$1")
 mode=$2
+source scripts/lib/uihost.sh
 source scripts/lib/xvfb.sh
 work=$(mktemp -d)
-host=''
 cleanup() {
-    exec 7>&- 2>/dev/null || true
-    if [ -n "$host" ]; then kill "$host" 2>/dev/null || true; fi
+    uihost_stop
     xvfb_stop
     rm -rf "$work"
 }
@@ -27,11 +26,7 @@ fail() {
 
 xvfb_start
 cp docs/demo.pat "$work/riff.pat"
-mkfifo "$work/commands"
-"$build/tests/plectora-lv2-uihost" "$mode" "$work/riff.pat" "$work/commands" "$work/log" \
-    "$work/recorded.f32" >"$work/host.out" 2>&1 &
-host=$!
-exec 7>"$work/commands"
+uihost_start "$build" "$mode" "$work/riff.pat"
 lastchildren() { grep '^children ' "$work/log" | tail -n1 | cut -d' ' -f2-; }
 noneleft() {
     echo children >&7

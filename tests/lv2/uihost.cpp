@@ -13,6 +13,7 @@
 // Usage: plectora-lv2-uihost external|show PATTERN COMMANDS LOG RECORDING
 #include "lv2/lv2host.h"
 #include "lv2ui/externalui.h"
+#include "support/childprocesses.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,13 +22,11 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <lv2/atom/util.h>
 #include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
 #include <lv2/ui/ui.h>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -80,28 +79,10 @@ const LV2_Atom* patternvalue(UridMap& urids, const LV2_Atom& atom) {
     return value;
 }
 
-// This process's children as /proc lists them: "ALL ZOMBIES".
+// This process's children: "ALL ZOMBIES".
 std::string children() {
-    const std::string self = std::to_string(getpid());
-    int all = 0;
-    int zombies = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        // "PID (NAME) STATE PPID ...": the name may hold spaces and brackets.
-        const std::size_t name = line.rfind(')');
-        if (name == std::string::npos) continue;
-        std::istringstream rest(line.substr(name + 1));
-        char state = 0;
-        std::string parent;
-        rest >> state >> parent;
-        if (parent != self) continue;
-        ++all;
-        if (state == 'Z') ++zombies;
-    }
-    return std::to_string(all) + " " + std::to_string(zombies);
+    const ChildProcesses found = childprocesses();
+    return std::to_string(found.all) + " " + std::to_string(found.zombies);
 }
 
 } // namespace
