@@ -128,7 +128,7 @@ void EditorUi::show() {
 // more, not even the pattern a Cancel would put back. An audition it may have left running
 // ends with it.
 void EditorUi::hide() {
-    if (running_) writeaudition(false);
+    if (auditioning_) writeaudition(false);
     wanted_ = false;
     closed_ = false;
     running_ = false;
@@ -222,6 +222,7 @@ void EditorUi::writepatch(LV2_URID key, const void* body, std::uint32_t size, LV
 
 // As a keyboard would: a note-on auditions the bar while the host is stopped.
 void EditorUi::writeaudition(bool on) {
+    auditioning_ = on;
     struct {
         LV2_Atom atom;
         std::uint8_t midi[3];

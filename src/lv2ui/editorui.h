@@ -63,9 +63,10 @@ private:
     bool bytesdue_ = false, pathdue_ = false, stepdue_ = false, opendue_ = false;
     bool raisedue_ = false, namedue_ = false;
 
-    bool wanted_ = false;  // shown and not yet closed
-    bool running_ = false; // started, and not yet seen to end
-    bool closed_ = false;  // for idle: the editor has ended
+    bool wanted_ = false;      // shown and not yet closed
+    bool running_ = false;     // started, and not yet seen to end
+    bool closed_ = false;      // for idle: the editor has ended
+    bool auditioning_ = false; // the editor's last audition message asked for one
     std::chrono::steady_clock::time_point shown_{};
 };
 
