@@ -1,6 +1,5 @@
 #include "lv2ui/editorprocess.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -106,10 +105,12 @@ void EditorProcess::stop() {
 void EditorProcess::reap() {
     std::erase_if(children_, [](const Child& child) {
         siginfo_t info{};
-        const int got =
-            child.pidfd >= 0
-                ? waitid(bypidfd, static_cast<id_t>(child.pidfd), &info, WEXITED | WNOHANG)
-                : waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG);
+        int got = -1;
+        if (child.pidfd >= 0)
+            got = waitid(bypidfd, static_cast<id_t>(child.pidfd), &info, WEXITED | WNOHANG);
+        // Without a descriptor, or a kernel that waits on none (before Linux 5.4): by the pid.
+        if (child.pidfd < 0 || (got < 0 && errno == EINVAL))
+            got = waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG);
         // Still running; or gone already (ECHILD: the host reaps all or ignores SIGCHLD).
         if (got == 0 ? info.si_pid == 0 : errno == EINTR) return false;
         if (child.pidfd >= 0) close(child.pidfd);
