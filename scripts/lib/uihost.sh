@@ -8,7 +8,7 @@
 #   uihost_stop           # from the caller's clean-up
 
 uihost_start() {
-    mkfifo "$work/commands"
+    mkfifo "${work:?}/commands"
     "$1/tests/plectora-lv2-uihost" "$2" "$3" "$work/commands" "$work/log" \
         "$work/recorded.f32" >"$work/host.out" 2>&1 &
     host=$!
