@@ -13,13 +13,13 @@ cd "$(dirname "$0")/.."
 build=$(realpath "$1")
 mode=$2
 source scripts/lib/xvfb.sh
+source scripts/lib/uihost.sh
 source scripts/lib/openbox.sh
 source scripts/lib/framedwindow.sh
 work=$(mktemp -d)
-host='' editor=''
+editor=''
 cleanup() {
-    exec 7>&- 2>/dev/null || true
-    if [ -n "$host" ]; then kill "$host" 2>/dev/null || true; fi
+    uihost_stop
     if [ -n "$editor" ]; then kill "$editor" 2>/dev/null || true; fi
     if [ -n "${OPENBOX_PID:-}" ]; then kill "$OPENBOX_PID" 2>/dev/null || true; fi
     xvfb_stop
@@ -37,11 +37,7 @@ openbox_start "$work"
 
 cp docs/demo.pat "$work/riff.pat"
 cp docs/demo.pat "$work/original.pat"
-mkfifo "$work/commands"
-"$build/tests/plectora-lv2-uihost" "$mode" "$work/riff.pat" "$work/commands" "$work/log" \
-    "$work/recorded.f32" >"$work/host.out" 2>&1 &
-host=$!
-exec 7>"$work/commands"
+uihost_start "$build" "$mode" "$work/riff.pat"
 command() { echo "$1" >&7; }
 count() { grep -c "^$1 " "$work/log" || true; }
 hascount() { [ "$(count "$1")" -ge "$2" ]; }
@@ -73,6 +69,11 @@ switchstep() { # a click on the step's block, and the edit it sends
 
 # An edit, heard from the next bar line; Cancel puts the pattern back.
 editorwindow
+# The title names the instance where the host gives a name (the external UI's human id).
+caption="$X_MAINNAME - KArplus STrong plucked string synth plugin for Tu"
+[ "$mode" = external ] && caption="Plectora test - $caption"
+title=$(xdotool getwindowname "$(x_window "$X_MAINTITLE")")
+[ "$title" = "$caption" ] || fail "the window's title is \"$title\", not \"$caption\""
 switchstep 3
 sleep 4.5
 x_menuitem 1 3

@@ -1,11 +1,18 @@
 #include "lv2ui/editorprocess.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+// glibc 2.36 declares these without C linkage for C++.
+extern "C" {
+#include <sys/pidfd.h>
+}
 
 extern char** environ;
 
@@ -14,6 +21,11 @@ namespace plectora::editorlink {
 namespace {
 
 constexpr int editorfd = 3;
+// How long the host's clean-up waits for the editors it killed: they end at once, unless the
+// kernel holds one (a hung file system), which is then left unreaped rather than the host held.
+constexpr auto killwait = std::chrono::milliseconds(200);
+// waitid's P_PIDFD, which glibc's idtype_t does not name yet.
+constexpr auto bypidfd = static_cast<idtype_t>(3);
 
 // What the host may have changed for its own threads is put back for the editor.
 bool prepareattributes(posix_spawnattr_t& attributes) {
@@ -39,7 +51,7 @@ bool prepareactions(posix_spawn_file_actions_t& actions, int socket) {
 
 EditorProcess::~EditorProcess() {
     stop();
-    reap();
+    endall();
 }
 
 bool EditorProcess::start(const std::string& program) {
@@ -71,7 +83,9 @@ bool EditorProcess::start(const std::string& program) {
         return false;
     }
     fd_ = sockets[0];
-    pid_ = pid;
+    // The process descriptor makes sure that what is waited for and signalled is this child,
+    // even where the host reaps children of its own.
+    children_.push_back({pid, pidfd_open(pid, 0)});
     return true;
 }
 
@@ -89,7 +103,40 @@ void EditorProcess::stop() {
 }
 
 void EditorProcess::reap() {
-    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) != 0) pid_ = -1;
+    std::erase_if(children_, [](const Child& child) {
+        siginfo_t info{};
+        int got = -1;
+        if (child.pidfd >= 0)
+            got = waitid(bypidfd, static_cast<id_t>(child.pidfd), &info, WEXITED | WNOHANG);
+        // Without a descriptor, or a kernel that waits on none (before Linux 5.4): by the pid.
+        if (child.pidfd < 0 || (got < 0 && errno == EINVAL))
+            got = waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG);
+        // Still running; or gone already (ECHILD: the host reaps all or ignores SIGCHLD).
+        if (got == 0 ? info.si_pid == 0 : errno == EINTR) return false;
+        if (child.pidfd >= 0) close(child.pidfd);
+        return true;
+    });
+}
+
+void EditorProcess::endall() {
+    reap();
+    for (const Child& child : children_) {
+        if (child.pidfd >= 0)
+            pidfd_send_signal(child.pidfd, SIGKILL, nullptr, 0);
+        else
+            kill(child.pid, SIGKILL); // unreaped, so the pid is still this child's
+    }
+    const auto deadline = std::chrono::steady_clock::now() + killwait;
+    for (reap(); !children_.empty() && std::chrono::steady_clock::now() < deadline; reap()) {
+        // A process descriptor wakes the poll as its process ends.
+        std::vector<pollfd> ends;
+        for (const Child& child : children_)
+            ends.push_back({child.pidfd, POLLIN, 0});
+        poll(ends.data(), ends.size(), 1);
+    }
+    for (const Child& child : children_)
+        if (child.pidfd >= 0) close(child.pidfd);
+    children_.clear();
 }
 
 } // namespace plectora::editorlink

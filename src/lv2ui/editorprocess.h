@@ -1,9 +1,11 @@
 #pragma once
 // The editor program in a process of its own, linked by a socket pair. Nothing here waits:
-// the socket does not block, and the process is reaped only once it has ended.
+// the socket does not block, and a process is reaped once it has ended, at the latest when
+// this object goes, which ends what is left with SIGKILL and waits a bounded time for it.
 #include "lv2ui/editorprotocol.h"
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace plectora::editorlink {
 
@@ -15,7 +17,8 @@ public:
     EditorProcess& operator=(const EditorProcess&) = delete;
 
     // Starts `program --plugin-editor 3`, the socket on descriptor 3, standard input
-    // /dev/null, no other descriptor of the host. False when it cannot be started.
+    // /dev/null, no other descriptor of the host, without copying the host (posix_spawn).
+    // False when it cannot be started.
     bool start(const std::string& program);
     // True from start until the editor has closed its end or stop was called.
     bool linked() const { return fd_ >= 0; }
@@ -24,12 +27,18 @@ public:
     std::optional<Message> receive();
     // Closes the link: the editor ends when it sees it closed.
     void stop();
-    // Reaps the started process if it has ended (the editor leaves it at once).
+    // Reaps every process started here that has ended, the editors of earlier links too.
     void reap();
 
 private:
+    struct Child {
+        pid_t pid;
+        int pidfd; // -1 where the kernel has none: the pid is then signalled while unreaped
+    };
+    void endall();
+
     int fd_ = -1;
-    pid_t pid_ = -1;
+    std::vector<Child> children_; // started and not yet reaped
 };
 
 } // namespace plectora::editorlink

@@ -16,6 +16,7 @@ bool sizefits(Kind kind, std::size_t size) {
     case Kind::pattern:
         return size == patternfilesize;
     case Kind::path:
+    case Kind::name:
         return size > 0 && size < maxmessage;
     case Kind::opened:
     case Kind::raise:

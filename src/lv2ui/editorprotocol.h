@@ -20,6 +20,7 @@ enum class Kind : std::uint8_t {
     // From the editor: the pattern to play from the next bar line.
     pattern = 'p',
     path = 'f',     // to the editor: the plugin's pattern file, where it has one
+    name = 't',     // to the editor: the instance's name in the host, for the window's title
     opened = 'o',   // to the editor: all the editor needs to open has been sent
     step = 's',     // to the editor: one byte, the step the host plays, 0 for none
     raise = 'r',    // to the editor: the host shows the editor again

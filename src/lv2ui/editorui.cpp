@@ -1,5 +1,6 @@
 #include "lv2ui/editorui.h"
 
+#include "lv2ui/instancename.h"
 #include <cstring>
 #include <lv2/atom/util.h>
 #include <lv2/core/lv2_util.h>
@@ -63,7 +64,8 @@ EditorUi::Urids::Urids(const LV2_URID_Map& map)
 EditorUi::EditorUi(const char* bundlepath, LV2UI_Write_Function write, LV2UI_Controller controller,
                    const LV2_Feature* const* features)
     : write_(write), controller_(controller), externalhost_(externalhost(features)),
-      map_(requiredmap(features)), urids_(*map_) {
+      map_(requiredmap(features)), urids_(*map_),
+      name_(instancename(features, *map_, externalhost_)) {
     const std::optional<std::string> program = findprogram(bundlepath ? bundlepath : "");
     if (!program) throw std::runtime_error("the program plectora is not beside the plugin");
     program_ = *program;
@@ -122,7 +124,11 @@ void EditorUi::show() {
     startifready();
 }
 
+// Hidden is not closed: the host is not told, and the editor, its link closed, sends nothing
+// more, not even the pattern a Cancel would put back. An audition it may have left running
+// ends with it.
 void EditorUi::hide() {
+    if (auditioning_) writeaudition(false);
     wanted_ = false;
     closed_ = false;
     running_ = false;
@@ -158,6 +164,7 @@ void EditorUi::startifready() {
     running_ = true;
     pathdue_ = !path_.empty();
     bytesdue_ = bytes_ && !bytes_->empty();
+    namedue_ = !name_.empty();
     stepdue_ = true;
     opendue_ = true;
     raisedue_ = false;
@@ -173,6 +180,10 @@ void EditorUi::sendnews() {
     if (bytesdue_) {
         if (!send(fd, Kind::pattern, bytes_->data(), bytes_->size())) return;
         bytesdue_ = false;
+    }
+    if (namedue_) {
+        if (!send(fd, Kind::name, name_.data(), name_.size())) return;
+        namedue_ = false;
     }
     if (opendue_) {
         if (!send(fd, Kind::opened)) return;
@@ -211,6 +222,7 @@ void EditorUi::writepatch(LV2_URID key, const void* body, std::uint32_t size, LV
 
 // As a keyboard would: a note-on auditions the bar while the host is stopped.
 void EditorUi::writeaudition(bool on) {
+    auditioning_ = on;
     struct {
         LV2_Atom atom;
         std::uint8_t midi[3];

@@ -58,13 +58,15 @@ private:
     // The plugin's news, and what of it the editor still has to get.
     std::optional<std::vector<std::uint8_t>> bytes_; // empty: the plugin has no pattern
     std::string path_;
+    std::string name_; // the host's name for the instance, or empty
     int step_ = 0;
     bool bytesdue_ = false, pathdue_ = false, stepdue_ = false, opendue_ = false;
-    bool raisedue_ = false;
+    bool raisedue_ = false, namedue_ = false;
 
-    bool wanted_ = false;  // shown and not yet closed
-    bool running_ = false; // started, and not yet seen to end
-    bool closed_ = false;  // for idle: the editor has ended
+    bool wanted_ = false;      // shown and not yet closed
+    bool running_ = false;     // started, and not yet seen to end
+    bool closed_ = false;      // for idle: the editor has ended
+    bool auditioning_ = false; // the editor's last audition message asked for one
     std::chrono::steady_clock::time_point shown_{};
 };
 

@@ -41,11 +41,6 @@ const char* const tempotip =
     "pattern's own, for auditions and for hosts that send none.";
 const char* const synctip = "Inside a host the bar always follows the host's tempo.";
 
-struct Opening {
-    std::string path;
-    std::optional<PatternBytes> bytes;
-};
-
 std::optional<int> linkdescriptor(const std::vector<std::string>& args) {
     if (args.size() != 2) return std::nullopt;
     char* end = nullptr;
@@ -66,8 +61,8 @@ PatternBytes asbytes(const Message& message) {
 }
 
 // What the UI library sends before "opened"; nothing when the link ends first or too late.
-std::optional<Opening> readopening(int fd) {
-    Opening opening;
+std::optional<EditorOpening> readopening(int fd) {
+    EditorOpening opening;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(openwait);
     for (;;) {
         bool ended = false;
@@ -76,6 +71,8 @@ std::optional<Opening> readopening(int fd) {
             if (message->kind == Kind::path)
                 opening.path.assign(message->body.begin(), message->body.end());
             if (message->kind == Kind::pattern) opening.bytes = asbytes(*message);
+            if (message->kind == Kind::name)
+                opening.name.assign(message->body.begin(), message->body.end());
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -97,83 +94,69 @@ void explainhostcontrols(TMain& window) {
 
 } // namespace
 
-int runplugineditor(const std::vector<std::string>& args, char** argv) {
-    const std::optional<int> fd = linkdescriptor(args);
-    if (!fd) {
-        std::fprintf(stderr, "plectora: %s is started by the plugin's UI with a socket\n",
-                     editorparameter);
-        return 2;
+struct PluginEditor::Parts {
+    Parts(int link, EditorOpening first)
+        : fd(link), opening(std::move(first)), playback(fd, [this] { preview(); }),
+          listening(playback),
+          window(model, FlowHandlers{[this] { open(); },
+                                     [this] {
+                                         stopplaying(model, listening);
+                                         sendlast(storehostpattern(model));
+                                     },
+                                     [this] {
+                                         stopplaying(model, listening);
+                                         sendlast(opening.bytes ? *opening.bytes : sent);
+                                     }}),
+          about(&window), transposeform(transposemodel, model, &window),
+          news(fd, QSocketNotifier::Read) {
+        model.host.patternfile = opening.path;
+        window.setlistening(&listening);
+        shell.setowner(&window, [this] { window.drawview(); });
+        window.setdialogs(&about, &transposeform);
+        explainhostcontrols(window);
+        // Two instances' windows told apart, the program's caption kept after the name.
+        if (!opening.name.empty())
+            window.setWindowTitle(QString::fromStdString(opening.name) + " - " +
+                                  window.windowTitle());
+        // Every edit reaches the plugin within a tick: the window's bytes against those sent.
+        sender.setInterval(sendinterval);
+        QObject::connect(&sender, &QTimer::timeout, [this] { sendedit(); });
+        sender.start();
+        QObject::connect(&news, &QSocketNotifier::activated, [this] { takenews(); });
     }
-    // The UI library reaps the process it started at once; the editor lives on in a child,
-    // and ends when the link closes.
-    if (const pid_t child = fork(); child != 0) _exit(child < 0 ? 1 : 0);
-    std::optional<Opening> opening = readopening(*fd);
-    if (!opening) return 0;
-    if (const std::optional<std::string> problem = displayproblem()) {
-        std::fprintf(stderr, "plectora: %s\n", problem->c_str());
-        return 0;
-    }
-    int qtargc = 1;
-    QApplication application(qtargc, argv);
-    looks::prepareapplication();
 
-    QtShell shell;
-    MainModel model(shell);
-    model.host.patternfile = opening->path;
-    TransposeDialogModel transposemodel;
-    HostPlayback playback(*fd, [&] {
+    void open() {
+        openhostpattern(model, opening.bytes);
+        sent = opening.bytes ? *opening.bytes : shownpattern(model);
+        opened = true;
+    }
+
+    // Render and go or Cancel: the last pattern, once; the window's close after either of
+    // them is no second Cancel.
+    void sendlast(const PatternBytes& bytes) {
+        if (finished) return;
+        finished = sendwithin(fd, lastwait, Kind::pattern, bytes.data(), bytes.size());
+        shell.requestquit();
+    }
+
+    void preview() {
         std::array<std::uint8_t, previewsize> note{};
         note[0] = static_cast<std::uint8_t>(model.settings.currentstep);
         const PatternBytes bytes = shownpattern(model);
         std::copy(bytes.begin(), bytes.end(), note.begin() + 1);
-        send(*fd, Kind::preview, note.data(), note.size());
-    });
-    Listening listening(playback);
-    PatternBytes sent{}; // what the plugin plays, as far as the window knows
-    bool opened = false;
-    bool finished = false; // Render and go or Cancel has sent the last pattern
-    // The window's close after either of them is no second Cancel.
-    const auto sendlast = [&](const PatternBytes& bytes) {
-        if (finished) return;
-        finished = sendwithin(*fd, lastwait, Kind::pattern, bytes.data(), bytes.size());
-        shell.requestquit();
-    };
-    FlowHandlers flow{[&] {
-                          openhostpattern(model, opening->bytes);
-                          sent = opening->bytes ? *opening->bytes : shownpattern(model);
-                          opened = true;
-                      },
-                      [&] {
-                          stopplaying(model, listening);
-                          sendlast(storehostpattern(model));
-                      },
-                      [&] {
-                          stopplaying(model, listening);
-                          sendlast(opening->bytes ? *opening->bytes : sent);
-                      }};
-    TMain window(model, flow);
-    window.setlistening(&listening);
-    shell.setowner(&window, [&window] { window.drawview(); });
-    Tform2 about(&window);
-    Ttransposeform transposeform(transposemodel, model, &window);
-    window.setdialogs(&about, &transposeform);
-    explainhostcontrols(window);
+        send(fd, Kind::preview, note.data(), note.size());
+    }
 
-    // Every edit reaches the plugin within a tick: the window's bytes against those sent.
-    QTimer sender;
-    sender.setInterval(sendinterval);
-    QObject::connect(&sender, &QTimer::timeout, [&] {
+    void sendedit() {
         if (!opened || finished) return;
         const PatternBytes now = shownpattern(model);
-        if (now != sent && send(*fd, Kind::pattern, now.data(), now.size())) sent = now;
-    });
-    sender.start();
+        if (now != sent && send(fd, Kind::pattern, now.data(), now.size())) sent = now;
+    }
 
-    QSocketNotifier news(*fd, QSocketNotifier::Read);
-    QObject::connect(&news, &QSocketNotifier::activated, [&] {
+    void takenews() {
         bool ended = false;
         for (int i = 0; i < 64; ++i) {
-            const std::optional<Message> message = receive(*fd, ended);
+            const std::optional<Message> message = receive(fd, ended);
             if (!message) break;
             if (message->kind == Kind::step) {
                 playback.setstep(message->body[0]);
@@ -182,12 +165,12 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
                     window.drawview();
                 }
             } else if (message->kind == Kind::pattern && !opened) {
-                opening->bytes = asbytes(*message); // still the pattern the window opens with
+                opening.bytes = asbytes(*message); // still the pattern the window opens with
             } else if (message->kind == Kind::pattern) {
                 const PatternBytes bytes = asbytes(*message);
                 window.outsideedit("Pattern from the host", [&] { takehostpattern(model, bytes); });
                 sent = shownpattern(model);
-                opening->bytes = bytes; // what Cancel goes back to: the host's newest
+                opening.bytes = bytes; // what Cancel goes back to: the host's newest
             } else if (message->kind == Kind::raise) {
                 window.showNormal();
                 window.raise();
@@ -196,10 +179,55 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
         }
         // The host has closed the editor or ended: the window goes without a word.
         if (ended) QCoreApplication::quit();
-    });
+    }
 
-    window.show();
-    application.exec();
+    int fd;
+    EditorOpening opening;
+    QtShell shell;
+    MainModel model{shell};
+    TransposeDialogModel transposemodel;
+    HostPlayback playback;
+    Listening listening;
+    PatternBytes sent{}; // what the plugin plays, as far as the window knows
+    bool opened = false;
+    bool finished = false; // Render and go or Cancel has sent the last pattern
+    TMain window;
+    Tform2 about;
+    Ttransposeform transposeform;
+    QTimer sender;
+    QSocketNotifier news;
+};
+
+PluginEditor::PluginEditor(int fd, EditorOpening opening)
+    : parts_(std::make_unique<Parts>(fd, std::move(opening))) {}
+
+PluginEditor::~PluginEditor() = default;
+
+TMain& PluginEditor::window() {
+    return parts_->window;
+}
+
+int runplugineditor(const std::vector<std::string>& args, char** argv) {
+    const std::optional<int> fd = linkdescriptor(args);
+    if (!fd) {
+        std::fprintf(stderr, "plectora: %s is started by the plugin's UI with a socket\n",
+                     editorparameter);
+        return 2;
+    }
+    std::optional<EditorOpening> opening = readopening(*fd);
+    if (!opening) return 0;
+    if (const std::optional<std::string> problem = displayproblem()) {
+        std::fprintf(stderr, "plectora: %s\n", problem->c_str());
+        return 0;
+    }
+    int qtargc = 1;
+    QApplication application(qtargc, argv);
+    looks::prepareapplication();
+    {
+        PluginEditor editor(*fd, std::move(*opening));
+        editor.window().show();
+        application.exec();
+    }
     close(*fd);
     return 0;
 }

@@ -2,18 +2,23 @@
 // does (an external UI: the widget's show and run) or as jalv does (ui:showInterface and
 // ui:idleInterface), rolls the transport at 120 bpm in real time from bar 1 with the pattern
 // file set, and passes atoms between the plugin and the UI. Commands come one a line from a
-// FIFO: "show", "hide", "stop" (the transport), "quit". It writes what it did to the log (one
+// FIFO: "show", "hide", "stop" (the transport), "flicker N" (N turns of show, idle, 5 ms, hide,
+// idle), "children", "quit". It writes what it did to the log (one
 // line each: "edit FRAME FILE" for every pattern the UI sent, with its bytes in FILE, "news
 // FRAME FILE" likewise for every pattern the plugin announced to the UI, "noteon
-// FRAME" and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME")
-// and the plugin's output as 32-bit floats, and reports the worst time of a UI idle call.
+// FRAME" and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME",
+// "children ALL ZOMBIES" for its child processes, and once more after the UI's clean-up)
+// and the plugin's output as 32-bit floats, and reports the worst time of a UI idle call
+// and of a show.
 // Usage: plectora-lv2-uihost external|show PATTERN COMMANDS LOG RECORDING
 #include "lv2/lv2host.h"
 #include "lv2ui/externalui.h"
+#include "support/childprocesses.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -74,6 +79,12 @@ const LV2_Atom* patternvalue(UridMap& urids, const LV2_Atom& atom) {
     return value;
 }
 
+// This process's children: "ALL ZOMBIES".
+std::string children() {
+    const ChildProcesses found = childprocesses();
+    return std::to_string(found.all) + " " + std::to_string(found.zombies);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -121,13 +132,40 @@ int main(int argc, char** argv) {
             ? nullptr
             : static_cast<const LV2UI_Idle_Interface*>(ui->extension_data(LV2_UI__idleInterface));
     if (external ? !kxwidget : !show || !idle) return 2;
-    const auto showui = [&] {
-        host.closed = false;
+    Clock::duration worstidle{};
+    Clock::duration worstshow{};
+    std::int64_t idlecalls = 0;
+    const auto timedshow = [&] {
+        const Clock::time_point before = Clock::now();
         if (external)
             kxwidget->show(kxwidget);
         else
             show->show(handle);
+        worstshow = std::max(worstshow, Clock::now() - before);
+    };
+    const auto hideui = [&] { external ? kxwidget->hide(kxwidget) : (void)show->hide(handle); };
+    // True when the UI says it has closed.
+    const auto timedidle = [&] {
+        const Clock::time_point before = Clock::now();
+        const bool ended =
+            external ? (kxwidget->run(kxwidget), host.closed) : idle->idle(handle) != 0;
+        worstidle = std::max(worstidle, Clock::now() - before);
+        ++idlecalls;
+        return ended;
+    };
+    const auto showui = [&] {
+        host.closed = false;
+        timedshow();
         log << "shown " << host.frame << std::endl;
+    };
+    const auto flicker = [&](int turns) {
+        for (int i = 0; i < turns; ++i) {
+            timedshow();
+            timedidle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            hideui();
+            timedidle();
+        }
     };
 
     // The pattern is loaded before the editor is opened, as in a session.
@@ -151,8 +189,6 @@ int main(int argc, char** argv) {
     };
     showui();
 
-    Clock::duration worstidle{};
-    std::int64_t idlecalls = 0;
     std::string pending;
     bool told = false; // the closing is logged once
     const Clock::time_point start = Clock::now();
@@ -164,7 +200,9 @@ int main(int argc, char** argv) {
             const std::string command = pending.substr(0, end);
             pending.erase(0, end + 1);
             if (command == "show") showui();
-            if (command == "hide") external ? kxwidget->hide(kxwidget) : (void)show->hide(handle);
+            if (command == "hide") hideui();
+            if (command.starts_with("flicker ")) flicker(std::atoi(command.c_str() + 8));
+            if (command == "children") log << "children " << children() << std::endl;
             if (command == "quit") running = false;
             if (command == "stop") {
                 host.plugin.position({0.0f, {}, {}, {}, {}});
@@ -189,23 +227,27 @@ int main(int argc, char** argv) {
         host.plugin.run(block);
         host.frame += block;
 
-        const Clock::time_point before = Clock::now();
-        const bool ended =
-            external ? (kxwidget->run(kxwidget), host.closed) : idle->idle(handle) != 0;
-        worstidle = std::max(worstidle, Clock::now() - before);
-        ++idlecalls;
+        const bool ended = timedidle();
         if (ended && !told) log << "closed " << host.frame << std::endl;
         told = ended;
 
         std::this_thread::sleep_until(start +
                                       std::chrono::microseconds(host.frame * 1000000 / 44100));
     }
+    const Clock::time_point before = Clock::now();
     ui->cleanup(handle);
+    const Clock::duration cleanup = Clock::now() - before;
+    log << "children " << children() << std::endl;
     const std::vector<float>& out = host.plugin.output();
     std::ofstream(argv[5], std::ios::binary)
         .write(reinterpret_cast<const char*>(out.data()),
                static_cast<std::streamsize>(out.size() * sizeof(float)));
-    std::printf("uihost: %lld idle calls, the worst %.1f us\n", static_cast<long long>(idlecalls),
-                std::chrono::duration<double, std::micro>(worstidle).count());
+    const auto micros = [](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count();
+    };
+    std::printf("uihost: %lld idle calls, the worst %.1f us; the worst show %.1f us; the "
+                "clean-up %.1f us\n",
+                static_cast<long long>(idlecalls), micros(worstidle), micros(worstshow),
+                micros(cleanup));
     return 0;
 }

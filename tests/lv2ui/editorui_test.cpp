@@ -1,11 +1,14 @@
 // The UI library against a stand-in editor: what it passes each way, what it drops, and a
 // host that never waits for an editor that ends, hangs or is missing.
 #include "lv2ui/editorui.h"
+#include "lv2ui/instancename.h"
 
 #include "support/patchset.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -13,8 +16,10 @@
 #include <gtest/gtest.h>
 #include <lv2/atom/forge.h>
 #include <lv2/atom/util.h>
+#include <lv2/options/options.h>
 #include <lv2/patch/patch.h>
 #include <map>
+#include <poll.h>
 #include <sstream>
 #include <thread>
 
@@ -72,8 +77,9 @@ protected:
         auto& self = *static_cast<EditorUiTest*>(const_cast<void*>(controller));
         const auto* atom = static_cast<const LV2_Atom*>(buffer);
         ASSERT_EQ(size, sizeof(LV2_Atom) + atom->size);
-        if (atom->type != self.urids.map(LV2_ATOM__Object)) {
-            self.written.push_back({0, 0, {}});
+        if (atom->type != self.urids.map(LV2_ATOM__Object)) { // MIDI: its bytes
+            const auto* bytes = static_cast<const std::uint8_t*>(LV2_ATOM_BODY_CONST(atom));
+            self.written.push_back({0, 0, {bytes, bytes + atom->size}});
             return;
         }
         const auto* object = reinterpret_cast<const LV2_Atom_Object*>(atom);
@@ -179,11 +185,47 @@ TEST_F(EditorUiTest, PassesThePluginsNewsAndTheEditorsEdits) {
     std::copy(edit.begin(), edit.end(), preview.begin() + 1);
     EXPECT_EQ(written[2].property, urids.map("urn:plectora:lv2#preview"));
     EXPECT_EQ(written[2].value, preview);
-    EXPECT_EQ(install.received(),
-              (std::vector<std::string>{"f " + hex({'/', 's', 'o', 'n', 'g', '/', 'r', 'i', 'f',
-                                                    'f', '.', 'p', 'a', 't'}),
-                                        "p " + hex(pattern), "o ", "s 05"}));
+    EXPECT_EQ(
+        install.received(),
+        (std::vector<std::string>{
+            "f " + hex({'/', 's', 'o', 'n', 'g', '/', 'r', 'i', 'f', 'f', '.', 'p', 'a', 't'}),
+            "p " + hex(pattern), "t " + hex({'t', 'e', 's', 't'}), "o ", "s 05"}));
     EXPECT_EQ(closings, 0);
+}
+
+// The window's title names the instance: the host's ui:windowTitle before the external UI's
+// human id; what lies beyond the option's size, control characters and a missing name are
+// left out.
+TEST(InstanceName, TheHostsTitleOrHumanId) {
+    struct Case {
+        const char* title; // as an option of its size, or none
+        std::uint32_t titlesize;
+        const char* humanid;
+        std::string name;
+    };
+    const std::string longid(300, 'x');
+    const Case cases[] = {
+        {"Plectora 2", 11, "Audio 1: Plectora", "Plectora 2"},
+        {nullptr, 0, "Audio 1: Plectora", "Audio 1: Plectora"},
+        {"Bass\nline\t", 11, nullptr, "Bassline"},
+        {"Bassline, cut", 8, nullptr, "Bassline"},
+        {"", 1, "Lead", "Lead"},
+        {nullptr, 0, longid.c_str(), std::string(256, 'x')},
+        {nullptr, 0, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        Urids urids;
+        const ExternalUiHost kx{nullptr, c.humanid};
+        const LV2_Options_Option options[] = {{LV2_OPTIONS_INSTANCE, 0,
+                                               urids.map(LV2_UI__windowTitle), c.titlesize,
+                                               urids.map(LV2_ATOM__String), c.title},
+                                              {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+        const LV2_Feature optionsfeature{LV2_OPTIONS__options,
+                                         const_cast<LV2_Options_Option*>(options)};
+        const LV2_Feature* features[] = {c.title ? &optionsfeature : nullptr, nullptr};
+        EXPECT_EQ(instancename(features, urids.feature, &kx), c.name)
+            << (c.title ? c.title : "no title") << " / " << (c.humanid ? c.humanid : "no id");
+    }
 }
 
 // An editor that ends (closed, crashed or killed) is reported once; shown again, it starts
@@ -213,6 +255,53 @@ TEST_F(EditorUiTest, AnEndedEditorIsReportedOnceAndStartsAgain) {
     for (const std::string& line : install.received())
         if (line[0] == 'o') opened.push_back(line);
     EXPECT_EQ(opened.size(), 3u) << testing::PrintToString(install.received());
+}
+
+// Hidden, the UI is not closed: the host is not told, and nothing comes from the editor after
+// the hide, not even a pattern to put back; an audition the editor asked for ends; shown
+// again, a new editor opens.
+TEST_F(EditorUiTest, HidingIsNoClosingAndEndsTheAudition) {
+    std::ofstream(install.root / "bin/then") << "audition";
+    make();
+    notify("urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, pattern);
+    ui->show();
+    const auto midi = [&](std::uint8_t status) {
+        return std::count_if(written.begin(), written.end(), [&](const Written& w) {
+            return w.otype == 0 && !w.value.empty() && w.value[0] == status;
+        });
+    };
+    idleuntil([&] { return midi(0x90) > 0; });
+    ASSERT_EQ(midi(0x90), 1) << "the editor's audition reaches the plugin as a note-on";
+    const std::size_t before = written.size();
+    ui->hide();
+    ASSERT_EQ(written.size(), before + 1);
+    EXPECT_EQ(written.back().value, (std::vector<std::uint8_t>{0x80, 60, 0}));
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(ui->idle(), 0);
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(written.size(), before + 1);
+    EXPECT_EQ(closings, 0);
+    ui->show();
+    idleuntil([&] { return midi(0x90) > 1; });
+    EXPECT_EQ(midi(0x90), 2);
+    const auto received = install.received();
+    EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                            [](const std::string& line) { return line[0] == 'o'; }),
+              2);
+    EXPECT_EQ(closings, 0);
+}
+
+// A write to an editor that has just ended fails, and raises no SIGPIPE in the host.
+TEST(EditorProcessLink, AWriteToAnEndedEditorRaisesNoSignal) {
+    ASSERT_NE(std::signal(SIGPIPE, SIG_DFL), SIG_ERR);
+    EditorProcess editor;
+    ASSERT_TRUE(editor.start("/bin/true"));
+    pollfd end{editor.fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&end, 1, 5000), 1) << "the editor's end of the link closes as it ends";
+    const std::uint8_t step = stepcount;
+    EXPECT_FALSE(send(editor.fd(), Kind::step, &step, 1));
+    EXPECT_FALSE(sendwithin(editor.fd(), 10, Kind::step, &step, 1));
 }
 
 // An editor that reads nothing more never holds up the host: news piles up in the UI, not

@@ -2,7 +2,8 @@
 """Stands in for `plectora --plugin-editor FD` in the UI library's tests: writes each packet
 it gets as a line "KIND HEX" to the file "received" beside it; after "opened" it sends the
 pattern bytes 0 to 127 as an edit and a preview of step 3, then does what the file "then" beside it says: "exit",
-"hang" (reads no more), or nothing (reads on until the link closes)."""
+"hang" (reads no more), "audition" (asks for an audition of the bar and reads on), or nothing
+(reads on until the link closes)."""
 import os
 import socket
 import sys
@@ -27,3 +28,5 @@ with open(os.path.join(folder, "received"), "a") as out:
                 break
             if then == "hang":
                 time.sleep(10)
+            if then == "audition":
+                link.send(b"a" + bytes([1]))
