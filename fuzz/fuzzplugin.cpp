@@ -3,7 +3,7 @@
 // frames carrying well- and ill-formed atoms (positions with any numbers, MIDI, patch
 // messages), state saved and restored with any values, in the three worker modes.
 #include "fuzzhost.h"
-#include "lv2/uris.h"
+#include "lv2protocol/protocol.h"
 #include "pattern/patternfile.h"
 #include <array>
 #include <chrono>
@@ -182,9 +182,9 @@ private:
 
 LV2_URID Actions::key() {
     static const char* const uris[] = {
-        LV2_TIME__speed, LV2_TIME__beatsPerMinute, LV2_TIME__barBeat,   LV2_TIME__beatsPerBar,
-        LV2_TIME__bar,   LV2_TIME__frame,          LV2_PATCH__property, LV2_PATCH__value,
-        lv2::patternuri, lv2::patternbytesuri,     lv2::seeduri};
+        LV2_TIME__speed,      LV2_TIME__beatsPerMinute,  LV2_TIME__barBeat,   LV2_TIME__beatsPerBar,
+        LV2_TIME__bar,        LV2_TIME__frame,           LV2_PATCH__property, LV2_PATCH__value,
+        protocol::patternuri, protocol::patternbytesuri, protocol::seeduri};
     return urids_.map(uris[in_.pick(std::size(uris))]);
 }
 
@@ -248,7 +248,7 @@ void Actions::body(Writer& out) {
             number(out);
         } else if (value == 1) {
             out.put(LV2_Atom{4, urids_.map(LV2_ATOM__URID)});
-            out.put(urids_.map(lv2::patternuri));
+            out.put(urids_.map(protocol::patternuri));
             out.pad();
         } else {
             // A path to one of the scratch files, or any text, with or without its NUL.
