@@ -8,18 +8,6 @@
 
 namespace plectora::fuzz {
 
-UridMap::UridMap() {
-    feature.handle = this;
-    feature.map = [](LV2_URID_Map_Handle h, const char* uri) {
-        return static_cast<UridMap*>(h)->map(uri);
-    };
-}
-
-LV2_URID UridMap::map(const char* uri) {
-    const auto [at, added] = uris_.emplace(uri, static_cast<LV2_URID>(uris_.size() + 1));
-    return at->second;
-}
-
 namespace {
 
 // What the plugin logs is formatted, to see that its arguments match, and dropped.
@@ -52,7 +40,7 @@ FuzzHost::FuzzHost(UridMap& urids, WorkTime& worktime, const LV2_Descriptor& des
       staging_(controlcapacity / sizeof(std::uint64_t)), notify_(1024), out_(8192) {
     schedule_ = {this, schedule};
     log_ = {this, logprintf, logvprintf};
-    mapfeature_ = {LV2_URID__map, &urids_.feature};
+    mapfeature_ = {LV2_URID__map, &urids_.mapfeature};
     schedulefeature_ = {LV2_WORKER__schedule, &schedule_};
     logfeature_ = {LV2_LOG__log, &log_};
     if (features.map) features_.push_back(&mapfeature_);

@@ -2,6 +2,7 @@
 // A host of the fuzz target's own for the plugin, linked in: urid:map, log:log and
 // work:schedule as the input chooses, a worker that runs nested, deferred or on a thread,
 // ports of any size, and a state store.
+#include "support/uridmap.h"
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -25,15 +26,7 @@ namespace plectora::fuzz {
 // blocks; threaded: the work on a thread of its own, its responses before the next block.
 enum class WorkerMode { immediate, deferred, threaded };
 
-class UridMap {
-public:
-    UridMap();
-    LV2_URID map(const char* uri);
-    LV2_URID_Map feature;
-
-private:
-    std::map<std::string, LV2_URID> uris_;
-};
+using testsupport::UridMap;
 
 struct Features {
     bool map = true;

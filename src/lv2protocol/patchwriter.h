@@ -20,8 +20,9 @@ struct Value {
 
 // The bytes of a patch:Set whose value has size bytes of body, as an atom with its header.
 constexpr std::uint32_t patchsetsize(std::uint32_t valuesize) {
-    return sizeof(LV2_Atom_Object) + 2 * sizeof(LV2_Atom_Property_Body) + padded(sizeof(LV2_URID)) +
-           padded(valuesize);
+    constexpr auto head =
+        static_cast<std::uint32_t>(sizeof(LV2_Atom_Object) + 2 * sizeof(LV2_Atom_Property_Body));
+    return head + padded(sizeof(LV2_URID)) + padded(valuesize);
 }
 // The bytes of a patch:Get, as an atom with its header.
 inline constexpr std::uint32_t patchgetsize = sizeof(LV2_Atom_Object);

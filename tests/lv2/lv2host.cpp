@@ -21,6 +21,8 @@ constexpr std::uint32_t maxblock = 8192;
 constexpr std::size_t ringslots = 64;
 // What the block holds outside the frames the plugin is given: a NaN of its own.
 constexpr std::uint32_t canarybits = 0x7fc0dead;
+// What the notify port's buffer holds past the size the plugin is told.
+constexpr std::uint8_t canarybyte = 0xa5;
 
 float canary() {
     float value;
@@ -54,28 +56,6 @@ int Lv2Host::logprintf(LV2_Log_Handle handle, LV2_URID type, const char* format,
     return n;
 }
 
-UridMap::UridMap() {
-    mapfeature.handle = this;
-    mapfeature.map = [](LV2_URID_Map_Handle h, const char* uri) {
-        return static_cast<UridMap*>(h)->map(uri);
-    };
-    unmapfeature.handle = this;
-    unmapfeature.unmap = [](LV2_URID_Unmap_Handle h, LV2_URID urid) {
-        return static_cast<UridMap*>(h)->unmap(urid);
-    };
-}
-
-LV2_URID UridMap::map(const char* uri) {
-    const auto found = std::find(uris_.begin(), uris_.end(), uri);
-    if (found != uris_.end()) return static_cast<LV2_URID>(found - uris_.begin() + 1);
-    uris_.emplace_back(uri);
-    return static_cast<LV2_URID>(uris_.size());
-}
-
-const char* UridMap::unmap(LV2_URID urid) const {
-    return urid >= 1 && urid <= uris_.size() ? uris_[urid - 1].c_str() : nullptr;
-}
-
 Lv2Host::Lv2Host(double rate, WorkerMode mode)
     : rate_(rate), mode_(mode), control_(atombuffer), notify_(atombuffer),
       block_(maxblock + 2 * canaries, canary()), work_(ringslots), responses_(ringslots) {
@@ -96,7 +76,7 @@ Lv2Host::Lv2Host(double rate, WorkerMode mode)
     setenv("LV2_PATH", PLECTORA_LV2_PATH, 1);
     world_ = lilv_world_new();
     lilv_world_load_all(world_);
-    LilvNode* uri = lilv_new_uri(world_, plectorauri);
+    LilvNode* uri = lilv_new_uri(world_, protocol::pluginuri);
     plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri);
     lilv_node_free(uri);
     if (!plugin_) throw std::runtime_error("plugin not found on LV2_PATH");
@@ -104,9 +84,10 @@ Lv2Host::Lv2Host(double rate, WorkerMode mode)
     if (!instance_) throw std::runtime_error("plugin did not instantiate");
     worker_ = static_cast<const LV2_Worker_Interface*>(
         lilv_instance_get_extension_data(instance_, LV2_WORKER__interface));
-    lilv_instance_connect_port(instance_, 0, control_.data());
-    lilv_instance_connect_port(instance_, 1, notify_.data());
-    lilv_instance_connect_port(instance_, 2, out());
+    lilv_instance_connect_port(instance_, protocol::index(protocol::Port::control),
+                               control_.data());
+    lilv_instance_connect_port(instance_, protocol::index(protocol::Port::notify), notify_.data());
+    lilv_instance_connect_port(instance_, protocol::index(protocol::Port::out), out());
     lv2_atom_forge_init(&forge_, &urids_.mapfeature);
     lv2_atom_forge_set_buffer(&forge_, control_.data(), control_.size());
     lv2_atom_forge_sequence_head(&forge_, &sequence_, 0);
@@ -128,7 +109,7 @@ void Lv2Host::setpattern(const std::string& path, std::uint32_t frame) {
     LV2_Atom_Forge_Frame object;
     lv2_atom_forge_object(&forge_, &object, 0, urids_.map(LV2_PATCH__Set));
     lv2_atom_forge_key(&forge_, urids_.map(LV2_PATCH__property));
-    lv2_atom_forge_urid(&forge_, urids_.map("urn:plectora:lv2#pattern"));
+    lv2_atom_forge_urid(&forge_, urids_.map(protocol::patternuri));
     lv2_atom_forge_key(&forge_, urids_.map(LV2_PATCH__value));
     lv2_atom_forge_path(&forge_, path.c_str(), static_cast<std::uint32_t>(path.size() + 1));
     lv2_atom_forge_pop(&forge_, &object);
@@ -140,7 +121,7 @@ LV2_Atom_Forge& Lv2Host::event(std::uint32_t frame) {
 }
 
 void Lv2Host::connectcontrol(const LV2_Atom_Sequence* sequence) {
-    lilv_instance_connect_port(instance_, 0,
+    lilv_instance_connect_port(instance_, protocol::index(protocol::Port::control),
                                sequence ? const_cast<LV2_Atom_Sequence*>(sequence)
                                         : static_cast<void*>(control_.data()));
 }
@@ -192,14 +173,19 @@ void Lv2Host::run(std::uint32_t frames) {
         worker_->work_response(lilv_instance_get_handle(instance_), responses_[i].size,
                                responses_[i].data);
     responsecount_ = 0;
+    const auto capacity = static_cast<std::uint32_t>(
+        std::min<std::size_t>(notifysize, notify_.size() - sizeof(LV2_Atom)));
+    std::fill(notify_.begin() + static_cast<std::ptrdiff_t>(sizeof(LV2_Atom) + capacity),
+              notify_.end(), canarybyte);
     auto* notify = reinterpret_cast<LV2_Atom*>(notify_.data());
-    notify->size = static_cast<std::uint32_t>(notify_.size() - sizeof(LV2_Atom));
+    notify->size = capacity;
     notify->type = urids_.map(LV2_ATOM__Chunk);
     std::fill(block_.begin(), block_.end(), canary());
     lilv_instance_run(instance_, frames);
     if (audiothread) audiothread(false);
     checkcanaries(frames);
     if (keepoutput) output_.insert(output_.end(), out(), out() + frames);
+    checknotify(capacity);
     readnotify();
     lv2_atom_forge_set_buffer(&forge_, control_.data(), control_.size());
     lv2_atom_forge_sequence_head(&forge_, &sequence_, 0);
@@ -213,6 +199,54 @@ void Lv2Host::checkcanaries(std::uint32_t frames) const {
             throw std::runtime_error(
                 "the plugin wrote outside the block, at " +
                 std::to_string(static_cast<std::int64_t>(i) - static_cast<std::int64_t>(canaries)));
+}
+
+// As a host's reader would go through it, with each size checked against what holds it.
+void Lv2Host::checknotify(std::uint32_t capacity) {
+    const auto fail = [](const std::string& what) {
+        throw std::runtime_error("the plugin's notify port holds " + what);
+    };
+    const auto past = std::find_if(notify_.begin() + sizeof(LV2_Atom) + capacity, notify_.end(),
+                                   [](std::uint8_t b) { return b != canarybyte; });
+    if (past != notify_.end())
+        fail("a byte written past its buffer, at " + std::to_string(past - notify_.begin()));
+    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(notify_.data());
+    if (sequence->atom.type != urids_.map(LV2_ATOM__Sequence)) fail("no sequence");
+    if (sequence->atom.size > capacity) fail("a sequence longer than its buffer");
+    if (sequence->atom.size == 0) return;
+    const auto* first = reinterpret_cast<const std::uint8_t*>(&sequence->body);
+    const std::uint8_t* end = first + sequence->atom.size;
+    const std::uint8_t* at = first + sizeof(LV2_Atom_Sequence_Body);
+    if (at > end) fail("a sequence without its body");
+    while (at < end) {
+        const auto* event = reinterpret_cast<const LV2_Atom_Event*>(at);
+        if (end - at < static_cast<std::ptrdiff_t>(sizeof *event) ||
+            event->body.size > static_cast<std::size_t>(end - at) - sizeof *event)
+            fail("an event past the end of the sequence");
+        checkpatchset(event->body, fail);
+        at += lv2_atom_pad_size(static_cast<std::uint32_t>(sizeof *event + event->body.size));
+    }
+}
+
+void Lv2Host::checkpatchset(const LV2_Atom& atom,
+                            const std::function<void(const std::string&)>& fail) {
+    const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&atom);
+    if (atom.type != urids_.map(LV2_ATOM__Object) || atom.size < sizeof(LV2_Atom_Object_Body) ||
+        object->body.otype != urids_.map(LV2_PATCH__Set))
+        fail("an event that is no patch:Set, of type " + std::to_string(atom.type));
+    const auto* end = reinterpret_cast<const std::uint8_t*>(&object->body) + atom.size;
+    bool property = false, value = false;
+    for (const auto* at = reinterpret_cast<const std::uint8_t*>(&object->body + 1); at < end;) {
+        const auto* p = reinterpret_cast<const LV2_Atom_Property_Body*>(at);
+        if (end - at < static_cast<std::ptrdiff_t>(sizeof *p) ||
+            p->value.size > static_cast<std::size_t>(end - at) - sizeof *p)
+            fail("a property past the end of its object");
+        property = property || (p->key == urids_.map(LV2_PATCH__property) &&
+                                p->value.type == urids_.map(LV2_ATOM__URID));
+        value = value || (p->key == urids_.map(LV2_PATCH__value) && p->value.type != 0);
+        at += lv2_atom_pad_size(static_cast<std::uint32_t>(sizeof *p + p->value.size));
+    }
+    if (!property || !value) fail("a patch:Set without its property or its value");
 }
 
 void Lv2Host::dowork(std::size_t count) {

@@ -1,6 +1,9 @@
 #pragma once
 // A headless LV2 host for the plugin's tests: lilv loads the bundle from LV2_PATH, the host
 // sends time positions, MIDI and patch messages, runs blocks and runs the worker.
+#include "lv2protocol/ports.h"
+#include "lv2protocol/protocol.h"
+#include "support/uridmap.h"
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
@@ -16,8 +19,6 @@
 
 namespace plectora::testsupport {
 
-inline constexpr const char* plectorauri = "urn:plectora:lv2";
-
 // immediate: work() and its response inside schedule_work(), as an offline export does;
 // deferred: the work after the block, the responses before the next one.
 enum class WorkerMode { immediate, deferred };
@@ -28,18 +29,6 @@ struct TimePosition {
     std::optional<std::int64_t> bar;
     std::optional<float> barbeat;
     std::optional<float> beatsperbar;
-};
-
-class UridMap {
-public:
-    UridMap();
-    LV2_URID map(const char* uri);
-    const char* unmap(LV2_URID urid) const;
-    LV2_URID_Map mapfeature;
-    LV2_URID_Unmap unmapfeature;
-
-private:
-    std::vector<std::string> uris_;
 };
 
 class Lv2Host {
@@ -94,6 +83,9 @@ public:
     void (*audiothread)(bool inside) = nullptr;
     // Off: blocks are run but not kept.
     bool keepoutput = true;
+    // The bytes the notify port's buffer holds after its header, as the plugin is told; after
+    // each block the host fails on anything but patch:Set events within them, whole.
+    std::uint32_t notifysize = 64 * 1024 - sizeof(LV2_Atom);
 
 private:
     static LV2_Worker_Status schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
@@ -104,6 +96,8 @@ private:
     static int logvprintf(LV2_Log_Handle handle, LV2_URID type, const char* format,
                           va_list arguments);
     void beginevent(std::uint32_t frame);
+    void checknotify(std::uint32_t capacity);
+    void checkpatchset(const LV2_Atom& atom, const std::function<void(const std::string&)>& fail);
     void readnotify();
     void runwork(std::size_t count);
     float* out() { return block_.data() + canaries; }
