@@ -1,5 +1,6 @@
 #include "lv2/lv2host.h"
 
+#include "support/notifycheck.h"
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -21,8 +22,6 @@ constexpr std::uint32_t maxblock = 8192;
 constexpr std::size_t ringslots = 64;
 // What the block holds outside the frames the plugin is given: a NaN of its own.
 constexpr std::uint32_t canarybits = 0x7fc0dead;
-// What the notify port's buffer holds past the size the plugin is told.
-constexpr std::uint8_t canarybyte = 0xa5;
 
 float canary() {
     float value;
@@ -57,12 +56,11 @@ int Lv2Host::logprintf(LV2_Log_Handle handle, LV2_URID type, const char* format,
 }
 
 Lv2Host::Lv2Host(double rate, WorkerMode mode)
-    : rate_(rate), mode_(mode), control_(atombuffer), notify_(atombuffer),
-      block_(maxblock + 2 * canaries, canary()), work_(ringslots), responses_(ringslots) {
-    schedule_ = {this, schedule};
+    : worker(mode, ringslots), rate_(rate), control_(atombuffer), notify_(atombuffer),
+      block_(maxblock + 2 * canaries, canary()) {
     mapfeature_ = {LV2_URID__map, &urids_.mapfeature};
     unmapfeature_ = {LV2_URID__unmap, &urids_.unmapfeature};
-    schedulefeature_ = {LV2_WORKER__schedule, &schedule_};
+    schedulefeature_ = {LV2_WORKER__schedule, worker.feature()};
     features_[0] = &mapfeature_;
     features_[1] = &unmapfeature_;
     features_[2] = &schedulefeature_;
@@ -82,8 +80,9 @@ Lv2Host::Lv2Host(double rate, WorkerMode mode)
     if (!plugin_) throw std::runtime_error("plugin not found on LV2_PATH");
     instance_ = lilv_plugin_instantiate(plugin_, rate, features_);
     if (!instance_) throw std::runtime_error("plugin did not instantiate");
-    worker_ = static_cast<const LV2_Worker_Interface*>(
-        lilv_instance_get_extension_data(instance_, LV2_WORKER__interface));
+    worker.attach(lilv_instance_get_handle(instance_),
+                  static_cast<const LV2_Worker_Interface*>(
+                      lilv_instance_get_extension_data(instance_, LV2_WORKER__interface)));
     lilv_instance_connect_port(instance_, protocol::index(protocol::Port::control),
                                control_.data());
     lilv_instance_connect_port(instance_, protocol::index(protocol::Port::notify), notify_.data());
@@ -169,27 +168,21 @@ void Lv2Host::midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
 void Lv2Host::run(std::uint32_t frames) {
     if (frames > maxblock) throw std::invalid_argument("block too long");
     if (audiothread) audiothread(true);
-    for (std::size_t i = 0; i < responsecount_; ++i)
-        worker_->work_response(lilv_instance_get_handle(instance_), responses_[i].size,
-                               responses_[i].data);
-    responsecount_ = 0;
+    worker.deliver();
     const auto capacity = static_cast<std::uint32_t>(
         std::min<std::size_t>(notifysize, notify_.size() - sizeof(LV2_Atom)));
-    std::fill(notify_.begin() + static_cast<std::ptrdiff_t>(sizeof(LV2_Atom) + capacity),
-              notify_.end(), canarybyte);
-    auto* notify = reinterpret_cast<LV2_Atom*>(notify_.data());
-    notify->size = capacity;
-    notify->type = urids_.map(LV2_ATOM__Chunk);
+    preparenotify(notify_.data(), notify_.size(), capacity, urids_);
     std::fill(block_.begin(), block_.end(), canary());
     lilv_instance_run(instance_, frames);
     if (audiothread) audiothread(false);
     checkcanaries(frames);
     if (keepoutput) output_.insert(output_.end(), out(), out() + frames);
-    checknotify(capacity);
+    if (const auto fault = notifyfault(notify_.data(), notify_.size(), capacity, urids_))
+        throw std::runtime_error("the plugin's notify port holds " + *fault);
     readnotify();
     lv2_atom_forge_set_buffer(&forge_, control_.data(), control_.size());
     lv2_atom_forge_sequence_head(&forge_, &sequence_, 0);
-    if (!holdwork) runwork(workcount_);
+    if (!worker.hold) worker.runjobs(worker.jobswaiting());
 }
 
 void Lv2Host::checkcanaries(std::uint32_t frames) const {
@@ -199,58 +192,6 @@ void Lv2Host::checkcanaries(std::uint32_t frames) const {
             throw std::runtime_error(
                 "the plugin wrote outside the block, at " +
                 std::to_string(static_cast<std::int64_t>(i) - static_cast<std::int64_t>(canaries)));
-}
-
-// As a host's reader would go through it, with each size checked against what holds it.
-void Lv2Host::checknotify(std::uint32_t capacity) {
-    const auto fail = [](const std::string& what) {
-        throw std::runtime_error("the plugin's notify port holds " + what);
-    };
-    const auto past = std::find_if(notify_.begin() + sizeof(LV2_Atom) + capacity, notify_.end(),
-                                   [](std::uint8_t b) { return b != canarybyte; });
-    if (past != notify_.end())
-        fail("a byte written past its buffer, at " + std::to_string(past - notify_.begin()));
-    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(notify_.data());
-    if (sequence->atom.type != urids_.map(LV2_ATOM__Sequence)) fail("no sequence");
-    if (sequence->atom.size > capacity) fail("a sequence longer than its buffer");
-    if (sequence->atom.size == 0) return;
-    const auto* first = reinterpret_cast<const std::uint8_t*>(&sequence->body);
-    const std::uint8_t* end = first + sequence->atom.size;
-    const std::uint8_t* at = first + sizeof(LV2_Atom_Sequence_Body);
-    if (at > end) fail("a sequence without its body");
-    while (at < end) {
-        const auto* event = reinterpret_cast<const LV2_Atom_Event*>(at);
-        if (end - at < static_cast<std::ptrdiff_t>(sizeof *event) ||
-            event->body.size > static_cast<std::size_t>(end - at) - sizeof *event)
-            fail("an event past the end of the sequence");
-        checkpatchset(event->body, fail);
-        at += lv2_atom_pad_size(static_cast<std::uint32_t>(sizeof *event + event->body.size));
-    }
-}
-
-void Lv2Host::checkpatchset(const LV2_Atom& atom,
-                            const std::function<void(const std::string&)>& fail) {
-    const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&atom);
-    if (atom.type != urids_.map(LV2_ATOM__Object) || atom.size < sizeof(LV2_Atom_Object_Body) ||
-        object->body.otype != urids_.map(LV2_PATCH__Set))
-        fail("an event that is no patch:Set, of type " + std::to_string(atom.type));
-    const auto* end = reinterpret_cast<const std::uint8_t*>(&object->body) + atom.size;
-    bool property = false, value = false;
-    for (const auto* at = reinterpret_cast<const std::uint8_t*>(&object->body + 1); at < end;) {
-        const auto* p = reinterpret_cast<const LV2_Atom_Property_Body*>(at);
-        if (end - at < static_cast<std::ptrdiff_t>(sizeof *p) ||
-            p->value.size > static_cast<std::size_t>(end - at) - sizeof *p)
-            fail("a property past the end of its object");
-        property = property || (p->key == urids_.map(LV2_PATCH__property) &&
-                                p->value.type == urids_.map(LV2_ATOM__URID));
-        value = value || (p->key == urids_.map(LV2_PATCH__value) && p->value.type != 0);
-        at += lv2_atom_pad_size(static_cast<std::uint32_t>(sizeof *p + p->value.size));
-    }
-    if (!property || !value) fail("a patch:Set without its property or its value");
-}
-
-void Lv2Host::dowork(std::size_t count) {
-    runwork(std::min(count, workcount_));
 }
 
 void Lv2Host::runfor(std::int64_t frames, std::uint32_t blocksize) {
@@ -273,44 +214,6 @@ void Lv2Host::readnotify() {
         if (value && value->type == urids_.map(LV2_ATOM__Path))
             notified_.emplace_back(static_cast<const char*>(LV2_ATOM_BODY_CONST(value)));
     }
-}
-
-void Lv2Host::runwork(std::size_t count) {
-    // Work scheduled by work() itself waits for the next round.
-    for (std::size_t i = 0; i < count; ++i)
-        worker_->work(lilv_instance_get_handle(instance_), respond, this, work_[i].size,
-                      work_[i].data);
-    std::move(work_.begin() + static_cast<std::ptrdiff_t>(count),
-              work_.begin() + static_cast<std::ptrdiff_t>(workcount_), work_.begin());
-    workcount_ -= count;
-}
-
-LV2_Worker_Status Lv2Host::enqueue(std::vector<Message>& ring, std::size_t& count,
-                                   std::uint32_t size, const void* data) {
-    if (count == ring.size() || size > sizeof(Message::data)) return LV2_WORKER_ERR_NO_SPACE;
-    Message& slot = ring[count++];
-    slot.size = size;
-    std::memcpy(slot.data, data, size);
-    return LV2_WORKER_SUCCESS;
-}
-
-LV2_Worker_Status Lv2Host::schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
-                                    const void* data) {
-    auto& host = *static_cast<Lv2Host*>(handle);
-    if (host.refusework) return LV2_WORKER_ERR_NO_SPACE;
-    if (host.mode_ == WorkerMode::immediate && !host.holdwork)
-        return host.worker_->work(lilv_instance_get_handle(host.instance_), respond, &host, size,
-                                  data);
-    return enqueue(host.work_, host.workcount_, size, data);
-}
-
-LV2_Worker_Status Lv2Host::respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
-                                   const void* data) {
-    auto& host = *static_cast<Lv2Host*>(handle);
-    ++host.answers_;
-    if (host.mode_ == WorkerMode::immediate && !host.holdwork)
-        return host.worker_->work_response(lilv_instance_get_handle(host.instance_), size, data);
-    return enqueue(host.responses_, host.responsecount_, size, data);
 }
 
 void Lv2Host::savestate(const std::string& folder, const std::string& links) {

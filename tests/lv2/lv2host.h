@@ -4,6 +4,7 @@
 #include "lv2protocol/ports.h"
 #include "lv2protocol/protocol.h"
 #include "support/uridmap.h"
+#include "support/workerstandin.h"
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
@@ -18,10 +19,6 @@
 #include <vector>
 
 namespace plectora::testsupport {
-
-// immediate: work() and its response inside schedule_work(), as an offline export does;
-// deferred: the work after the block, the responses before the next one.
-enum class WorkerMode { immediate, deferred };
 
 struct TimePosition {
     std::optional<float> speed;
@@ -71,14 +68,9 @@ public:
     void restorewith(LV2_State_Retrieve_Function retrieve, void* handle);
     // The messages the plugin wrote to log:log, each with its type's last word.
     const std::vector<std::string>& logged() const { return logged_; }
-    // On: scheduled work waits for dowork() (the answers then come before the next block).
-    bool holdwork = false;
-    // Runs the first count of the work waiting.
-    void dowork(std::size_t count);
-    // On: schedule_work() refuses, as a host's does when its queue is full.
-    bool refusework = false;
-    // How many times the worker has answered.
-    std::size_t answers() const { return answers_; }
+    // The host's worker (immediate or deferred): its jobs run after each block unless held,
+    // its answers go to the plugin before the next.
+    WorkerStandIn worker;
     // Called with true before and false after the host's real-time calls into the plugin.
     void (*audiothread)(bool inside) = nullptr;
     // Off: blocks are run but not kept.
@@ -88,26 +80,17 @@ public:
     std::uint32_t notifysize = 64 * 1024 - sizeof(LV2_Atom);
 
 private:
-    static LV2_Worker_Status schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
-                                      const void* data);
-    static LV2_Worker_Status respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
-                                     const void* data);
     static int logprintf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...);
     static int logvprintf(LV2_Log_Handle handle, LV2_URID type, const char* format,
                           va_list arguments);
     void beginevent(std::uint32_t frame);
-    void checknotify(std::uint32_t capacity);
-    void checkpatchset(const LV2_Atom& atom, const std::function<void(const std::string&)>& fail);
     void readnotify();
-    void runwork(std::size_t count);
     float* out() { return block_.data() + canaries; }
     void checkcanaries(std::uint32_t frames) const;
     static constexpr std::size_t canaries = 1024;
 
     double rate_;
-    WorkerMode mode_;
     UridMap urids_;
-    LV2_Worker_Schedule schedule_;
     LV2_Feature mapfeature_;
     LV2_Feature unmapfeature_;
     LV2_Feature schedulefeature_;
@@ -118,7 +101,6 @@ private:
     LilvWorld* world_;
     const LilvPlugin* plugin_;
     LilvInstance* instance_;
-    const LV2_Worker_Interface* worker_;
     LV2_Atom_Forge forge_{};
     LV2_Atom_Forge_Frame sequence_{};
     std::vector<std::uint8_t> control_;
@@ -127,18 +109,6 @@ private:
     std::vector<float> block_;
     std::vector<float> output_;
     std::vector<std::string> notified_;
-    // Fixed rings, so that the host itself allocates nothing inside run().
-    struct Message {
-        std::uint32_t size;
-        std::uint8_t data[4096];
-    };
-    static LV2_Worker_Status enqueue(std::vector<Message>& ring, std::size_t& count,
-                                     std::uint32_t size, const void* data);
-    std::vector<Message> work_;
-    std::size_t workcount_ = 0;
-    std::vector<Message> responses_;
-    std::size_t responsecount_ = 0;
-    std::size_t answers_ = 0;
 };
 
 } // namespace plectora::testsupport
