@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the plugin bundle's Turtle: syntax with serdi (lv2_validate misses syntax errors),
-# the LV2 schemas with lv2_validate, and what a host sees with lv2info: every port of the
-# table that the plugin is built with (PORT_LISTER prints it), with its index, symbol, classes
-# and minimum buffer size, and no other.
+# the LV2 schemas with lv2_validate, and what a host sees with lv2info: the plugin by the URI
+# and every port of the table that it is built with (PORT_LISTER prints them), each with its
+# index, symbol, classes and minimum buffer size, and no other.
 # Usage: scripts/lv2-turtle.sh BUNDLE_FOLDER PORT_LISTER
 set -euo pipefail
 bundle=$(realpath "$1")
@@ -18,7 +18,8 @@ grep -q "Found 0 errors" <<<"$validation" || fail "lv2_validate: $validation"
 
 LV2_PATH="/usr/lib/lv2:$(dirname "$bundle")"
 export LV2_PATH
-info=$(lv2info urn:plectora:lv2) || fail "lv2info does not know the plugin"
+plugin=$("$lister" plugin)
+info=$(lv2info "$plugin") || fail "lv2info does not know the plugin $plugin"
 grep -Eq "Class: +Instrument Plugin" <<<"$info" || fail "not an instrument: $info"
 # lv2info leaves rsz:minimumSize out: it is read from the triples.
 triples=$(serdi -q -i turtle -o ntriples "file://$bundle/plectora.ttl")
