@@ -80,7 +80,7 @@ private:
     void trymidbarswap(std::int64_t frame);
     void swapin(HostBar* bar, std::int64_t frame);
     void release(HostBar* bar);
-    // The path and the bytes are due on the notify port.
+    // The path is due on the notify port (replybytes: the bytes), written by notifyeditor().
     void replypath();
     // The editor's side (editorlink.cpp): its pattern bytes and note previews in, the bytes
     // and the step out.
