@@ -1,5 +1,6 @@
 #include "fuzzhost.h"
 
+#include "lv2protocol/ports.h"
 #include "support/notifycheck.h"
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +11,9 @@
 namespace plectora::fuzz {
 
 namespace {
+
+using protocol::index;
+using protocol::Port;
 
 // Jobs, and answers, that may wait at once: more than the plugin ever leaves between blocks.
 constexpr std::size_t workslots = 256;
@@ -69,12 +73,12 @@ FuzzHost::~FuzzHost() {
 
 void FuzzHost::connect(bool control, bool notify, std::uint32_t notifysize, bool out) {
     controlconnected_ = control;
-    if (!control) descriptor_.connect_port(handle_, 0, nullptr);
+    if (!control) descriptor_.connect_port(handle_, index(Port::control), nullptr);
     notifysize_ = std::min<std::uint32_t>(
         notifysize, static_cast<std::uint32_t>(notifybytes() - sizeof(LV2_Atom)));
     notifyconnected_ = notify;
-    descriptor_.connect_port(handle_, 1, notify ? notify_.data() : nullptr);
-    descriptor_.connect_port(handle_, 2, out ? out_.data() : nullptr);
+    descriptor_.connect_port(handle_, index(Port::notify), notify ? notify_.data() : nullptr);
+    descriptor_.connect_port(handle_, index(Port::out), out ? out_.data() : nullptr);
 }
 
 void FuzzHost::run(std::uint32_t frames, std::size_t controlbytes) {
@@ -84,7 +88,7 @@ void FuzzHost::run(std::uint32_t frames, std::size_t controlbytes) {
         control_ = std::vector<std::uint64_t>(
             staging_.begin(),
             staging_.begin() + static_cast<std::ptrdiff_t>((controlbytes + 7) / 8));
-        descriptor_.connect_port(handle_, 0, control_.data());
+        descriptor_.connect_port(handle_, index(Port::control), control_.data());
     }
     auto* notify = reinterpret_cast<std::uint8_t*>(notify_.data());
     preparenotify(notify, notifybytes(), notifysize_, urids_);
