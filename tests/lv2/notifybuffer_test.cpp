@@ -63,6 +63,28 @@ TEST(NotifyBuffer, EverySizeGetsWholeMessagesOrNone) {
     EXPECT_EQ(told[1], (Told{host.map(protocol::patternbytesuri), protocol::patternsize}));
 }
 
+// Asked for once while the buffer holds none of it: the answer waits, whole, for a block
+// with room.
+TEST(NotifyBuffer, WhatDoesNotFitWaitsForRoom) {
+    ScratchFolder folder;
+    const std::string path = writecase(folder, patterncases[1]);
+    Lv2Host host(cdrate, WorkerMode::immediate);
+    host.setpattern(path);
+    host.run(256);
+    std::vector<Told> told;
+    listen(host, told);
+    host.notifysize = 64;
+    host.patchget();
+    host.runfor(4 * 256, 256);
+    EXPECT_EQ(told, std::vector<Told>{});
+    host.notifysize = protocol::notifyminimum;
+    host.run(256);
+    EXPECT_EQ(told,
+              (std::vector<Told>{
+                  {host.map(protocol::patternuri), static_cast<std::uint32_t>(path.size() + 1)},
+                  {host.map(protocol::patternbytesuri), protocol::patternsize}}));
+}
+
 // A path near the longest, set and asked for in one block of a 4 KB buffer: one reply, and the
 // message after it keeps its value.
 TEST(NotifyBuffer, ALongPathLeavesTheNextMessageWhole) {
