@@ -1,5 +1,7 @@
 #include "fuzzhost.h"
 
+#include "lv2protocol/ports.h"
+#include "support/notifycheck.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -8,19 +10,13 @@
 
 namespace plectora::fuzz {
 
-UridMap::UridMap() {
-    feature.handle = this;
-    feature.map = [](LV2_URID_Map_Handle h, const char* uri) {
-        return static_cast<UridMap*>(h)->map(uri);
-    };
-}
-
-LV2_URID UridMap::map(const char* uri) {
-    const auto [at, added] = uris_.emplace(uri, static_cast<LV2_URID>(uris_.size() + 1));
-    return at->second;
-}
-
 namespace {
+
+using protocol::index;
+using protocol::Port;
+
+// Jobs, and answers, that may wait at once: more than the plugin ever leaves between blocks.
+constexpr std::size_t workslots = 256;
 
 // What the plugin logs is formatted, to see that its arguments match, and dropped.
 int logvprintf(LV2_Log_Handle, LV2_URID, const char* format, va_list arguments) {
@@ -48,12 +44,12 @@ void freepath(LV2_State_Free_Path_Handle, char* path) {
 
 FuzzHost::FuzzHost(UridMap& urids, WorkTime& worktime, const LV2_Descriptor& descriptor,
                    double rate, Features features, WorkerMode mode)
-    : urids_(urids), worktime_(worktime), descriptor_(descriptor), mode_(mode),
+    : urids_(urids), descriptor_(descriptor), worker_(mode, workslots),
       staging_(controlcapacity / sizeof(std::uint64_t)), notify_(1024), out_(8192) {
-    schedule_ = {this, schedule};
+    worker_.worktime = &worktime;
     log_ = {this, logprintf, logvprintf};
-    mapfeature_ = {LV2_URID__map, &urids_.feature};
-    schedulefeature_ = {LV2_WORKER__schedule, &schedule_};
+    mapfeature_ = {LV2_URID__map, &urids_.mapfeature};
+    schedulefeature_ = {LV2_WORKER__schedule, worker_.feature()};
     logfeature_ = {LV2_LOG__log, &log_};
     if (features.map) features_.push_back(&mapfeature_);
     if (features.schedule) features_.push_back(&schedulefeature_);
@@ -61,134 +57,53 @@ FuzzHost::FuzzHost(UridMap& urids, WorkTime& worktime, const LV2_Descriptor& des
     features_.push_back(nullptr);
     handle_ = descriptor_.instantiate(&descriptor_, rate, "/nonexistent/", features_.data());
     if (!handle_) return;
-    worker_ =
-        static_cast<const LV2_Worker_Interface*>(descriptor_.extension_data(LV2_WORKER__interface));
+    worker_.attach(handle_, static_cast<const LV2_Worker_Interface*>(
+                                descriptor_.extension_data(LV2_WORKER__interface)));
     state_ =
         static_cast<const LV2_State_Interface*>(descriptor_.extension_data(LV2_STATE__interface));
-    connect(true, true, static_cast<std::uint32_t>(notify_.size() * 8), true);
-    if (mode_ == WorkerMode::threaded) thread_ = std::thread([this] { threadloop(); });
+    connect(true, true, static_cast<std::uint32_t>(notifybytes() - sizeof(LV2_Atom)), true);
 }
 
 FuzzHost::~FuzzHost() {
     if (!handle_) return;
-    drain();
-    if (thread_.joinable()) {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
+    worker_.drain();
+    worker_.stop();
     descriptor_.cleanup(handle_);
 }
 
-void FuzzHost::connect(bool control, bool notify, std::uint32_t notifycapacity, bool out) {
+void FuzzHost::connect(bool control, bool notify, std::uint32_t notifysize, bool out) {
     controlconnected_ = control;
-    if (!control) descriptor_.connect_port(handle_, 0, nullptr);
-    auto* sequence = reinterpret_cast<LV2_Atom*>(notify_.data());
-    sequence->size = std::min<std::uint32_t>(notifycapacity, notify_.size() * 8) -
-                     static_cast<std::uint32_t>(sizeof(LV2_Atom));
-    descriptor_.connect_port(handle_, 1, notify ? notify_.data() : nullptr);
-    descriptor_.connect_port(handle_, 2, out ? out_.data() : nullptr);
+    if (!control) descriptor_.connect_port(handle_, index(Port::control), nullptr);
+    notifysize_ = std::min<std::uint32_t>(
+        notifysize, static_cast<std::uint32_t>(notifybytes() - sizeof(LV2_Atom)));
+    notifyconnected_ = notify;
+    descriptor_.connect_port(handle_, index(Port::notify), notify ? notify_.data() : nullptr);
+    descriptor_.connect_port(handle_, index(Port::out), out ? out_.data() : nullptr);
 }
 
 void FuzzHost::run(std::uint32_t frames, std::size_t controlbytes) {
-    deliver();
+    worker_.deliver();
     if (controlconnected_) {
         // A new buffer each block: one of an earlier block's size would hide an overread.
         control_ = std::vector<std::uint64_t>(
             staging_.begin(),
             staging_.begin() + static_cast<std::ptrdiff_t>((controlbytes + 7) / 8));
-        descriptor_.connect_port(handle_, 0, control_.data());
+        descriptor_.connect_port(handle_, index(Port::control), control_.data());
     }
-    auto* notify = reinterpret_cast<LV2_Atom*>(notify_.data());
-    const std::uint32_t capacity = notify->size; // as connected
-    notify->type = urids_.map(LV2_ATOM__Chunk);
+    auto* notify = reinterpret_cast<std::uint8_t*>(notify_.data());
+    preparenotify(notify, notifybytes(), notifysize_, urids_);
     descriptor_.run(handle_, std::min<std::uint32_t>(frames, out_.size()));
-    notify->size = capacity;
-    if (mode_ == WorkerMode::deferred) runwork();
+    if (notifyconnected_) {
+        if (const auto fault = notifyfault(notify, notifybytes(), notifysize_, urids_)) {
+            std::fprintf(stderr, "the plugin's notify port holds %s\n", fault->c_str());
+            std::abort();
+        }
+    }
+    if (worker_.mode() == WorkerMode::deferred) runwork();
 }
 
 void FuzzHost::runwork() {
-    if (mode_ != WorkerMode::deferred) return;
-    // Work scheduled by work() itself waits for the next round.
-    for (std::size_t n = jobs_.size(); n > 0; --n) {
-        const Message job = std::move(jobs_.front());
-        jobs_.pop_front();
-        work(static_cast<std::uint32_t>(job.data.size()), job.data.data());
-    }
-}
-
-LV2_Worker_Status FuzzHost::work(std::uint32_t size, const void* data) {
-    const auto start = std::chrono::steady_clock::now();
-    const LV2_Worker_Status status = worker_->work(handle_, respond, this, size, data);
-    worktime_ += (std::chrono::steady_clock::now() - start).count();
-    return status;
-}
-
-void FuzzHost::deliver() {
-    std::deque<Message> answers;
-    {
-        const std::lock_guard lock(mutex_);
-        answers.swap(answers_);
-    }
-    for (const Message& answer : answers)
-        worker_->work_response(handle_, static_cast<std::uint32_t>(answer.data.size()),
-                               answer.data.data());
-}
-
-void FuzzHost::threadloop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;
-        const Message job = std::move(jobs_.front());
-        jobs_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        work(static_cast<std::uint32_t>(job.data.size()), job.data.data());
-        lock.lock();
-        busy_ = false;
-        wake_.notify_all();
-    }
-}
-
-void FuzzHost::drain() {
-    for (int round = 0; round < 16; ++round) {
-        if (mode_ == WorkerMode::threaded) {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return jobs_.empty() && !busy_; });
-        }
-        runwork();
-        deliver();
-        const std::lock_guard lock(mutex_);
-        if (jobs_.empty() && answers_.empty()) return;
-    }
-}
-
-LV2_Worker_Status FuzzHost::schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
-                                     const void* data) {
-    auto& host = *static_cast<FuzzHost*>(handle);
-    if (host.mode_ == WorkerMode::immediate) return host.work(size, data);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    {
-        const std::lock_guard lock(host.mutex_);
-        host.jobs_.push_back({{bytes, bytes + size}});
-    }
-    host.wake_.notify_all();
-    return LV2_WORKER_SUCCESS;
-}
-
-LV2_Worker_Status FuzzHost::respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
-                                    const void* data) {
-    auto& host = *static_cast<FuzzHost*>(handle);
-    if (host.mode_ == WorkerMode::immediate)
-        return host.worker_->work_response(host.handle_, size, data);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    const std::lock_guard lock(host.mutex_);
-    host.answers_.push_back({{bytes, bytes + size}});
-    return LV2_WORKER_SUCCESS;
+    worker_.runjobs(worker_.jobswaiting());
 }
 
 // state:freePath, after state:mapPath (an identity) unless mappath is false.

@@ -3,7 +3,8 @@
 // frames carrying well- and ill-formed atoms (positions with any numbers, MIDI, patch
 // messages), state saved and restored with any values, in the three worker modes.
 #include "fuzzhost.h"
-#include "lv2/uris.h"
+#include "fuzzreader.h"
+#include "lv2protocol/protocol.h"
 #include "pattern/patternfile.h"
 #include <array>
 #include <chrono>
@@ -99,40 +100,6 @@ private:
     std::size_t size_ = 0;
 };
 
-// The input read from front to back, a byte at a time, as fuzz/plugin-seeds.py writes it;
-// zeros once it is used up.
-class Reader {
-public:
-    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool done() const { return at_ >= size_; }
-    std::uint8_t u8() { return at_ < size_ ? data_[at_++] : 0; }
-    int pick(int n) { return u8() % n; }
-    bool flag() { return (u8() & 1) != 0; }
-    template <class T> T whole() {
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            value |= std::uint64_t{u8()} << (8 * i);
-        return static_cast<T>(value);
-    }
-    double real() {
-        const auto bits = whole<std::uint64_t>();
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    std::vector<std::uint8_t> bytes(std::size_t n) {
-        n = std::min(n, size_ - std::min(at_, size_));
-        std::vector<std::uint8_t> result(data_ + at_, data_ + at_ + n);
-        at_ += n;
-        return result;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
 // A number: one of these by its index, or any double that follows.
 double anynumber(Reader& in) {
     static const double interesting[] = {0.0,
@@ -182,9 +149,9 @@ private:
 
 LV2_URID Actions::key() {
     static const char* const uris[] = {
-        LV2_TIME__speed, LV2_TIME__beatsPerMinute, LV2_TIME__barBeat,   LV2_TIME__beatsPerBar,
-        LV2_TIME__bar,   LV2_TIME__frame,          LV2_PATCH__property, LV2_PATCH__value,
-        lv2::patternuri, lv2::patternbytesuri,     lv2::seeduri};
+        LV2_TIME__speed,      LV2_TIME__beatsPerMinute,  LV2_TIME__barBeat,   LV2_TIME__beatsPerBar,
+        LV2_TIME__bar,        LV2_TIME__frame,           LV2_PATCH__property, LV2_PATCH__value,
+        protocol::patternuri, protocol::patternbytesuri, protocol::seeduri};
     return urids_.map(uris[in_.pick(std::size(uris))]);
 }
 
@@ -248,7 +215,7 @@ void Actions::body(Writer& out) {
             number(out);
         } else if (value == 1) {
             out.put(LV2_Atom{4, urids_.map(LV2_ATOM__URID)});
-            out.put(urids_.map(lv2::patternuri));
+            out.put(urids_.map(protocol::patternuri));
             out.pad();
         } else {
             // A path to one of the scratch files, or any text, with or without its NUL.
@@ -342,8 +309,11 @@ void Actions::run() {
             restoreany(host);
             break;
         case 5: {
+            // The notify port with 0 to 512 bytes, as a host that reads no minimum size may
+            // give, or up to all it holds.
             const std::uint8_t ports = in_.u8();
-            host.connect(ports & 1, ports & 2, 8 + in_.whole<std::uint16_t>() % 8185u, ports & 4);
+            const auto most = (ports & 8) ? 513u : 8185u;
+            host.connect(ports & 1, ports & 2, in_.whole<std::uint16_t>() % most, ports & 4);
             break;
         }
         case 6:

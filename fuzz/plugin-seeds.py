@@ -74,6 +74,12 @@ class Seed:
         for _ in range(count):
             self.block(frames)
 
+    def notifysize(self, size):
+        """Every port connected, the notify port with size bytes after its header (0 to 512)."""
+        self.act(5)
+        self.u8(1 | 2 | 4 | 8)
+        self.u16(size)
+
     def save(self):
         self.act(2)
         self.u8(1)
@@ -217,6 +223,14 @@ def seeds():
     s.instantiate()
     s.restoreany([("pattern", b"/tmp/abc", 0)])
     s.blocks(2, 256)
+
+    # Each message whole or not at all: the path and the step in notify buffers of 0 to 512
+    # bytes, where a message once ran past its object and events past the sequence.
+    s = found["small-notify-buffers"] = Seed()
+    rolling(s)
+    for size in (0, 7, 8, 56, 64, 92, 120, 248, 512):
+        s.notifysize(size)
+        s.block(256, [patchset(PATTERN)])
 
     s = found["saved-and-restored-elsewhere"] = Seed()
     rolling(s, mode=DEFERRED)

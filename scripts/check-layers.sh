@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-core=(fileio pattern synth encoding view editor manipulate commands app tools lv2 lv2ui)
+core=(fileio pattern synth encoding view editor manipulate commands app tools lv2protocol lv2 lv2ui)
 declare -A direct reach
 for dir in src/*/; do
   layer=$(basename "$dir")

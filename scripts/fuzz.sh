@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in build-fuzz and runs each for SECONDS (default 20): the pattern
 # file on a corpus seeded from the demo pattern, then the plugin on the host actions that once
-# brought it down (fuzz/plugin-seeds.py); an input that hangs the plugin for 60 s counts as a
-# finding. Exits non-zero when a target fails; the failing input is kept and its folder named.
+# brought it down (fuzz/plugin-seeds.py), then the UI library on lying atoms; an input that
+# hangs the plugin for 60 s counts as a finding. Exits non-zero when a target fails; the failing input is kept and its folder named.
 set -euo pipefail
 seconds=${1:-20}
 cd "$(dirname "$0")/.."
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPLECTORA_FUZZ=ON -DPLECTORA_WERROR=ON -DPLECTORA_GUI=OFF -DPLECTORA_BENCH=OFF -DPLECTORA_TOOLS=OFF >/dev/null
-cmake --build build-fuzz --target fuzz-pattern fuzz-plugin
+cmake --build build-fuzz --target fuzz-pattern fuzz-plugin fuzz-ui
 
 # Crash reports name the functions and lines, with clang 14's own symbolizer.
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
@@ -33,5 +33,7 @@ fuzztarget() {
 }
 
 demopattern() { cp docs/demo.pat "$1/"; }
+noseeds() { :; }
 fuzztarget fuzz-pattern demopattern -max_len=160
 fuzztarget fuzz-plugin fuzz/plugin-seeds.py -max_len=4096 -timeout=60
+fuzztarget fuzz-ui noseeds -max_len=4096

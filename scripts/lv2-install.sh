@@ -12,7 +12,7 @@ fail() { echo "lv2-install: $*" >&2; exit 1; }
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 bundle="$root/usr/lib/lv2/plectora.lv2"
 [ -d "$bundle" ] || fail "no bundle in lib/lv2"
-scripts/lv2-turtle.sh "$bundle" >/dev/null
+scripts/lv2-turtle.sh "$bundle" "$build/tests/plectora-lv2-ports" >/dev/null
 exported=$(nm -D --defined-only "$bundle/plectora.so" | awk '$2 == "T" { print $3 }')
 [ "$exported" = lv2_descriptor ] || fail "the library exports: $exported"
 echo "lv2-install: $bundle is an instrument that exports only lv2_descriptor"

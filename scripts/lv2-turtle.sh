@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Checks the plugin bundle's Turtle: syntax with serdi (lv2_validate misses syntax errors),
-# the LV2 schemas with lv2_validate, and what a host sees with lv2info.
-# Usage: scripts/lv2-turtle.sh BUNDLE_FOLDER
+# the LV2 schemas with lv2_validate, and what a host sees with lv2info: the plugin by the URI
+# and every port of the table that it is built with (PORT_LISTER prints them), each with its
+# index, symbol, classes and minimum buffer size, and no other.
+# Usage: scripts/lv2-turtle.sh BUNDLE_FOLDER PORT_LISTER
 set -euo pipefail
 bundle=$(realpath "$1")
+lister=$2
 fail() { echo "lv2-turtle: $*" >&2; exit 1; }
 
 for ttl in "$bundle"/*.ttl; do
@@ -15,13 +18,27 @@ grep -q "Found 0 errors" <<<"$validation" || fail "lv2_validate: $validation"
 
 LV2_PATH="/usr/lib/lv2:$(dirname "$bundle")"
 export LV2_PATH
-info=$(lv2info urn:plectora:lv2) || fail "lv2info does not know the plugin"
+plugin=$("$lister" plugin)
+info=$(lv2info "$plugin") || fail "lv2info does not know the plugin $plugin"
 grep -Eq "Class: +Instrument Plugin" <<<"$info" || fail "not an instrument: $info"
-for symbol in control notify out; do
-  grep -Eq "Symbol: +$symbol$" <<<"$info" || fail "no port $symbol"
-done
-grep -q "atom#AtomPort" <<<"$info" || fail "no atom ports"
-grep -q "lv2core#AudioPort" <<<"$info" || fail "no audio port"
+# lv2info leaves rsz:minimumSize out: it is read from the triples.
+triples=$(serdi -q -i turtle -o ntriples "file://$bundle/plectora.ttl")
+
+listed=0
+symbols=()
+while read -r index symbol direction type minimum; do
+  port=$(awk -v head="	Port $index:" '$0 == head { on = 1; next } /^	Port / { on = 0 } on' <<<"$info")
+  grep -Eq "Symbol: +$symbol$" <<<"$port" || fail "port $index is not $symbol"
+  grep -qF "$direction" <<<"$port" || fail "port $symbol is not a $direction"
+  grep -qF "$type" <<<"$port" || fail "port $symbol is not a $type"
+  node=$(grep -F "<http://lv2plug.in/ns/lv2core#symbol> \"$symbol\" ." <<<"$triples" | cut -d' ' -f1)
+  stated=$(grep -F "$node <http://lv2plug.in/ns/ext/resize-port#minimumSize> " <<<"$triples" |
+    cut -d'"' -f2 || true)
+  [ "${stated:-0}" -eq "$minimum" ] || fail "port $symbol has a minimum size of ${stated:-none}, not $minimum"
+  listed=$((listed + 1))
+  symbols+=("$symbol")
+done < <("$lister")
+((listed > 0)) || fail "$lister listed no ports"
 ports=$(grep -c "^	Port [0-9]*:" <<<"$info")
-[ "$ports" -eq 3 ] || fail "$ports ports, not 3"
-echo "lv2-turtle: $bundle is an instrument with ports control, notify and out"
+[ "$ports" -eq "$listed" ] || fail "$ports ports, not $listed"
+echo "lv2-turtle: $bundle is an instrument with ports ${symbols[*]}"

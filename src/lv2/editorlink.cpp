@@ -3,31 +3,24 @@
 // bytes the file or a session brought, and the step being played, go out on the notify port.
 #include "lv2/plugin.h"
 
+#include "lv2protocol/atomreader.h"
 #include <algorithm>
 #include <cstring>
-#include <lv2/atom/util.h>
 
 namespace plectora::lv2 {
 
 void Plugin::setbytes(const LV2_Atom* value) {
-    if (!value || value->type != uris_.atom_Chunk || value->size != patternfilesize) return;
-    std::memcpy(editbytes_.data(), LV2_ATOM_BODY_CONST(value), editbytes_.size());
+    const auto bytes = protocol::chunk(uris_, value);
+    if (!bytes || bytes->size() != editbytes_.size()) return;
+    std::copy(bytes->begin(), bytes->end(), editbytes_.begin());
     // As a changed file: the render waits for the next bar line, whenever it comes.
     schedule(Job::setbytes);
 }
 
-void Plugin::beginpatchset(LV2_Atom_Forge_Frame& object, LV2_URID property) {
-    lv2_atom_forge_frame_time(&forge_, 0);
-    lv2_atom_forge_object(&forge_, &object, 0, uris_.patch_Set);
-    lv2_atom_forge_key(&forge_, uris_.patch_property);
-    lv2_atom_forge_urid(&forge_, property);
-    lv2_atom_forge_key(&forge_, uris_.patch_value);
-}
-
 void Plugin::setpreview(const LV2_Atom* value) {
-    if (!value || value->type != uris_.atom_Chunk || value->size != previewrequest_.size()) return;
-    std::memcpy(previewrequest_.data(), LV2_ATOM_BODY_CONST(value), previewrequest_.size());
-    if (previewrequest_[0] < 1 || previewrequest_[0] > stepcount) return;
+    const auto body = protocol::chunk(uris_, value);
+    if (!body || !protocol::readpreview(body->data(), body->size())) return;
+    std::copy(body->begin(), body->end(), previewrequest_.begin());
     schedule(Job::preview);
 }
 
@@ -46,11 +39,10 @@ void Plugin::playpreview(std::uint32_t from, std::uint32_t to) {
 LV2_Worker_Status Plugin::renderpreview(LV2_Worker_Respond_Function respond,
                                         LV2_Worker_Respond_Handle handle, std::size_t size,
                                         const std::uint8_t* data) {
-    if (size < previewsize || data[0] < 1 || data[0] > stepcount) return LV2_WORKER_ERR_UNKNOWN;
-    PatternBytes bytes{};
-    std::memcpy(bytes.data(), data + 1, bytes.size());
+    const std::optional<protocol::Preview> preview = protocol::readpreview(data, size);
+    if (!preview) return LV2_WORKER_ERR_UNKNOWN;
     auto* note = new HostBar();
-    note->frames = source_.rendernote(bytes, data[0], rate_);
+    note->frames = source_.rendernote(preview->bytes, preview->step, rate_);
     note->preview = true;
     if (respond(handle, sizeof note, &note) != LV2_WORKER_SUCCESS) {
         delete note;
@@ -59,37 +51,36 @@ LV2_Worker_Status Plugin::renderpreview(LV2_Worker_Respond_Function respond,
     return LV2_WORKER_SUCCESS;
 }
 
-// With no pattern yet, an empty chunk: the editor opens on the cleared pattern at once.
 void Plugin::replybytes() {
-    const HostBar* bar = newestbar();
-    if (!notify_) return;
-    announcebytes_ = false;
-    const std::uint32_t size = bar ? patternfilesize : 0;
-    LV2_Atom_Forge_Frame object;
-    beginpatchset(object, uris_.patternbytes);
-    lv2_atom_forge_atom(&forge_, size, uris_.atom_Chunk);
-    if (bar) lv2_atom_forge_write(&forge_, bar->bytes.data(), size);
-    lv2_atom_forge_pop(&forge_, &object);
+    announcebytes_ = true;
 }
 
-// Sent only when it changes, so that a host's ring to its UI never fills with it.
+// The step is sent only when it changes, so that a host's ring to its UI never fills with it.
 void Plugin::notifyeditor() {
-    if (announcebytes_) replybytes();
+    if (pathdue_) {
+        path_[pathsize_] = '\0'; // a Path's body ends with it
+        pathdue_ = !notifyout_.patchset(uris_, uris_.pattern,
+                                        {uris_.atom_Path, path_.data(), pathsize_ + 1});
+    }
+    if (announcebytes_) {
+        // With no pattern yet, an empty chunk: the editor opens on the cleared pattern at once.
+        const HostBar* bar = newestbar();
+        announcebytes_ =
+            !notifyout_.patchset(uris_, uris_.patternbytes,
+                                 {uris_.atom_Chunk, bar ? bar->bytes.data() : nullptr,
+                                  bar ? static_cast<std::uint32_t>(bar->bytes.size()) : 0u});
+    }
     if (preview_ && clock_.rolling()) { // a preview is for a stopped transport only
         release(preview_);
         preview_ = nullptr;
     }
-    if (!notify_) return;
     const std::int64_t frame = frame_ - 1; // the last frame played
-    const int step = clock_.rolling() && current_ && frame >= clock_.barstart()
-                         ? stepat(*current_, frame - clock_.barstart())
-                         : 0;
-    if (step == reportedstep_) return;
-    reportedstep_ = step;
-    LV2_Atom_Forge_Frame object;
-    beginpatchset(object, uris_.step);
-    lv2_atom_forge_int(&forge_, step);
-    lv2_atom_forge_pop(&forge_, &object);
+    const std::int32_t step = clock_.rolling() && current_ && frame >= clock_.barstart()
+                                  ? stepat(*current_, frame - clock_.barstart())
+                                  : 0;
+    if (step != reportedstep_ &&
+        notifyout_.patchset(uris_, uris_.step, {uris_.atom_Int, &step, sizeof step}))
+        reportedstep_ = step;
 }
 
 } // namespace plectora::lv2

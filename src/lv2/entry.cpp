@@ -61,7 +61,7 @@ const void* extensiondata(const char* uri) {
     return nullptr;
 }
 
-const LV2_Descriptor descriptor{plectora::lv2::pluginuri,
+const LV2_Descriptor descriptor{plectora::protocol::pluginuri,
                                 instantiate,
                                 connectport,
                                 nullptr,

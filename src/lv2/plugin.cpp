@@ -1,11 +1,10 @@
 #include "lv2/plugin.h"
 
-#include "lv2/atoms.h"
+#include "lv2protocol/atomreader.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <lv2/atom/util.h>
 #include <lv2/core/lv2_util.h>
 #include <lv2/midi/midi.h>
 #include <lv2/urid/urid.h>
@@ -38,7 +37,6 @@ Plugin::Plugin(double rate, const LV2_Feature* const* features)
                    maxrate);
         throw std::runtime_error("unusable sample rate");
     }
-    lv2_atom_forge_init(&forge_, const_cast<LV2_URID_Map*>(map_));
 }
 
 Plugin::~Plugin() {
@@ -62,17 +60,15 @@ void Plugin::connect(Port port, void* data) {
 }
 
 void Plugin::run(std::uint32_t frames) {
-    if (notify_) {
-        lv2_atom_forge_set_buffer(&forge_, reinterpret_cast<std::uint8_t*>(notify_),
-                                  notify_->atom.size);
-        lv2_atom_forge_sequence_head(&forge_, &notifyframe_, 0);
-    }
+    notifyout_.begin(notify_, uris_);
     if (announce_) {
+        announce_ = false;
         replypath();
         replybytes();
     }
     std::uint32_t done = 0;
-    if (control_ && !eachevent(*control_, uris_.atom_Sequence, [&](const LV2_Atom_Event& event) {
+    if (control_ &&
+        !protocol::eachevent(*control_, uris_.atom_Sequence, [&](const LV2_Atom_Event& event) {
             const auto at = static_cast<std::uint32_t>(
                 std::clamp<std::int64_t>(event.time.frames, done, frames));
             play(done, at);
@@ -111,8 +107,8 @@ void Plugin::handle(const LV2_Atom_Event& event, std::int64_t frame) {
 
 void Plugin::handleposition(const LV2_Atom_Object& object, std::int64_t frame) {
     HostPosition position;
-    const bool whole = eachproperty(object, [&](const LV2_Atom_Property_Body& property) {
-        const std::optional<double> value = number(uris_, &property.value);
+    const bool whole = protocol::eachproperty(object, [&](const LV2_Atom_Property_Body& property) {
+        const std::optional<double> value = protocol::number(uris_, &property.value);
         if (property.key == uris_.time_speed) position.speed = value;
         if (property.key == uris_.time_beatsPerMinute) position.bpm = value;
         if (property.key == uris_.time_beatsPerBar) position.beatsperbar = value;
@@ -164,44 +160,34 @@ void Plugin::handlepatch(const LV2_Atom_Object& object) {
         return;
     }
     if (object.body.otype != uris_.patch_Set) return;
-    const LV2_Atom* property = nullptr;
-    const LV2_Atom* value = nullptr;
-    if (!eachproperty(object, [&](const LV2_Atom_Property_Body& p) {
-            if (p.key == uris_.patch_property) property = &p.value;
-            if (p.key == uris_.patch_value) value = &p.value;
-        })) {
+    const std::optional<protocol::PatchSet> set = protocol::patchset(uris_, object);
+    if (!set) {
         ignore(malformed);
         return;
     }
-    const std::optional<LV2_URID> key = urid(uris_, property);
-    if (key == uris_.patternbytes) {
-        setbytes(value);
+    if (set->property == uris_.patternbytes) {
+        setbytes(set->value);
         return;
     }
-    if (key == uris_.preview) {
-        setpreview(value);
+    if (set->property == uris_.preview) {
+        setpreview(set->value);
         return;
     }
-    if (key != uris_.pattern || !value) return;
-    const char* text = static_cast<const char*>(LV2_ATOM_BODY_CONST(value));
-    const std::size_t size = value->type == uris_.atom_Path ? strnlen(text, value->size) : 0;
-    if (size == 0 || size > maxpath) {
+    if (set->property != uris_.pattern || !set->value) return;
+    // As the state's path is taken: the text before its NUL, which lies within the atom.
+    const std::optional<std::string_view> text = protocol::path(uris_, set->value);
+    if (!text || text->empty() || text->size() > maxpath) {
         ignore(badpath);
         return;
     }
-    pathsize_ = static_cast<std::uint32_t>(size);
-    std::memcpy(path_.data(), text, pathsize_);
+    pathsize_ = static_cast<std::uint32_t>(text->size());
+    std::memcpy(path_.data(), text->data(), pathsize_);
     requestrender(Job::setpath);
     replypath();
 }
 
 void Plugin::replypath() {
-    announce_ = false;
-    if (!notify_ || pathsize_ == 0) return;
-    LV2_Atom_Forge_Frame object;
-    beginpatchset(object, uris_.pattern);
-    lv2_atom_forge_path(&forge_, path_.data(), pathsize_);
-    lv2_atom_forge_pop(&forge_, &object);
+    pathdue_ = pathsize_ > 0;
 }
 
 void Plugin::play(std::uint32_t from, std::uint32_t to) {

@@ -3,19 +3,23 @@
 #include "lv2/hostbar.h"
 #include "lv2/hostclock.h"
 #include "lv2/hostlog.h"
+#include "lv2/notifysequence.h"
 #include "lv2/patternsource.h"
-#include "lv2/uris.h"
+#include "lv2protocol/ports.h"
+#include "lv2protocol/protocol.h"
+#include "lv2protocol/uris.h"
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <lv2/atom/forge.h>
+#include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
 #include <lv2/state/state.h>
 #include <lv2/worker/worker.h>
 
 namespace plectora::lv2 {
 
-enum class Port : std::uint32_t { control = 0, notify = 1, out = 2 };
+using protocol::Port;
+using protocol::Uris;
 
 // The sample rates the plugin runs at; instantiate refuses others.
 inline constexpr double minrate = 8000.0;
@@ -59,8 +63,7 @@ private:
         std::uint32_t payload; // the bytes after the header: a path, a pattern or a preview
         std::uint32_t ignored;
     };
-    static constexpr std::size_t maxpath = 2048;
-    static constexpr std::size_t previewsize = 1 + patternfilesize;
+    static constexpr std::size_t maxpath = protocol::maxpath;
 
     void ignore(Ignored what);
     void tell(std::uint32_t ignored) const;
@@ -77,6 +80,7 @@ private:
     void trymidbarswap(std::int64_t frame);
     void swapin(HostBar* bar, std::int64_t frame);
     void release(HostBar* bar);
+    // The path is due on the notify port (replybytes: the bytes), written by notifyeditor().
     void replypath();
     // The editor's side (editorlink.cpp): its pattern bytes and note previews in, the bytes
     // and the step out.
@@ -89,8 +93,7 @@ private:
     // While stopped: the note preview once, then silence.
     void playpreview(std::uint32_t from, std::uint32_t to);
     void replybytes();
-    // A patch:Set of property on the notify port, up to its value; popped by the caller.
-    void beginpatchset(LV2_Atom_Forge_Frame& object, LV2_URID property);
+    // What is due on the notify port, each message whole; what does not fit stays due.
     void notifyeditor();
     const HostBar* newestbar() const { return pending_ ? pending_ : current_; }
 
@@ -99,8 +102,7 @@ private:
     HostLog log_;
     const LV2_Worker_Schedule* schedule_ = nullptr;
     Uris uris_;
-    LV2_Atom_Forge forge_{};
-    LV2_Atom_Forge_Frame notifyframe_{};
+    NotifySequence notifyout_;
 
     const LV2_Atom_Sequence* control_ = nullptr;
     LV2_Atom_Sequence* notify_ = nullptr;
@@ -110,19 +112,21 @@ private:
     std::int64_t frame_ = 0;
     HostBar* current_ = nullptr;
     HostBar* pending_ = nullptr;
-    BarRequest requested_;             // the last render asked for
-    BarRequest barrequest_;            // what was asked for when the running bar began
-    std::array<char, maxpath> path_{}; // the audio thread's copy, for replies
+    BarRequest requested_;  // the last render asked for
+    BarRequest barrequest_; // what was asked for when the running bar began
+    // The audio thread's copy, for replies, with room for the NUL they end with.
+    std::array<char, maxpath + 1> path_{};
     std::uint32_t pathsize_ = 0;
-    bool announce_ = false;
-    bool checked_ = false;            // the file has been read again for the next bar
-    std::uint32_t told_ = 0;          // what has been ignored, as Ignored bits
-    PatternBytes editbytes_{};        // the audio thread's copy of the editor's last bytes
-    bool announcebytes_ = false;      // the newest bar's bytes go to the editor
-    std::uint64_t announcedfile_ = 0; // the file's version last announced
-    int reportedstep_ = -1;           // the step last sent on the notify port
-    std::array<std::uint8_t, previewsize> previewrequest_{}; // the step, then the pattern
-    HostBar* preview_ = nullptr;                             // a note preview's frames
+    bool announce_ = false; // restored: the path and the bytes are due
+    bool pathdue_ = false;
+    bool checked_ = false;                    // the file has been read again for the next bar
+    std::uint32_t told_ = 0;                  // what has been ignored, as Ignored bits
+    PatternBytes editbytes_{};                // the audio thread's copy of the editor's last bytes
+    bool announcebytes_ = false;              // the newest bar's bytes are due
+    std::uint64_t announcedfile_ = 0;         // the file's version last announced
+    int reportedstep_ = -1;                   // the step last sent on the notify port
+    protocol::PreviewBytes previewrequest_{}; // the step, then the pattern
+    HostBar* preview_ = nullptr;              // a note preview's frames
     std::size_t previewat_ = 0;
     std::array<std::uint8_t, sizeof(WorkHeader) + maxpath> message_{};
     std::uint64_t renders_ = 0; // the renders asked for that the host took

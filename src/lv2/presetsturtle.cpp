@@ -1,10 +1,12 @@
 #include "lv2/presetsturtle.h"
 
 #include "lv2/patternsource.h"
-#include "lv2/uris.h"
+#include "lv2protocol/protocol.h"
 #include <serd/serd.h>
 
 namespace plectora::lv2 {
+
+using namespace protocol;
 
 namespace {
 
@@ -34,7 +36,7 @@ std::string presetsturtle(std::span<const FactoryRiff> riffs) {
     for (const FactoryRiff& riff : riffs) {
         const PatternBytes bytes =
             encodepattern(packsettings(factorypattern(riff), factorysettings(riff)));
-        text += "\n<" + std::string(pluginuri) + "#preset-" + std::string(riff.id) + ">\n";
+        text += "\n<" + std::string(presetprefix) + std::string(riff.id) + ">\n";
         text += "\ta pset:Preset ;\n";
         text += "\tlv2:appliesTo <" + std::string(pluginuri) + "> ;\n";
         text += "\trdfs:label \"" + std::string(riff.label) + "\" ;\n";

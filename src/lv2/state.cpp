@@ -1,5 +1,6 @@
 #include "lv2/plugin.h"
 
+#include "lv2protocol/atomreader.h"
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -40,11 +41,10 @@ std::optional<std::string> resolved(const std::string& path) {
 // A path value of the state: a Path atom's text, ended by its NUL within size.
 std::optional<std::string> pathvalue(const void* value, std::size_t size, std::uint32_t type,
                                      const Uris& uris) {
-    if (!value || type != uris.atom_Path || size == 0) return std::nullopt;
-    const char* text = static_cast<const char*>(value);
-    const void* end = std::memchr(text, '\0', size);
-    if (!end) return std::nullopt;
-    return std::string(text, static_cast<const char*>(end));
+    if (type != uris.atom_Path) return std::nullopt;
+    const std::optional<std::string_view> text = protocol::pathtext(value, size);
+    if (!text) return std::nullopt;
+    return std::string(*text);
 }
 
 } // namespace

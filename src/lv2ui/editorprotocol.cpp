@@ -14,7 +14,7 @@ namespace {
 bool sizefits(Kind kind, std::size_t size) {
     switch (kind) {
     case Kind::pattern:
-        return size == patternfilesize;
+        return size == protocol::patternsize;
     case Kind::path:
     case Kind::name:
         return size > 0 && size < maxmessage;
@@ -25,7 +25,7 @@ bool sizefits(Kind kind, std::size_t size) {
     case Kind::audition:
         return size == 1;
     case Kind::preview:
-        return size == previewsize;
+        return size == protocol::previewsize;
     }
     return false;
 }
@@ -36,9 +36,9 @@ std::optional<Message> decode(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return std::nullopt;
     const auto kind = static_cast<Kind>(data[0]);
     if (!sizefits(kind, size - 1)) return std::nullopt;
-    if (kind == Kind::step && data[1] > stepcount) return std::nullopt;
+    if (kind == Kind::step && !protocol::validstep(data[1])) return std::nullopt;
     if (kind == Kind::audition && data[1] > 1) return std::nullopt;
-    if (kind == Kind::preview && (data[1] < 1 || data[1] > stepcount)) return std::nullopt;
+    if (kind == Kind::preview && !protocol::readpreview(data + 1, size - 1)) return std::nullopt;
     return Message{kind, std::vector<std::uint8_t>(data + 1, data + size)};
 }
 

@@ -2,7 +2,7 @@
 // The messages between the plugin's UI library and the editor it starts (`plectora
 // --plugin-editor FD`), one to a packet of a local sequenced-packet socket. The first byte
 // names the message; the rest is its body, checked for size before it is used.
-#include "pattern/patternfile.h"
+#include "lv2protocol/protocol.h"
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,10 +22,10 @@ enum class Kind : std::uint8_t {
     path = 'f',     // to the editor: the plugin's pattern file, where it has one
     name = 't',     // to the editor: the instance's name in the host, for the window's title
     opened = 'o',   // to the editor: all the editor needs to open has been sent
-    step = 's',     // to the editor: one byte, the step the host plays, 0 for none
+    step = 's',     // to the editor: one byte, the step the host plays (protocol::validstep)
     raise = 'r',    // to the editor: the host shows the editor again
     audition = 'a', // from the editor: one byte, 1 to audition the bar, 0 to stop
-    preview = 'n',  // from the editor: the step entered (1 to 16), then the 128 bytes
+    preview = 'n',  // from the editor: a note preview (protocol::Preview)
 };
 
 struct Message {
@@ -34,8 +34,6 @@ struct Message {
 };
 
 inline constexpr std::size_t maxmessage = 4096;
-// A preview's body: the step, then the pattern.
-inline constexpr std::size_t previewsize = 1 + patternfilesize;
 
 // Nothing when the packet is no message of the protocol or its body has the wrong size.
 std::optional<Message> decode(const std::uint8_t* data, std::size_t size);

@@ -1,11 +1,9 @@
 #include "lv2ui/editorui.h"
 
+#include "lv2protocol/atomreader.h"
 #include "lv2ui/instancename.h"
-#include <cstring>
-#include <lv2/atom/util.h>
 #include <lv2/core/lv2_util.h>
 #include <lv2/midi/midi.h>
-#include <lv2/patch/patch.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -33,10 +31,6 @@ const ExternalUiHost* externalhost(const LV2_Feature* const* features) {
     return static_cast<const ExternalUiHost*>(host);
 }
 
-LV2_URID mapped(const LV2_URID_Map& map, const char* uri) {
-    return map.map(map.handle, uri);
-}
-
 } // namespace
 
 std::optional<std::string> findprogram(const std::string& bundlepath) {
@@ -49,66 +43,41 @@ std::optional<std::string> findprogram(const std::string& bundlepath) {
     return std::nullopt;
 }
 
-EditorUi::Urids::Urids(const LV2_URID_Map& map)
-    : atom_Chunk(mapped(map, LV2_ATOM__Chunk)), atom_Int(mapped(map, LV2_ATOM__Int)),
-      atom_Object(mapped(map, LV2_ATOM__Object)), atom_Path(mapped(map, LV2_ATOM__Path)),
-      atom_URID(mapped(map, LV2_ATOM__URID)),
-      atom_eventTransfer(mapped(map, LV2_ATOM__eventTransfer)),
-      midi_MidiEvent(mapped(map, LV2_MIDI__MidiEvent)), patch_Get(mapped(map, LV2_PATCH__Get)),
-      patch_Set(mapped(map, LV2_PATCH__Set)), patch_property(mapped(map, LV2_PATCH__property)),
-      patch_value(mapped(map, LV2_PATCH__value)), pattern(mapped(map, "urn:plectora:lv2#pattern")),
-      patternbytes(mapped(map, "urn:plectora:lv2#patternbytes")),
-      step(mapped(map, "urn:plectora:lv2#step")), preview(mapped(map, "urn:plectora:lv2#preview")) {
-}
-
 EditorUi::EditorUi(const char* bundlepath, LV2UI_Write_Function write, LV2UI_Controller controller,
                    const LV2_Feature* const* features)
     : write_(write), controller_(controller), externalhost_(externalhost(features)),
-      map_(requiredmap(features)), urids_(*map_),
+      map_(requiredmap(features)), uris_(*map_),
       name_(instancename(features, *map_, externalhost_)) {
     const std::optional<std::string> program = findprogram(bundlepath ? bundlepath : "");
     if (!program) throw std::runtime_error("the program plectora is not beside the plugin");
     program_ = *program;
-    lv2_atom_forge_init(&forge_, map_);
     // The plugin answers with its file and its pattern.
-    lv2_atom_forge_set_buffer(&forge_, atombuffer_.data(), atombuffer_.size());
-    LV2_Atom_Forge_Frame frame;
-    const LV2_Atom_Forge_Ref ref = lv2_atom_forge_object(&forge_, &frame, 0, urids_.patch_Get);
-    lv2_atom_forge_pop(&forge_, &frame);
-    writeatom(lv2_atom_forge_deref(&forge_, ref));
+    protocol::writepatchget(atombuffer_.data(), uris_);
+    writeatom(reinterpret_cast<const LV2_Atom*>(atombuffer_.data()));
 }
 
 void EditorUi::portevent(std::uint32_t, std::uint32_t size, std::uint32_t format,
                          const void* buffer) {
-    if (format != urids_.atom_eventTransfer || !buffer || size < sizeof(LV2_Atom)) return;
-    const auto* atom = static_cast<const LV2_Atom*>(buffer);
-    if (atom->type != urids_.atom_Object || atom->size > size - sizeof(LV2_Atom) ||
-        atom->size < sizeof(LV2_Atom_Object_Body))
-        return;
-    const auto* object = reinterpret_cast<const LV2_Atom_Object*>(atom);
-    if (object->body.otype != urids_.patch_Set) return;
-    const LV2_Atom* property = nullptr;
-    const LV2_Atom* value = nullptr;
-    lv2_atom_object_get(object, urids_.patch_property, &property, urids_.patch_value, &value, 0);
-    if (!property || !value || property->type != urids_.atom_URID ||
-        property->size < sizeof(LV2_URID))
-        return;
-    const LV2_URID key = reinterpret_cast<const LV2_Atom_URID*>(property)->body;
-    const auto* body = static_cast<const std::uint8_t*>(LV2_ATOM_BODY_CONST(value));
-    if (key == urids_.patternbytes && value->type == urids_.atom_Chunk &&
-        (value->size == patternfilesize || value->size == 0)) {
-        bytes_.emplace(body, body + value->size);
+    if (format != uris_.atom_eventTransfer) return;
+    const LV2_Atom* atom = protocol::wholeatom(buffer, size);
+    const LV2_Atom_Object* object = atom ? protocol::object(uris_, *atom) : nullptr;
+    if (!object || object->body.otype != uris_.patch_Set) return;
+    const std::optional<protocol::PatchSet> set = protocol::patchset(uris_, *object);
+    if (!set) return;
+    if (set->property == uris_.patternbytes) {
+        const auto bytes = protocol::chunk(uris_, set->value);
+        if (!bytes || (bytes->size() != protocol::patternsize && !bytes->empty())) return;
+        bytes_.emplace(bytes->begin(), bytes->end());
         bytesdue_ = !bytes_->empty();
-    } else if (key == urids_.pattern && value->type == urids_.atom_Path && value->size > 0 &&
-               value->size < maxmessage) {
-        path_.assign(reinterpret_cast<const char*>(body),
-                     strnlen(reinterpret_cast<const char*>(body), value->size));
-        pathdue_ = !path_.empty();
-    } else if (key == urids_.step && value->type == urids_.atom_Int &&
-               value->size == sizeof(std::int32_t)) {
-        const std::int32_t step = reinterpret_cast<const LV2_Atom_Int*>(value)->body;
-        if (step < 0 || step > stepcount) return;
-        step_ = step;
+    } else if (set->property == uris_.pattern) {
+        const std::optional<std::string_view> text = protocol::path(uris_, set->value);
+        if (!text || text->empty() || text->size() >= maxmessage) return;
+        path_.assign(*text);
+        pathdue_ = true;
+    } else if (set->property == uris_.step) {
+        const std::optional<std::int32_t> step = protocol::integer(uris_, set->value);
+        if (!step || !protocol::validstep(*step)) return;
+        step_ = *step;
         stepdue_ = true;
     }
 }
@@ -198,26 +167,20 @@ void EditorUi::sendnews() {
 }
 
 void EditorUi::forward(const Message& message) {
+    const auto size = static_cast<std::uint32_t>(message.body.size());
     if (message.kind == Kind::pattern)
-        writepatch(urids_.patternbytes, message.body.data(), patternfilesize, urids_.atom_Chunk);
+        writepatch(uris_.patternbytes, {uris_.atom_Chunk, message.body.data(), size});
     else if (message.kind == Kind::audition)
         writeaudition(message.body[0] == 1);
     else if (message.kind == Kind::preview)
-        writepatch(urids_.preview, message.body.data(),
-                   static_cast<std::uint32_t>(message.body.size()), urids_.atom_Chunk);
+        writepatch(uris_.preview, {uris_.atom_Chunk, message.body.data(), size});
 }
 
-void EditorUi::writepatch(LV2_URID key, const void* body, std::uint32_t size, LV2_URID type) {
-    lv2_atom_forge_set_buffer(&forge_, atombuffer_.data(), atombuffer_.size());
-    LV2_Atom_Forge_Frame frame;
-    const LV2_Atom_Forge_Ref ref = lv2_atom_forge_object(&forge_, &frame, 0, urids_.patch_Set);
-    lv2_atom_forge_key(&forge_, urids_.patch_property);
-    lv2_atom_forge_urid(&forge_, key);
-    lv2_atom_forge_key(&forge_, urids_.patch_value);
-    lv2_atom_forge_atom(&forge_, size, type);
-    lv2_atom_forge_write(&forge_, body, size);
-    lv2_atom_forge_pop(&forge_, &frame);
-    writeatom(lv2_atom_forge_deref(&forge_, ref));
+// The editor's messages were checked for size when they were decoded.
+void EditorUi::writepatch(LV2_URID key, const protocol::Value& value) {
+    if (protocol::patchsetsize(value.size) > atombuffer_.size()) return;
+    protocol::writepatchset(atombuffer_.data(), uris_, key, value);
+    writeatom(reinterpret_cast<const LV2_Atom*>(atombuffer_.data()));
 }
 
 // As a keyboard would: a note-on auditions the bar while the host is stopped.
@@ -226,7 +189,7 @@ void EditorUi::writeaudition(bool on) {
     struct {
         LV2_Atom atom;
         std::uint8_t midi[3];
-    } event{{3, urids_.midi_MidiEvent},
+    } event{{3, uris_.midi_Event},
             {static_cast<std::uint8_t>(on ? LV2_MIDI_MSG_NOTE_ON : LV2_MIDI_MSG_NOTE_OFF),
              auditionkey, static_cast<std::uint8_t>(on ? 100 : 0)}};
     writeatom(&event.atom);
@@ -235,7 +198,7 @@ void EditorUi::writeaudition(bool on) {
 void EditorUi::writeatom(const LV2_Atom* atom) {
     if (!atom || !write_) return;
     write_(controller_, 0, static_cast<std::uint32_t>(sizeof(LV2_Atom) + atom->size),
-           urids_.atom_eventTransfer, atom);
+           uris_.atom_eventTransfer, atom);
 }
 
 void EditorUi::ended() {

@@ -2,12 +2,15 @@
 // The plugin's UI inside the host: it starts the editor when the host shows it, passes the
 // plugin's news (its pattern, its file, the step being played) to the editor and the
 // editor's pattern and auditions to the plugin. Every call returns at once.
+#include "lv2protocol/patchwriter.h"
+#include "lv2protocol/protocol.h"
+#include "lv2protocol/uris.h"
 #include "lv2ui/editorprocess.h"
 #include "lv2ui/externalui.h"
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <lv2/atom/forge.h>
+#include <lv2/atom/atom.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 #include <optional>
@@ -31,16 +34,10 @@ public:
     int idle();
 
 private:
-    struct Urids {
-        explicit Urids(const LV2_URID_Map& map);
-        LV2_URID atom_Chunk, atom_Int, atom_Object, atom_Path, atom_URID, atom_eventTransfer,
-            midi_MidiEvent, patch_Get, patch_Set, patch_property, patch_value, pattern,
-            patternbytes, step, preview;
-    };
     void startifready();
     void sendnews();
     void forward(const Message& message);
-    void writepatch(LV2_URID key, const void* body, std::uint32_t size, LV2_URID type);
+    void writepatch(LV2_URID key, const protocol::Value& value);
     void writeaudition(bool on);
     void writeatom(const LV2_Atom* atom);
     void ended();
@@ -50,9 +47,10 @@ private:
     const ExternalUiHost* externalhost_ = nullptr;
     std::string program_;
     LV2_URID_Map* map_ = nullptr;
-    Urids urids_;
-    LV2_Atom_Forge forge_{};
-    std::array<std::uint8_t, 512> atombuffer_{};
+    protocol::Uris uris_;
+    // The largest message the UI writes: a note preview.
+    alignas(LV2_Atom)
+        std::array<std::uint8_t, protocol::patchsetsize(protocol::previewsize)> atombuffer_{};
     EditorProcess editor_;
 
     // The plugin's news, and what of it the editor still has to get.

@@ -1,6 +1,7 @@
 // The UI library's entry points: two descriptors of one editor. The first is an external UI
 // (the host calls its widget's run, show and hide); the second is shown and idled through
 // ui:showInterface and ui:idleInterface.
+#include "lv2protocol/protocol.h"
 #include "lv2ui/editorui.h"
 
 #include <cstdio>
@@ -40,7 +41,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
             delete made;
             throw;
         }
-        const bool external = std::string_view(descriptor->URI).ends_with("#editor");
+        const bool external = std::string_view(descriptor->URI) == plectora::protocol::editoruri;
         if (widget) *widget = external ? static_cast<LV2UI_Widget>(&made->widget) : nullptr;
         return made;
     } catch (const std::exception& e) {
@@ -81,9 +82,9 @@ const void* extensiondata(const char* uri) {
     return nullptr;
 }
 
-const LV2UI_Descriptor external{"urn:plectora:lv2#editor", instantiate, cleanup, portevent,
+const LV2UI_Descriptor external{plectora::protocol::editoruri, instantiate, cleanup, portevent,
                                 nullptr};
-const LV2UI_Descriptor shown{"urn:plectora:lv2#editor-window", instantiate, cleanup, portevent,
+const LV2UI_Descriptor shown{plectora::protocol::editorwindowuri, instantiate, cleanup, portevent,
                              extensiondata};
 
 } // namespace

@@ -140,10 +140,8 @@ struct PluginEditor::Parts {
     }
 
     void preview() {
-        std::array<std::uint8_t, previewsize> note{};
-        note[0] = static_cast<std::uint8_t>(model.settings.currentstep);
-        const PatternBytes bytes = shownpattern(model);
-        std::copy(bytes.begin(), bytes.end(), note.begin() + 1);
+        const protocol::PreviewBytes note =
+            protocol::packpreview({model.settings.currentstep, shownpattern(model)});
         send(fd, Kind::preview, note.data(), note.size());
     }
 

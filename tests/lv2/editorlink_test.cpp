@@ -46,9 +46,9 @@ void listen(Lv2Host& host, EditorNews& news) {
         if (!property || !value) return;
         const LV2_URID key = reinterpret_cast<const LV2_Atom_URID*>(property)->body;
         const auto* body = static_cast<const std::uint8_t*>(LV2_ATOM_BODY_CONST(value));
-        if (key == urids.map("urn:plectora:lv2#patternbytes"))
+        if (key == urids.map(protocol::patternbytesuri))
             news.bytes.emplace_back(body, body + value->size);
-        if (key == urids.map("urn:plectora:lv2#step"))
+        if (key == urids.map(protocol::stepuri))
             news.steps.push_back(reinterpret_cast<const LV2_Atom_Int*>(value)->body);
     };
 }
@@ -94,8 +94,8 @@ protected:
 };
 
 TEST_P(EditorLink, EditorsBytesPlayFromTheNextBarLineAndStay) {
-    sendonbeattwo(PatchSet(host.urids().mapfeature, "urn:plectora:lv2#patternbytes",
-                           LV2_ATOM__Chunk, filebytes(other)));
+    sendonbeattwo(PatchSet(host.urids().mapfeature, protocol::patternbytesuri, LV2_ATOM__Chunk,
+                           filebytes(other)));
     EXPECT_EQ(barsfrom(host, rendered, 1, 1), -1);
     EXPECT_EQ(barsfrom(host, edited, 2, 4), -1);
     // The editor's own bytes are not echoed back to it; the file's came once, at the start.
@@ -112,12 +112,12 @@ struct IllFormed {
 
 TEST_P(EditorLink, IllFormedBytesAreIgnored) {
     const std::vector<IllFormed> cases = {
-        {"Short", "urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, 127},
-        {"Long", "urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, 129},
-        {"Empty", "urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, 0},
-        {"NoChunk", "urn:plectora:lv2#patternbytes", LV2_ATOM__String, 128},
-        {"PropertyNoUrid", "urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, 128, true},
-        {"OtherProperty", "urn:plectora:lv2#seed", LV2_ATOM__Chunk, 128},
+        {"Short", protocol::patternbytesuri, LV2_ATOM__Chunk, 127},
+        {"Long", protocol::patternbytesuri, LV2_ATOM__Chunk, 129},
+        {"Empty", protocol::patternbytesuri, LV2_ATOM__Chunk, 0},
+        {"NoChunk", protocol::patternbytesuri, LV2_ATOM__String, 128},
+        {"PropertyNoUrid", protocol::patternbytesuri, LV2_ATOM__Chunk, 128, true},
+        {"OtherProperty", protocol::seeduri, LV2_ATOM__Chunk, 128},
     };
     host.runfor(bar + bar / 4, 256);
     for (const IllFormed& c : cases) {
@@ -133,8 +133,8 @@ TEST_P(EditorLink, IllFormedBytesAreIgnored) {
 // A file changed on disk after the editor's bytes: the file is newer, plays from the next bar
 // line and is announced to the editor.
 TEST_P(EditorLink, AFileChangedOnDiskTakesOverAndIsAnnounced) {
-    sendonbeattwo(PatchSet(host.urids().mapfeature, "urn:plectora:lv2#patternbytes",
-                           LV2_ATOM__Chunk, filebytes(other)));
+    sendonbeattwo(PatchSet(host.urids().mapfeature, protocol::patternbytesuri, LV2_ATOM__Chunk,
+                           filebytes(other)));
     const std::string third = writecase(folder, patterncases[2], "third.ptn");
     const RenderedPattern changed = renderpattern(third, 1, {"--tempo", "120"});
     const std::vector<std::uint8_t> thirdbytes = filebytes(third);
@@ -191,8 +191,7 @@ TEST_P(EditorLink, ANotePreviewPlaysTheStepAloneWhileStopped) {
         body.insert(body.end(), bytes.begin(), bytes.end());
         body.resize(size, 0);
         host.atom(
-            PatchSet(host.urids().mapfeature, "urn:plectora:lv2#preview", LV2_ATOM__Chunk, body)
-                .atom());
+            PatchSet(host.urids().mapfeature, protocol::previewuri, LV2_ATOM__Chunk, body).atom());
     };
     request(0, 129);
     request(17, 129);

@@ -23,7 +23,7 @@ protected:
     void rolltobeat2() {
         startrolling(host, path, 120.0f, 256);
         host.runfor(slowed, 256);
-        host.holdwork = true;
+        host.worker.hold = true;
     }
     std::int64_t differs(std::int64_t from, const RenderedPattern& r, std::int64_t first,
                          std::int64_t count) const {
@@ -50,11 +50,11 @@ TEST_F(HeldWork, AStaleRenderIsNeverPlayed) {
     host.position({1.0f, 140.0f, 0, 2.0f, 4.0f});
     host.position({1.0f, 100.0f, 0, 2.0f, 4.0f});
     host.run(256);
-    host.dowork(1);
+    host.worker.runjobs(1);
     const std::int64_t arrives = barline1 + 49920;
     host.runfor(arrives - slowed - 256, 256);
-    host.dowork(64);
-    host.holdwork = false;
+    host.worker.runjobs(64);
+    host.worker.hold = false;
     host.runfor(2 * bar100, 256);
 
     EXPECT_EQ(differs(barline1, rendered, 0, arrives - barline1), -1);
@@ -69,10 +69,10 @@ TEST_F(HeldWork, OfQueuedRequestsOnlyTheNewestRenders) {
     host.position({1.0f, 140.0f, 0, 2.0f, 4.0f});
     host.position({1.0f, 100.0f, 0, 2.0f, 4.0f});
     host.run(256);
-    const std::size_t before = host.answers();
-    host.dowork(64);
-    EXPECT_EQ(host.answers() - before, 1u);
-    host.holdwork = false;
+    const std::size_t before = host.worker.answers();
+    host.worker.runjobs(64);
+    EXPECT_EQ(host.worker.answers() - before, 1u);
+    host.worker.hold = false;
     host.runfor(barline1 + bar100, 256);
     EXPECT_EQ(differs(barline1, at100, 0, bar100), -1);
 }
@@ -82,13 +82,13 @@ TEST_F(HeldWork, ARefusedRequestLeavesTheOneBeforeItToRender) {
     rolltobeat2();
     host.position({1.0f, 140.0f, 0, 2.0f, 4.0f});
     host.run(256);
-    host.refusework = true;
+    host.worker.refuse = true;
     host.position({1.0f, 100.0f, 0, 2.0f, 4.0f});
     host.run(256);
-    host.refusework = false;
-    const std::size_t before = host.answers();
-    host.dowork(64);
-    EXPECT_EQ(host.answers() - before, 1u);
+    host.worker.refuse = false;
+    const std::size_t before = host.worker.answers();
+    host.worker.runjobs(64);
+    EXPECT_EQ(host.worker.answers() - before, 1u);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "lv2/plugincases.h"
 #include "lv2/transport.h"
 #include "support/casename.h"
+#include "support/patchset.h"
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 #include <lv2/atom/util.h>
@@ -278,7 +280,7 @@ TEST(MalformedState, PathWithoutItsEndIsIgnored) {
             [](LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
                std::uint32_t* flags) -> const void* {
                 auto& r = *static_cast<Retrieved*>(h);
-                if (key != r.host.map("urn:plectora:lv2#pattern")) return nullptr;
+                if (key != r.host.map(protocol::patternuri)) return nullptr;
                 *size = 8;
                 *type = r.host.map(LV2_ATOM__Path);
                 *flags = 0;
@@ -294,6 +296,101 @@ TEST(MalformedState, PathWithoutItsEndIsIgnored) {
     EXPECT_EQ(result, "restored; Warning: Plectora: the session's pattern path is not a path; "
                       "its bytes are used\n0 paths");
 }
+
+// A patch:Set of a path whose object ends before the path's text, which lies in memory after
+// it: the value is larger than its object, and refused.
+TEST(MalformedPatch, AValueLargerThanItsObjectIsRefused) {
+    ScratchFolder folder;
+    const std::string path = writecase(folder, patterncases[1]);
+    Lv2Host host(cdrate, WorkerMode::immediate);
+    std::vector<std::uint8_t> text(path.begin(), path.end());
+    text.push_back(0);
+    const PatchSet set(host.urids().mapfeature, protocol::patternuri, LV2_ATOM__Path, text);
+    const std::uint32_t objectsize = set.atom().size - lv2_atom_pad_size(text.size());
+    struct Head {
+        LV2_Atom_Sequence sequence;
+        std::int64_t time;
+    } head{{{static_cast<std::uint32_t>(sizeof(LV2_Atom_Sequence_Body) + sizeof(LV2_Atom_Event) +
+                                        objectsize),
+             host.map(LV2_ATOM__Sequence)},
+            {0, 0}},
+           0};
+    std::vector<std::uint64_t> bytes((sizeof head + sizeof(LV2_Atom) + set.atom().size) / 8);
+    std::memcpy(bytes.data(), &head, sizeof head);
+    std::memcpy(reinterpret_cast<std::uint8_t*>(bytes.data()) + sizeof head, &set.atom(),
+                sizeof(LV2_Atom) + set.atom().size);
+    reinterpret_cast<LV2_Atom*>(reinterpret_cast<std::uint8_t*>(bytes.data()) + sizeof head)->size =
+        objectsize;
+    host.connectcontrol(reinterpret_cast<const LV2_Atom_Sequence*>(bytes.data()));
+    host.run(256);
+    host.connectcontrol(nullptr);
+    host.run(256);
+    EXPECT_EQ(host.notifiedpaths(), std::vector<std::string>{});
+    EXPECT_EQ(host.logged(), std::vector<std::string>{cutshort});
+}
+
+struct PathCase {
+    const char* name;
+    std::size_t length;
+    bool taken;
+};
+
+// The longest path the plugin takes, and one byte longer.
+const PathCase pathcases[] = {{"Longest", protocol::maxpath, true},
+                              {"OneByteLonger", protocol::maxpath + 1, false}};
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PathLengths : public testing::TestWithParam<PathCase> {};
+
+// A pattern file at a path of the case's length, in folders of 200-byte names.
+std::string writelongpath(const ScratchFolder& folder, std::size_t length) {
+    std::string path = folder.path();
+    while (length - path.size() > 201) {
+        path += "/" + std::string(200, 'd');
+        std::filesystem::create_directory(path);
+    }
+    path += "/" + std::string(length - path.size() - 1, 'p');
+    std::filesystem::copy_file(writecase(folder, patterncases[1]), path);
+    return path;
+}
+
+// patch:Set takes a path as the state's restore takes it: the same longest length.
+TEST_P(PathLengths, PatchSetTakesWhatRestoreTakes) {
+    ScratchFolder folder;
+    const std::string path = writelongpath(folder, GetParam().length);
+    ASSERT_EQ(path.size(), GetParam().length);
+    const std::vector<std::string> expected =
+        GetParam().taken ? std::vector<std::string>{path} : std::vector<std::string>{};
+
+    Lv2Host set(cdrate, WorkerMode::immediate);
+    set.setpattern(path);
+    set.run(256);
+    EXPECT_EQ(set.notifiedpaths(), expected) << "patch:Set";
+
+    Lv2Host restored(cdrate, WorkerMode::immediate);
+    struct Retrieved {
+        Lv2Host& host;
+        const std::string& path;
+    } retrieved{restored, path};
+    restored.restorewith(
+        [](LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
+           std::uint32_t* flags) -> const void* {
+            auto& r = *static_cast<Retrieved*>(h);
+            if (key != r.host.map(protocol::patternuri)) return nullptr;
+            *size = r.path.size() + 1;
+            *type = r.host.map(LV2_ATOM__Path);
+            *flags = 0;
+            return r.path.c_str();
+        },
+        &retrieved);
+    restored.run(256);
+    EXPECT_EQ(restored.notifiedpaths(), expected) << "restore";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PathLengths, testing::ValuesIn(pathcases), testsupport::CaseName());
 
 // A pipe that a writer holds open and never writes to: the worker gives it up at once, and
 // a host that runs the work inside run() goes on.

@@ -1,5 +1,6 @@
 #include "lv2/lv2host.h"
 
+#include "support/notifycheck.h"
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -55,35 +56,12 @@ int Lv2Host::logprintf(LV2_Log_Handle handle, LV2_URID type, const char* format,
     return n;
 }
 
-UridMap::UridMap() {
-    mapfeature.handle = this;
-    mapfeature.map = [](LV2_URID_Map_Handle h, const char* uri) {
-        return static_cast<UridMap*>(h)->map(uri);
-    };
-    unmapfeature.handle = this;
-    unmapfeature.unmap = [](LV2_URID_Unmap_Handle h, LV2_URID urid) {
-        return static_cast<UridMap*>(h)->unmap(urid);
-    };
-}
-
-LV2_URID UridMap::map(const char* uri) {
-    const auto found = std::find(uris_.begin(), uris_.end(), uri);
-    if (found != uris_.end()) return static_cast<LV2_URID>(found - uris_.begin() + 1);
-    uris_.emplace_back(uri);
-    return static_cast<LV2_URID>(uris_.size());
-}
-
-const char* UridMap::unmap(LV2_URID urid) const {
-    return urid >= 1 && urid <= uris_.size() ? uris_[urid - 1].c_str() : nullptr;
-}
-
 Lv2Host::Lv2Host(double rate, WorkerMode mode)
-    : rate_(rate), mode_(mode), control_(atombuffer), notify_(atombuffer),
-      block_(maxblock + 2 * canaries, canary()), work_(ringslots), responses_(ringslots) {
-    schedule_ = {this, schedule};
+    : worker(mode, ringslots), rate_(rate), control_(atombuffer), notify_(atombuffer),
+      block_(maxblock + 2 * canaries, canary()) {
     mapfeature_ = {LV2_URID__map, &urids_.mapfeature};
     unmapfeature_ = {LV2_URID__unmap, &urids_.unmapfeature};
-    schedulefeature_ = {LV2_WORKER__schedule, &schedule_};
+    schedulefeature_ = {LV2_WORKER__schedule, worker.feature()};
     features_[0] = &mapfeature_;
     features_[1] = &unmapfeature_;
     features_[2] = &schedulefeature_;
@@ -97,17 +75,19 @@ Lv2Host::Lv2Host(double rate, WorkerMode mode)
     setenv("LV2_PATH", PLECTORA_LV2_PATH, 1);
     world_ = lilv_world_new();
     lilv_world_load_all(world_);
-    LilvNode* uri = lilv_new_uri(world_, plectorauri);
+    LilvNode* uri = lilv_new_uri(world_, protocol::pluginuri);
     plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri);
     lilv_node_free(uri);
     if (!plugin_) throw std::runtime_error("plugin not found on LV2_PATH");
     instance_ = lilv_plugin_instantiate(plugin_, rate, features_);
     if (!instance_) throw std::runtime_error("plugin did not instantiate");
-    worker_ = static_cast<const LV2_Worker_Interface*>(
-        lilv_instance_get_extension_data(instance_, LV2_WORKER__interface));
-    lilv_instance_connect_port(instance_, 0, control_.data());
-    lilv_instance_connect_port(instance_, 1, notify_.data());
-    lilv_instance_connect_port(instance_, 2, out());
+    worker.attach(lilv_instance_get_handle(instance_),
+                  static_cast<const LV2_Worker_Interface*>(
+                      lilv_instance_get_extension_data(instance_, LV2_WORKER__interface)));
+    lilv_instance_connect_port(instance_, protocol::index(protocol::Port::control),
+                               control_.data());
+    lilv_instance_connect_port(instance_, protocol::index(protocol::Port::notify), notify_.data());
+    lilv_instance_connect_port(instance_, protocol::index(protocol::Port::out), out());
     lv2_atom_forge_init(&forge_, &urids_.mapfeature);
     lv2_atom_forge_set_buffer(&forge_, control_.data(), control_.size());
     lv2_atom_forge_sequence_head(&forge_, &sequence_, 0);
@@ -129,7 +109,7 @@ void Lv2Host::setpattern(const std::string& path, std::uint32_t frame) {
     LV2_Atom_Forge_Frame object;
     lv2_atom_forge_object(&forge_, &object, 0, urids_.map(LV2_PATCH__Set));
     lv2_atom_forge_key(&forge_, urids_.map(LV2_PATCH__property));
-    lv2_atom_forge_urid(&forge_, urids_.map("urn:plectora:lv2#pattern"));
+    lv2_atom_forge_urid(&forge_, urids_.map(protocol::patternuri));
     lv2_atom_forge_key(&forge_, urids_.map(LV2_PATCH__value));
     lv2_atom_forge_path(&forge_, path.c_str(), static_cast<std::uint32_t>(path.size() + 1));
     lv2_atom_forge_pop(&forge_, &object);
@@ -141,7 +121,7 @@ LV2_Atom_Forge& Lv2Host::event(std::uint32_t frame) {
 }
 
 void Lv2Host::connectcontrol(const LV2_Atom_Sequence* sequence) {
-    lilv_instance_connect_port(instance_, 0,
+    lilv_instance_connect_port(instance_, protocol::index(protocol::Port::control),
                                sequence ? const_cast<LV2_Atom_Sequence*>(sequence)
                                         : static_cast<void*>(control_.data()));
 }
@@ -189,22 +169,21 @@ void Lv2Host::midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
 void Lv2Host::run(std::uint32_t frames) {
     if (frames > maxblock) throw std::invalid_argument("block too long");
     if (audiothread) audiothread(true);
-    for (std::size_t i = 0; i < responsecount_; ++i)
-        worker_->work_response(lilv_instance_get_handle(instance_), responses_[i].size,
-                               responses_[i].data);
-    responsecount_ = 0;
-    auto* notify = reinterpret_cast<LV2_Atom*>(notify_.data());
-    notify->size = static_cast<std::uint32_t>(notify_.size() - sizeof(LV2_Atom));
-    notify->type = urids_.map(LV2_ATOM__Chunk);
+    worker.deliver();
+    const auto capacity = static_cast<std::uint32_t>(
+        std::min<std::size_t>(notifysize, notify_.size() - sizeof(LV2_Atom)));
+    preparenotify(notify_.data(), notify_.size(), capacity, urids_);
     std::fill(block_.begin(), block_.end(), canary());
     lilv_instance_run(instance_, frames);
     if (audiothread) audiothread(false);
     checkcanaries(frames);
     if (keepoutput) output_.insert(output_.end(), out(), out() + frames);
+    if (const auto fault = notifyfault(notify_.data(), notify_.size(), capacity, urids_))
+        throw std::runtime_error("the plugin's notify port holds " + *fault);
     readnotify();
     lv2_atom_forge_set_buffer(&forge_, control_.data(), control_.size());
     lv2_atom_forge_sequence_head(&forge_, &sequence_, 0);
-    if (!holdwork) runwork(workcount_);
+    if (!worker.hold) worker.runjobs(worker.jobswaiting());
 }
 
 void Lv2Host::checkcanaries(std::uint32_t frames) const {
@@ -214,10 +193,6 @@ void Lv2Host::checkcanaries(std::uint32_t frames) const {
             throw std::runtime_error(
                 "the plugin wrote outside the block, at " +
                 std::to_string(static_cast<std::int64_t>(i) - static_cast<std::int64_t>(canaries)));
-}
-
-void Lv2Host::dowork(std::size_t count) {
-    runwork(std::min(count, workcount_));
 }
 
 void Lv2Host::runfor(std::int64_t frames, std::uint32_t blocksize) {
@@ -240,44 +215,6 @@ void Lv2Host::readnotify() {
         if (value && value->type == urids_.map(LV2_ATOM__Path))
             notified_.emplace_back(static_cast<const char*>(LV2_ATOM_BODY_CONST(value)));
     }
-}
-
-void Lv2Host::runwork(std::size_t count) {
-    // Work scheduled by work() itself waits for the next round.
-    for (std::size_t i = 0; i < count; ++i)
-        worker_->work(lilv_instance_get_handle(instance_), respond, this, work_[i].size,
-                      work_[i].data);
-    std::move(work_.begin() + static_cast<std::ptrdiff_t>(count),
-              work_.begin() + static_cast<std::ptrdiff_t>(workcount_), work_.begin());
-    workcount_ -= count;
-}
-
-LV2_Worker_Status Lv2Host::enqueue(std::vector<Message>& ring, std::size_t& count,
-                                   std::uint32_t size, const void* data) {
-    if (count == ring.size() || size > sizeof(Message::data)) return LV2_WORKER_ERR_NO_SPACE;
-    Message& slot = ring[count++];
-    slot.size = size;
-    std::memcpy(slot.data, data, size);
-    return LV2_WORKER_SUCCESS;
-}
-
-LV2_Worker_Status Lv2Host::schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
-                                    const void* data) {
-    auto& host = *static_cast<Lv2Host*>(handle);
-    if (host.refusework) return LV2_WORKER_ERR_NO_SPACE;
-    if (host.mode_ == WorkerMode::immediate && !host.holdwork)
-        return host.worker_->work(lilv_instance_get_handle(host.instance_), respond, &host, size,
-                                  data);
-    return enqueue(host.work_, host.workcount_, size, data);
-}
-
-LV2_Worker_Status Lv2Host::respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
-                                   const void* data) {
-    auto& host = *static_cast<Lv2Host*>(handle);
-    ++host.answers_;
-    if (host.mode_ == WorkerMode::immediate && !host.holdwork)
-        return host.worker_->work_response(lilv_instance_get_handle(host.instance_), size, data);
-    return enqueue(host.responses_, host.responsecount_, size, data);
 }
 
 void Lv2Host::savestate(const std::string& folder, const std::string& links) {

@@ -1,6 +1,10 @@
 #pragma once
 // A headless LV2 host for the plugin's tests: lilv loads the bundle from LV2_PATH, the host
 // sends time positions, MIDI and patch messages, runs blocks and runs the worker.
+#include "lv2protocol/ports.h"
+#include "lv2protocol/protocol.h"
+#include "support/uridmap.h"
+#include "support/workerstandin.h"
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
@@ -17,30 +21,12 @@
 
 namespace plectora::testsupport {
 
-inline constexpr const char* plectorauri = "urn:plectora:lv2";
-
-// immediate: work() and its response inside schedule_work(), as an offline export does;
-// deferred: the work after the block, the responses before the next one.
-enum class WorkerMode { immediate, deferred };
-
 struct TimePosition {
     std::optional<float> speed;
     std::optional<float> bpm;
     std::optional<std::int64_t> bar;
     std::optional<float> barbeat;
     std::optional<float> beatsperbar;
-};
-
-class UridMap {
-public:
-    UridMap();
-    LV2_URID map(const char* uri);
-    const char* unmap(LV2_URID urid) const;
-    LV2_URID_Map mapfeature;
-    LV2_URID_Unmap unmapfeature;
-
-private:
-    std::vector<std::string> uris_;
 };
 
 class Lv2Host {
@@ -87,38 +73,29 @@ public:
     void restorewith(LV2_State_Retrieve_Function retrieve, void* handle);
     // The messages the plugin wrote to log:log, each with its type's last word.
     const std::vector<std::string>& logged() const { return logged_; }
-    // On: scheduled work waits for dowork() (the answers then come before the next block).
-    bool holdwork = false;
-    // Runs the first count of the work waiting.
-    void dowork(std::size_t count);
-    // On: schedule_work() refuses, as a host's does when its queue is full.
-    bool refusework = false;
-    // How many times the worker has answered.
-    std::size_t answers() const { return answers_; }
+    // The host's worker (immediate or deferred): its jobs run after each block unless held,
+    // its answers go to the plugin before the next.
+    WorkerStandIn worker;
     // Called with true before and false after the host's real-time calls into the plugin.
     void (*audiothread)(bool inside) = nullptr;
     // Off: blocks are run but not kept.
     bool keepoutput = true;
+    // The bytes the notify port's buffer holds after its header, as the plugin is told; after
+    // each block the host fails on anything but patch:Set events within them, whole.
+    std::uint32_t notifysize = 64 * 1024 - sizeof(LV2_Atom);
 
 private:
-    static LV2_Worker_Status schedule(LV2_Worker_Schedule_Handle handle, std::uint32_t size,
-                                      const void* data);
-    static LV2_Worker_Status respond(LV2_Worker_Respond_Handle handle, std::uint32_t size,
-                                     const void* data);
     static int logprintf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...);
     static int logvprintf(LV2_Log_Handle handle, LV2_URID type, const char* format,
                           va_list arguments);
     void beginevent(std::uint32_t frame);
     void readnotify();
-    void runwork(std::size_t count);
     float* out() { return block_.data() + canaries; }
     void checkcanaries(std::uint32_t frames) const;
     static constexpr std::size_t canaries = 1024;
 
     double rate_;
-    WorkerMode mode_;
     UridMap urids_;
-    LV2_Worker_Schedule schedule_;
     LV2_Feature mapfeature_;
     LV2_Feature unmapfeature_;
     LV2_Feature schedulefeature_;
@@ -129,7 +106,6 @@ private:
     LilvWorld* world_;
     const LilvPlugin* plugin_;
     LilvInstance* instance_;
-    const LV2_Worker_Interface* worker_;
     LV2_Atom_Forge forge_{};
     LV2_Atom_Forge_Frame sequence_{};
     std::vector<std::uint8_t> control_;
@@ -138,18 +114,6 @@ private:
     std::vector<float> block_;
     std::vector<float> output_;
     std::vector<std::string> notified_;
-    // Fixed rings, so that the host itself allocates nothing inside run().
-    struct Message {
-        std::uint32_t size;
-        std::uint8_t data[4096];
-    };
-    static LV2_Worker_Status enqueue(std::vector<Message>& ring, std::size_t& count,
-                                     std::uint32_t size, const void* data);
-    std::vector<Message> work_;
-    std::size_t workcount_ = 0;
-    std::vector<Message> responses_;
-    std::size_t responsecount_ = 0;
-    std::size_t answers_ = 0;
 };
 
 } // namespace plectora::testsupport

@@ -297,7 +297,8 @@ TEST_F(SavedState, RestoresThePatternIntoAFreshInstanceWithoutTheFile) {
 TEST_F(SavedState, KeepsTheSeedOfTheNoiseBurst) {
     const std::string file = session + "/state.ttl";
     std::string text = testsupport::readtext(file);
-    const std::regex seedline(R"re((<urn:plectora:lv2#seed>\s+)"?1"?(\^\^xsd:long)?)re");
+    const std::regex seedline("(<" + std::string(protocol::seeduri) +
+                              R"re(>\s+)"?1"?(\^\^xsd:long)?)re");
     ASSERT_TRUE(std::regex_search(text, seedline)) << text;
     testsupport::writetext(file, std::regex_replace(text, seedline, "$1\"7\"^^xsd:long"));
     Lv2Host host(cdrate, WorkerMode::immediate);

@@ -2,6 +2,7 @@
 // plectora-render writes from its installed pattern file.
 #include "lv2/lv2host.h"
 #include "lv2/transport.h"
+#include "lv2protocol/protocol.h"
 #include "pattern/factoryriffs.h"
 #include "support/testsupport.h"
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace plectora::testsupport {
 namespace {
 
 std::string preseturi(const FactoryRiff& riff) {
-    return std::string(plectorauri) + "#preset-" + std::string(riff.id);
+    return protocol::presetprefix + std::string(riff.id);
 }
 
 TEST(FactoryPresets, AreListedWithTheirLabels) {

@@ -37,6 +37,7 @@ namespace {
 using namespace plectora::testsupport;
 using plectora::editorlink::ExternalUiHost;
 using plectora::editorlink::ExternalUiWidget;
+namespace protocol = plectora::protocol;
 using Clock = std::chrono::steady_clock;
 
 constexpr double rate = 44100.0;
@@ -74,7 +75,7 @@ const LV2_Atom* patternvalue(UridMap& urids, const LV2_Atom& atom) {
                         urids.map(LV2_PATCH__value), &value, 0);
     if (!property || !value ||
         reinterpret_cast<const LV2_Atom_URID*>(property)->body !=
-            urids.map("urn:plectora:lv2#patternbytes"))
+            urids.map(protocol::patternbytesuri))
         return nullptr;
     return value;
 }
@@ -105,8 +106,7 @@ int main(int argc, char** argv) {
     const auto descriptors =
         reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
     const LV2UI_Descriptor* ui = nullptr;
-    const std::string wanted =
-        external ? "urn:plectora:lv2#editor" : "urn:plectora:lv2#editor-window";
+    const std::string wanted = external ? protocol::editoruri : protocol::editorwindowuri;
     for (std::uint32_t i = 0; const LV2UI_Descriptor* d = descriptors(i); ++i)
         if (wanted == d->URI) ui = d;
     if (!ui) return 2;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
                          const_cast<ExternalUiHost*>(&kxhost)};
     const LV2_Feature* features[] = {&map, external ? &kx : nullptr, nullptr};
     LV2UI_Widget widget = nullptr;
-    LV2UI_Handle handle = ui->instantiate(ui, "urn:plectora:lv2", PLECTORA_LV2_BUNDLE "/", uiwrite,
+    LV2UI_Handle handle = ui->instantiate(ui, protocol::pluginuri, PLECTORA_LV2_BUNDLE "/", uiwrite,
                                           &host, &widget, features);
     if (!handle) {
         std::fprintf(stderr, "uihost: the UI did not instantiate\n");

@@ -3,7 +3,11 @@
 #include "lv2ui/editorui.h"
 #include "lv2ui/instancename.h"
 
+#include "lv2protocol/patchwriter.h"
+#include "lv2protocol/protocol.h"
+#include "support/casename.h"
 #include "support/patchset.h"
+#include "support/uridmap.h"
 
 #include <algorithm>
 #include <array>
@@ -29,19 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class Urids {
-public:
-    LV2_URID map(const char* uri) {
-        const auto [place, added] = ids_.try_emplace(uri, static_cast<LV2_URID>(ids_.size() + 1));
-        return place->second;
-    }
-    LV2_URID_Map feature{this, [](LV2_URID_Map_Handle h, const char* uri) {
-                             return static_cast<Urids*>(h)->map(uri);
-                         }};
-
-private:
-    std::map<std::string, LV2_URID> ids_;
-};
+using testsupport::UridMap;
 
 // A prefix laid out as installed: lib/lv2/plectora.lv2 and bin/plectora, the stand-in.
 struct FakeInstall {
@@ -102,7 +94,7 @@ protected:
     // A patch:Set as the plugin puts it on its notify port, with a size that may lie.
     void notify(const char* property, const char* type, const std::vector<std::uint8_t>& body,
                 std::int64_t sizechange = 0) {
-        const testsupport::PatchSet set(urids.feature, property, type, body);
+        const testsupport::PatchSet set(urids.mapfeature, property, type, body);
         const auto size = static_cast<std::uint32_t>(
             static_cast<std::int64_t>(sizeof(LV2_Atom) + set.atom().size) + sizechange);
         ui->portevent(1, size, urids.map(LV2_ATOM__eventTransfer), &set.atom());
@@ -130,9 +122,9 @@ protected:
     void make() { ui = std::make_unique<EditorUi>(install.bundle.c_str(), write, this, features); }
 
     FakeInstall install;
-    Urids urids;
+    UridMap urids;
     const ExternalUiHost kx{closed, "test"};
-    const LV2_Feature mapfeature{LV2_URID__map, &urids.feature};
+    const LV2_Feature mapfeature{LV2_URID__map, &urids.mapfeature};
     const LV2_Feature kxfeature{externaluihost, const_cast<ExternalUiHost*>(&kx)};
     const LV2_Feature* features[3] = {&mapfeature, &kxfeature, nullptr};
     std::vector<Written> written;
@@ -162,28 +154,28 @@ TEST_F(EditorUiTest, PassesThePluginsNewsAndTheEditorsEdits) {
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].otype, urids.map(LV2_PATCH__Get));
     // Dropped: wrong sizes and types, a step out of range, an atom longer than its event.
-    notify("urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, std::vector<std::uint8_t>(127, 1));
-    notify("urn:plectora:lv2#patternbytes", LV2_ATOM__String, pattern);
-    notify("urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, pattern, -1);
-    notify("urn:plectora:lv2#step", LV2_ATOM__Int, intbody(17));
-    notify("urn:plectora:lv2#step", LV2_ATOM__Int, intbody(-1));
-    notify("urn:plectora:lv2#pattern", LV2_ATOM__Path, {});
+    notify(protocol::patternbytesuri, LV2_ATOM__Chunk, std::vector<std::uint8_t>(127, 1));
+    notify(protocol::patternbytesuri, LV2_ATOM__String, pattern);
+    notify(protocol::patternbytesuri, LV2_ATOM__Chunk, pattern, -1);
+    notify(protocol::stepuri, LV2_ATOM__Int, intbody(17));
+    notify(protocol::stepuri, LV2_ATOM__Int, intbody(-1));
+    notify(protocol::patternuri, LV2_ATOM__Path, {});
     ui->portevent(1, 3, urids.map(LV2_ATOM__eventTransfer), "abc");
     ui->portevent(1, 0, urids.map(LV2_ATOM__eventTransfer), nullptr);
     // Taken.
-    notify("urn:plectora:lv2#pattern", LV2_ATOM__Path, text("/song/riff.pat"));
-    notify("urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, pattern);
-    notify("urn:plectora:lv2#step", LV2_ATOM__Int, intbody(5));
+    notify(protocol::patternuri, LV2_ATOM__Path, text("/song/riff.pat"));
+    notify(protocol::patternbytesuri, LV2_ATOM__Chunk, pattern);
+    notify(protocol::stepuri, LV2_ATOM__Int, intbody(5));
 
     ui->show();
     EXPECT_EQ(idleuntil([&] { return written.size() >= 3; }), 0);
     ASSERT_EQ(written.size(), 3u);
     EXPECT_EQ(written[1].otype, urids.map(LV2_PATCH__Set));
-    EXPECT_EQ(written[1].property, urids.map("urn:plectora:lv2#patternbytes"));
+    EXPECT_EQ(written[1].property, urids.map(protocol::patternbytesuri));
     EXPECT_EQ(written[1].value, edit);
     std::vector<std::uint8_t> preview(1 + edit.size(), 3);
     std::copy(edit.begin(), edit.end(), preview.begin() + 1);
-    EXPECT_EQ(written[2].property, urids.map("urn:plectora:lv2#preview"));
+    EXPECT_EQ(written[2].property, urids.map(protocol::previewuri));
     EXPECT_EQ(written[2].value, preview);
     EXPECT_EQ(
         install.received(),
@@ -214,7 +206,7 @@ TEST(InstanceName, TheHostsTitleOrHumanId) {
         {nullptr, 0, nullptr, ""},
     };
     for (const Case& c : cases) {
-        Urids urids;
+        UridMap urids;
         const ExternalUiHost kx{nullptr, c.humanid};
         const LV2_Options_Option options[] = {{LV2_OPTIONS_INSTANCE, 0,
                                                urids.map(LV2_UI__windowTitle), c.titlesize,
@@ -223,17 +215,78 @@ TEST(InstanceName, TheHostsTitleOrHumanId) {
         const LV2_Feature optionsfeature{LV2_OPTIONS__options,
                                          const_cast<LV2_Options_Option*>(options)};
         const LV2_Feature* features[] = {c.title ? &optionsfeature : nullptr, nullptr};
-        EXPECT_EQ(instancename(features, urids.feature, &kx), c.name)
+        EXPECT_EQ(instancename(features, urids.mapfeature, &kx), c.name)
             << (c.title ? c.title : "no title") << " / " << (c.humanid ? c.humanid : "no id");
     }
 }
+
+// A patch:Set whose sizes lie, handed over in a buffer of exactly its bytes: the message cut
+// after keep bytes (its object's size saying so, or objectsize), or its value's size made
+// valuesize.
+struct LyingCase {
+    const char* name;
+    const char* property;
+    const char* type;
+    std::vector<std::uint8_t> body;
+    std::uint32_t keep;           // 0: the whole message
+    std::uint32_t valuesize;      // 0: as written
+    std::uint32_t objectsize = 0; // 0: to the end of what is kept
+};
+
+void PrintTo(const LyingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The head of a patch:Set: the object's header and body (16 bytes), the property (24), then
+// the value's property header (16) and its body.
+constexpr std::uint32_t valueat = protocol::patchsetsize(0);
+
+const LyingCase lyingcases[] = {
+    {"ChunkCutAfterEightBytes", protocol::patternbytesuri, LV2_ATOM__Chunk, edit, valueat + 8, 0},
+    {"PathClaiming4000Bytes",
+     protocol::patternuri,
+     LV2_ATOM__Path,
+     {'/', 's', 'o', 'n', 'g', '/', 'r', 'i', 'f', 'f', '.', 'p', 'a', 't', 'x', 'x'},
+     0,
+     4000},
+    {"PropertyHeaderCutShort", protocol::patternbytesuri, LV2_ATOM__Chunk, edit, 16 + 24 + 8, 0},
+    {"StepCutAfterItsHeader", protocol::stepuri, LV2_ATOM__Int, {5, 0, 0, 0}, valueat, 0},
+    {"ValueLargerThanItsObject", protocol::patternbytesuri, LV2_ATOM__Chunk, edit, 0, 0,
+     valueat - 8},
+};
+
+class LyingAtoms : public EditorUiTest, public testing::WithParamInterface<LyingCase> {};
+
+// Nothing of a lying message is read past its end (the sanitizers' build catches a read),
+// nor passed to the editor, which opens with the plugin's pattern and nothing else.
+TEST_P(LyingAtoms, AreNeitherReadPastNorPassedOn) {
+    const LyingCase& c = GetParam();
+    make();
+    notify(protocol::patternbytesuri, LV2_ATOM__Chunk, pattern);
+    const testsupport::PatchSet set(urids.mapfeature, c.property, c.type, c.body);
+    const std::uint32_t whole = sizeof(LV2_Atom) + set.atom().size;
+    const std::uint32_t keep = c.keep ? c.keep : whole;
+    std::vector<std::uint8_t> exact(set.buffer.begin(), set.buffer.begin() + keep);
+    reinterpret_cast<LV2_Atom*>(exact.data())->size =
+        c.objectsize ? c.objectsize : keep - static_cast<std::uint32_t>(sizeof(LV2_Atom));
+    if (c.valuesize) reinterpret_cast<LV2_Atom*>(exact.data() + valueat - 8)->size = c.valuesize;
+    ui->portevent(1, keep, urids.map(LV2_ATOM__eventTransfer), exact.data());
+
+    ui->show();
+    idleuntil([&] { return install.received().size() >= 4; });
+    EXPECT_EQ(install.received(),
+              (std::vector<std::string>{"p " + hex(pattern), "t " + hex({'t', 'e', 's', 't'}), "o ",
+                                        "s 00"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LyingAtoms, testing::ValuesIn(lyingcases), testsupport::CaseName());
 
 // An editor that ends (closed, crashed or killed) is reported once; shown again, it starts
 // anew; two UIs get two editors.
 TEST_F(EditorUiTest, AnEndedEditorIsReportedOnceAndStartsAgain) {
     std::ofstream(install.root / "bin/then") << "exit";
     make();
-    notify("urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, pattern);
+    notify(protocol::patternbytesuri, LV2_ATOM__Chunk, pattern);
     ui->show();
     EXPECT_EQ(idleuntil([&] { return closings > 0; }), 1);
     EXPECT_EQ(closings, 1);
@@ -309,12 +362,12 @@ TEST(EditorProcessLink, AWriteToAnEndedEditorRaisesNoSignal) {
 TEST_F(EditorUiTest, AHungEditorNeverHoldsUpTheHost) {
     std::ofstream(install.root / "bin/then") << "hang";
     make();
-    notify("urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, pattern);
+    notify(protocol::patternbytesuri, LV2_ATOM__Chunk, pattern);
     ui->show();
     idleuntil([&] { return written.size() >= 2; });
     for (int i = 0; i < 200000; ++i) {
-        notify("urn:plectora:lv2#step", LV2_ATOM__Int, intbody(i % 17));
-        if (i % 10 == 0) notify("urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, pattern);
+        notify(protocol::stepuri, LV2_ATOM__Int, intbody(i % 17));
+        if (i % 10 == 0) notify(protocol::patternbytesuri, LV2_ATOM__Chunk, pattern);
         EXPECT_EQ(ui->idle(), 0);
     }
     ui.reset();
@@ -328,8 +381,8 @@ TEST(EditorUiModule, WithoutTheProgramInstantiateFails) {
     const auto descriptors =
         reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
     ASSERT_NE(descriptors, nullptr);
-    Urids urids;
-    const LV2_Feature mapfeature{LV2_URID__map, &urids.feature};
+    UridMap urids;
+    const LV2_Feature mapfeature{LV2_URID__map, &urids.mapfeature};
     const LV2_Feature* features[] = {&mapfeature, nullptr};
     const LV2_Feature* nomap[] = {nullptr};
     FakeInstall missing;
@@ -343,14 +396,14 @@ TEST(EditorUiModule, WithoutTheProgramInstantiateFails) {
         const LV2UI_Descriptor* d = descriptors(i);
         ASSERT_NE(d, nullptr);
         LV2UI_Widget widget = nullptr;
-        EXPECT_EQ(d->instantiate(d, "urn:plectora:lv2", without.c_str(), write, nullptr, &widget,
+        EXPECT_EQ(d->instantiate(d, protocol::pluginuri, without.c_str(), write, nullptr, &widget,
                                  features),
                   nullptr);
         EXPECT_EQ(
-            d->instantiate(d, "urn:plectora:lv2", with.c_str(), write, nullptr, &widget, nomap),
+            d->instantiate(d, protocol::pluginuri, with.c_str(), write, nullptr, &widget, nomap),
             nullptr);
         LV2UI_Handle handle =
-            d->instantiate(d, "urn:plectora:lv2", with.c_str(), write, nullptr, &widget, features);
+            d->instantiate(d, protocol::pluginuri, with.c_str(), write, nullptr, &widget, features);
         ASSERT_NE(handle, nullptr);
         EXPECT_EQ(widget != nullptr, i == 0) << "only the external UI hands out a widget";
         d->cleanup(handle);
