@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The instrument's editor opened by a host: the tests' own host (plectora-lv2-uihost) loads
-# the UI library as Ardour does ("external") or as jalv does ("show"), under Xvfb with Openbox,
+# the UI library as Ardour does ("external"), as the console jalv does ("show") or as jalv.gtk3
+# does ("embedded": inside the host's window, which takes the editor's size), under Xvfb with Openbox,
 # and rolls docs/demo.pat at 120 bpm. With real clicks: a step switched in the window plays
 # from the next bar line, bit for bit the loop of the edited pattern; Cancel puts back the
 # earlier bars; shown again, an edit and Render and go keep the new ones and store the file;
 # the file changed on disk while the window is open is shown and played; a killed editor
 # leaves the host running; stopped, "Play bar" auditions the bar through the
 # host; the editor ends when the host does.
-# Usage: scripts/e2e-lv2-editor.sh BUILD_FOLDER external|show
+# Usage: scripts/e2e-lv2-editor.sh BUILD_FOLDER external|show|embedded
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "$1")
@@ -50,7 +51,18 @@ waitcount() { # what, how many, message
 }
 bar=88200
 
-# editorwindow: waits for the painted window; sets editor to its process.
+# insidehost WID: the window lies inside the host's own window.
+insidehost() {
+    local window=$1 tree
+    while tree=$(xwininfo -id "$window" -children) && ! grep -q 'Parent window id: .*(the root window)' <<<"$tree"; do
+        window=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+        xwininfo -id "$window" | grep -q '"plectora-lv2-uihost"' && return 0
+    done
+    return 1
+}
+
+# editorwindow: waits for the painted window; sets editor to its process. Embedded, the
+# window is inside the host's, and the host was asked for the editor's size.
 editorwindow() {
     local wid
     wid=$(x_window "$X_MAINTITLE") || true
@@ -58,6 +70,10 @@ editorwindow() {
     x_framedwindow "$wid"
     editor=$(xdotool getwindowpid "$wid")
     [ -n "$editor" ] || fail "the editor's process is unknown"
+    [ "$mode" = embedded ] || return 0
+    insidehost "$wid" || fail "the editor's window is not inside the host's"
+    X_WAIT=5 x_waituntil grep -qx "resized $WIDTH $HEIGHT" "$work/log" ||
+        fail "the host was not asked for the editor's size, $WIDTH x $HEIGHT"
 }
 editorgone() { ! kill -0 "$editor" 2>/dev/null; }
 firston() { grep -m1 '^noteon ' "$work/log" | cut -d' ' -f2; }

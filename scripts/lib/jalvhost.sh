@@ -78,7 +78,7 @@ TTL
     exec 3<>"$JALV_WORK/jalv.in" # held open: jalv's console ends when its input closes
     JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="$JALV_SERVER" \
         LV2_PATH="/usr/lib/lv2:$JALV_BUILD/lv2" \
-        timeout 120 jalv ${JALV_OPTIONS:+"$JALV_OPTIONS"} -n "$JALV_CLIENT" -x -l "$JALV_WORK/session" urn:plectora:lv2 \
+        timeout 120 "${JALV_PROGRAM:-jalv}" ${JALV_OPTIONS:+"$JALV_OPTIONS"} -n "$JALV_CLIENT" -x -l "$JALV_WORK/session" urn:plectora:lv2 \
         <"$JALV_WORK/jalv.in" >"$JALV_WORK/jalv.log" 2>&1 3>&- &
     JALV_PID=$!
 }

@@ -25,6 +25,8 @@ bool sizefits(Kind kind, std::size_t size) {
         return size == 1;
     case Kind::preview:
         return size == previewsize;
+    case Kind::embed:
+        return size == embedsize;
     }
     return false;
 }

@@ -23,6 +23,9 @@ enum class Kind : std::uint8_t {
     opened = 'o',   // to the editor: all the editor needs to open has been sent
     step = 's',     // to the editor: one byte, the step the host plays, 0 for none
     raise = 'r',    // to the editor: the host shows the editor again
+    // To the editor, before "opened": four bytes, the X window (in the host's byte order)
+    // that the editor's window goes inside, for a host that embeds it.
+    embed = 'x',
     audition = 'a', // from the editor: one byte, 1 to audition the bar, 0 to stop
     preview = 'n',  // from the editor: the step entered (1 to 16), then the 128 bytes
 };
@@ -33,6 +36,8 @@ struct Message {
 };
 
 inline constexpr std::size_t maxmessage = 4096;
+// An embed's body: the X window's id.
+inline constexpr std::size_t embedsize = 4;
 // A preview's body: the step, then the pattern.
 inline constexpr std::size_t previewsize = 1 + patternfilesize;
 

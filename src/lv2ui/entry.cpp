@@ -1,22 +1,44 @@
-// The UI library's entry points: two descriptors of one editor. The first is an external UI
+// The UI library's entry points: three descriptors of one editor. The first is an external UI
 // (the host calls its widget's run, show and hide); the second is shown and idled through
-// ui:showInterface and ui:idleInterface.
+// ui:showInterface and ui:idleInterface; the third is an X11 UI, its window inside the host's
+// (ui:parent), started at once and idled through ui:idleInterface.
 #include "lv2ui/editorui.h"
+#include "lv2ui/x11frame.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <lv2/core/lv2_util.h>
+#include <stdexcept>
 #include <string_view>
 
 namespace {
 
 using plectora::editorlink::EditorUi;
 using plectora::editorlink::ExternalUiWidget;
+using plectora::editorlink::X11Frame;
+
+constexpr std::string_view externaluri = "urn:plectora:lv2#editor";
+constexpr std::string_view embeddeduri = "urn:plectora:lv2#editor-embedded";
 
 // The widget comes first, so that the host's widget pointer is the instance.
 struct Instance {
     ExternalUiWidget widget;
     EditorUi* ui;
+    X11Frame* frame; // the embedded UI's window, for the X11 UI only
 };
+
+// The X11 UI: its frame inside the host's parent, the editor inside the frame, started now.
+void embed(Instance& made, LV2UI_Widget* widget, const LV2_Feature* const* features) {
+    const void* parent = lv2_features_data(features, LV2_UI__parent);
+    if (!parent) throw std::runtime_error("the host gives no parent window");
+    made.frame = new X11Frame(reinterpret_cast<std::uintptr_t>(parent),
+                              static_cast<const LV2UI_Resize*>(
+                                  lv2_features_data(features, LV2_UI__resize)));
+    made.ui->embedinto(made.frame->window());
+    made.ui->show();
+    if (widget) *widget = reinterpret_cast<LV2UI_Widget>(std::uintptr_t{made.frame->window()});
+}
 
 Instance& instance(LV2UI_Handle handle) {
     return *static_cast<Instance*>(handle);
@@ -33,15 +55,17 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
         auto* made = new Instance{{[](ExternalUiWidget* w) { fromwidget(w).idle(); },
                                    [](ExternalUiWidget* w) { fromwidget(w).show(); },
                                    [](ExternalUiWidget* w) { fromwidget(w).hide(); }},
-                                  nullptr};
+                                  nullptr, nullptr};
         try {
             made->ui = new EditorUi(bundlepath, write, controller, features);
+            const std::string_view uri = descriptor->URI;
+            if (widget) *widget = uri == externaluri ? &made->widget : nullptr;
+            if (uri == embeddeduri) embed(*made, widget, features);
         } catch (...) {
+            delete made->ui;
             delete made;
             throw;
         }
-        const bool external = std::string_view(descriptor->URI).ends_with("#editor");
-        if (widget) *widget = external ? static_cast<LV2UI_Widget>(&made->widget) : nullptr;
         return made;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plectora: no editor: %s\n", e.what());
@@ -49,8 +73,10 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
     }
 }
 
+// The editor is told to end before its window's frame goes.
 void cleanup(LV2UI_Handle handle) {
     delete instance(handle).ui;
+    delete instance(handle).frame;
     delete &instance(handle);
 }
 
@@ -70,26 +96,42 @@ int hide(LV2UI_Handle handle) {
 }
 
 int idle(LV2UI_Handle handle) {
+    if (X11Frame* frame = instance(handle).frame) frame->idle();
     return instance(handle).ui->idle();
 }
 
+// The host asks the embedded UI for a size.
+int resize(LV2UI_Feature_Handle handle, int width, int height) {
+    return instance(handle).frame->resize(width, height);
+}
+
+const LV2UI_Idle_Interface idling{idle};
+
 const void* extensiondata(const char* uri) {
     static const LV2UI_Show_Interface showing{show, hide};
-    static const LV2UI_Idle_Interface idling{idle};
     if (std::string_view(uri) == LV2_UI__showInterface) return &showing;
     if (std::string_view(uri) == LV2_UI__idleInterface) return &idling;
     return nullptr;
 }
 
-const LV2UI_Descriptor external{"urn:plectora:lv2#editor", instantiate, cleanup, portevent,
-                                nullptr};
+const void* embeddeddata(const char* uri) {
+    static const LV2UI_Resize resizing{nullptr, resize};
+    if (std::string_view(uri) == LV2_UI__idleInterface) return &idling;
+    if (std::string_view(uri) == LV2_UI__resize) return &resizing;
+    return nullptr;
+}
+
+const LV2UI_Descriptor external{externaluri.data(), instantiate, cleanup, portevent, nullptr};
 const LV2UI_Descriptor shown{"urn:plectora:lv2#editor-window", instantiate, cleanup, portevent,
                              extensiondata};
+const LV2UI_Descriptor embedded{embeddeduri.data(), instantiate, cleanup, portevent,
+                                embeddeddata};
 
 } // namespace
 
 LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t index) {
     if (index == 0) return &external;
     if (index == 1) return &shown;
+    if (index == 2) return &embedded;
     return nullptr;
 }

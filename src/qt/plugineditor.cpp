@@ -6,6 +6,7 @@
 #include "lv2ui/editorprotocol.h"
 #include "qt/aboutform.h"
 #include "qt/displaycheck.h"
+#include "qt/embedding.h"
 #include "qt/hostplayback.h"
 #include "qt/looks.h"
 #include "qt/mainwindow.h"
@@ -44,6 +45,7 @@ const char* const synctip = "Inside a host the bar always follows the host's tem
 struct Opening {
     std::string path;
     std::optional<PatternBytes> bytes;
+    std::optional<std::uint32_t> embed; // the host's frame to go inside
 };
 
 std::optional<int> linkdescriptor(const std::vector<std::string>& args) {
@@ -76,6 +78,12 @@ std::optional<Opening> readopening(int fd) {
             if (message->kind == Kind::path)
                 opening.path.assign(message->body.begin(), message->body.end());
             if (message->kind == Kind::pattern) opening.bytes = asbytes(*message);
+            if (message->kind == Kind::embed) {
+                std::uint32_t window = 0;
+                std::copy(message->body.begin(), message->body.end(),
+                          reinterpret_cast<std::uint8_t*>(&window));
+                opening.embed = window;
+            }
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -129,6 +137,7 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
         send(*fd, Kind::preview, note.data(), note.size());
     });
     Listening listening(playback);
+    const std::unique_ptr<QWindow> frame = opening->embed ? foreignframe(*opening->embed) : nullptr;
     PatternBytes sent{}; // what the plugin plays, as far as the window knows
     bool opened = false;
     bool finished = false; // Render and go or Cancel has sent the last pattern
@@ -158,6 +167,7 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
     Ttransposeform transposeform(transposemodel, model, &window);
     window.setdialogs(&about, &transposeform);
     explainhostcontrols(window);
+    if (frame) embedwindow(window, *frame);
 
     // Every edit reaches the plugin within a tick: the window's bytes against those sent.
     QTimer sender;
@@ -194,8 +204,9 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
                 window.activateWindow();
             }
         }
-        // The host has closed the editor or ended: the window goes without a word.
-        if (ended) QCoreApplication::quit();
+        // The host has closed the editor or ended: the window goes without a word (and
+        // without being asked to close, which a window inside a host's cannot be).
+        if (ended) shell.requestquit();
     });
 
     window.show();

@@ -1,13 +1,15 @@
 // A host of the tests' own for the plugin with its editor: it loads the UI library as Ardour
-// does (an external UI: the widget's show and run) or as jalv does (ui:showInterface and
-// ui:idleInterface), rolls the transport at 120 bpm in real time from bar 1 with the pattern
+// does (an external UI: the widget's show and run), as the console jalv does (ui:showInterface
+// and ui:idleInterface) or as jalv.gtk3 does (an X11 UI inside a window of the host's, given as
+// ui:parent, with ui:resize and ui:idleInterface; shown again, it is instantiated anew), rolls the transport at 120 bpm in real time from bar 1 with the pattern
 // file set, and passes atoms between the plugin and the UI. Commands come one a line from a
 // FIFO: "show", "hide", "stop" (the transport), "quit". It writes what it did to the log (one
 // line each: "edit FRAME FILE" for every pattern the UI sent, with its bytes in FILE, "news
 // FRAME FILE" likewise for every pattern the plugin announced to the UI, "noteon
-// FRAME" and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME")
+// FRAME" and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME",
+// "resized WIDTH HEIGHT" for the embedded UI's ui:resize)
 // and the plugin's output as 32-bit floats, and reports the worst time of a UI idle call.
-// Usage: plectora-lv2-uihost external|show PATTERN COMMANDS LOG RECORDING
+// Usage: plectora-lv2-uihost external|show|embedded PATTERN COMMANDS LOG RECORDING
 #include "lv2/lv2host.h"
 #include "lv2ui/externalui.h"
 
@@ -18,6 +20,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <lv2/atom/util.h>
 #include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
@@ -26,6 +29,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -43,6 +47,40 @@ struct Host {
     std::int64_t frame = 0;
     bool closed = false;
 };
+
+// The host's own window for an embedded UI, which asks it for the editor's size.
+struct HostWindow {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_window_t window = 0;
+    std::ofstream* log = nullptr;
+
+    explicit HostWindow(std::ofstream& to) : log(&to) {
+        if (xcb_connection_has_error(connection)) return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const std::string title = "plectora-lv2-uihost";
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
+                            XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(title.size()),
+                            title.data());
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+    }
+    ~HostWindow() { xcb_disconnect(connection); }
+};
+
+int hostresize(LV2UI_Feature_Handle handle, int width, int height) {
+    auto& host = *static_cast<HostWindow*>(handle);
+    if (width < 1 || height < 1) return 1;
+    const std::uint32_t size[] = {static_cast<std::uint32_t>(width),
+                                  static_cast<std::uint32_t>(height)};
+    xcb_configure_window(host.connection, host.window,
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(host.connection);
+    *host.log << "resized " << width << " " << height << std::endl;
+    return 0;
+}
 
 void uiwrite(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size,
              std::uint32_t protocol, const void* buffer) {
@@ -78,10 +116,13 @@ const LV2_Atom* patternvalue(UridMap& urids, const LV2_Atom& atom) {
 
 int main(int argc, char** argv) {
     if (argc != 6) {
-        std::fprintf(stderr, "usage: %s external|show PATTERN COMMANDS LOG RECORDING\n", argv[0]);
+        std::fprintf(stderr, "usage: %s external|show|embedded PATTERN COMMANDS LOG RECORDING\n",
+                     argv[0]);
         return 2;
     }
-    const bool external = std::string(argv[1]) == "external";
+    const std::string mode = argv[1];
+    const bool external = mode == "external";
+    const bool embedded = mode == "embedded";
     const std::string folder = std::string(argv[5]) + ".edits";
     std::ofstream log(argv[4]);
     const int commands = open(argv[3], O_RDONLY | O_NONBLOCK);
@@ -94,8 +135,9 @@ int main(int argc, char** argv) {
     const auto descriptors =
         reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
     const LV2UI_Descriptor* ui = nullptr;
-    const std::string wanted =
-        external ? "urn:plectora:lv2#editor" : "urn:plectora:lv2#editor-window";
+    const std::string wanted = external   ? "urn:plectora:lv2#editor"
+                               : embedded ? "urn:plectora:lv2#editor-embedded"
+                                          : "urn:plectora:lv2#editor-window";
     for (std::uint32_t i = 0; const LV2UI_Descriptor* d = descriptors(i); ++i)
         if (wanted == d->URI) ui = d;
     if (!ui) return 2;
@@ -103,30 +145,46 @@ int main(int argc, char** argv) {
     const LV2_Feature map{LV2_URID__map, &urids.mapfeature};
     const LV2_Feature kx{plectora::editorlink::externaluihost,
                          const_cast<ExternalUiHost*>(&kxhost)};
-    const LV2_Feature* features[] = {&map, external ? &kx : nullptr, nullptr};
+    std::optional<HostWindow> window;
+    if (embedded) window.emplace(log);
+    LV2UI_Resize resizing{window ? &*window : nullptr, hostresize};
+    const LV2_Feature parent{LV2_UI__parent,
+                             reinterpret_cast<void*>(std::uintptr_t{window ? window->window : 0})};
+    const LV2_Feature resize{LV2_UI__resize, &resizing};
+    const LV2_Feature* features[] = {&map, external ? &kx : embedded ? &parent : nullptr,
+                                     embedded ? &resize : nullptr, nullptr};
     LV2UI_Widget widget = nullptr;
-    LV2UI_Handle handle = ui->instantiate(ui, "urn:plectora:lv2", PLECTORA_LV2_BUNDLE "/", uiwrite,
-                                          &host, &widget, features);
-    if (!handle) {
+    const auto instantiate = [&] {
+        return ui->instantiate(ui, "urn:plectora:lv2", PLECTORA_LV2_BUNDLE "/", uiwrite, &host,
+                               &widget, features);
+    };
+    // The embedded UI starts its editor at once: it is instantiated when it is shown.
+    LV2UI_Handle handle = embedded ? nullptr : instantiate();
+    if (!embedded && !handle) {
         std::fprintf(stderr, "uihost: the UI did not instantiate\n");
         return 1;
     }
     auto* kxwidget = static_cast<ExternalUiWidget*>(widget);
     const auto* show =
-        external
+        external || embedded
             ? nullptr
             : static_cast<const LV2UI_Show_Interface*>(ui->extension_data(LV2_UI__showInterface));
     const auto* idle =
         external
             ? nullptr
             : static_cast<const LV2UI_Idle_Interface*>(ui->extension_data(LV2_UI__idleInterface));
-    if (external ? !kxwidget : !show || !idle) return 2;
+    if (external ? !kxwidget : (!embedded && !show) || !idle) return 2;
     const auto showui = [&] {
         host.closed = false;
-        if (external)
+        if (external) {
             kxwidget->show(kxwidget);
-        else
+        } else if (embedded) {
+            if (handle) ui->cleanup(handle);
+            handle = instantiate();
+            if (!handle) std::fprintf(stderr, "uihost: the UI did not instantiate\n");
+        } else {
             show->show(handle);
+        }
         log << "shown " << host.frame << std::endl;
     };
 
@@ -147,7 +205,7 @@ int main(int argc, char** argv) {
             log << "news " << host.frame << " " << file << std::endl;
         }
         const auto size = static_cast<std::uint32_t>(sizeof atom + atom.size);
-        ui->port_event(handle, 1, size, urids.map(LV2_ATOM__eventTransfer), &atom);
+        if (handle) ui->port_event(handle, 1, size, urids.map(LV2_ATOM__eventTransfer), &atom);
     };
     showui();
 
@@ -164,7 +222,8 @@ int main(int argc, char** argv) {
             const std::string command = pending.substr(0, end);
             pending.erase(0, end + 1);
             if (command == "show") showui();
-            if (command == "hide") external ? kxwidget->hide(kxwidget) : (void)show->hide(handle);
+            if (command == "hide" && !embedded)
+                external ? kxwidget->hide(kxwidget) : (void)show->hide(handle);
             if (command == "quit") running = false;
             if (command == "stop") {
                 host.plugin.position({0.0f, {}, {}, {}, {}});
@@ -190,8 +249,8 @@ int main(int argc, char** argv) {
         host.frame += block;
 
         const Clock::time_point before = Clock::now();
-        const bool ended =
-            external ? (kxwidget->run(kxwidget), host.closed) : idle->idle(handle) != 0;
+        const bool ended = external ? (kxwidget->run(kxwidget), host.closed)
+                                    : handle && idle->idle(handle) != 0;
         worstidle = std::max(worstidle, Clock::now() - before);
         ++idlecalls;
         if (ended && !told) log << "closed " << host.frame << std::endl;
@@ -200,7 +259,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(start +
                                       std::chrono::microseconds(host.frame * 1000000 / 44100));
     }
-    ui->cleanup(handle);
+    if (handle) ui->cleanup(handle);
     const std::vector<float>& out = host.plugin.output();
     std::ofstream(argv[5], std::ios::binary)
         .write(reinterpret_cast<const char*>(out.data()),
