@@ -51,16 +51,6 @@ waitcount() { # what, how many, message
 }
 bar=88200
 
-# insidehost WID: the window lies inside the host's own window.
-insidehost() {
-    local window=$1 tree
-    while tree=$(xwininfo -id "$window" -children) && ! grep -q 'Parent window id: .*(the root window)' <<<"$tree"; do
-        window=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
-        xwininfo -id "$window" | grep -q '"plectora-lv2-uihost"' && return 0
-    done
-    return 1
-}
-
 # editorwindow: waits for the painted window; sets editor to its process. Embedded, the
 # window is inside the host's, and the host was asked for the editor's size.
 editorwindow() {
@@ -71,7 +61,7 @@ editorwindow() {
     editor=$(xdotool getwindowpid "$wid")
     [ -n "$editor" ] || fail "the editor's process is unknown"
     [ "$mode" = embedded ] || return 0
-    insidehost "$wid" || fail "the editor's window is not inside the host's"
+    x_inside "$wid" "$(xdotool search --onlyvisible --name '^plectora-lv2-uihost$')" || fail "the editor's window is not inside the host's"
     X_WAIT=5 x_waituntil grep -qx "resized $WIDTH $HEIGHT" "$work/log" ||
         fail "the host was not asked for the editor's size, $WIDTH x $HEIGHT"
 }
