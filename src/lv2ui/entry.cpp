@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <exception>
 #include <lv2/core/lv2_util.h>
-#include <stdexcept>
 #include <string_view>
 
 namespace {
@@ -30,8 +29,8 @@ struct Instance {
 
 // The X11 UI: its frame inside the host's parent, the editor inside the frame, started now.
 void embed(Instance& made, LV2UI_Widget* widget, const LV2_Feature* const* features) {
+    // No parent is no window: the frame refuses it.
     const void* parent = lv2_features_data(features, LV2_UI__parent);
-    if (!parent) throw std::runtime_error("the host gives no parent window");
     made.frame = new X11Frame(reinterpret_cast<std::uintptr_t>(parent),
                               static_cast<const LV2UI_Resize*>(
                                   lv2_features_data(features, LV2_UI__resize)));
