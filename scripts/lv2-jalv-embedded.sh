@@ -64,8 +64,9 @@ opened() {
     # shellcheck disable=SC2034 # SCREEN and WINDOW: set by x_geometry, kept local here
     local X Y WIDTH HEIGHT SCREEN WINDOW
     x_geometry "$host"
-    [ "$WIDTH" -ge "$width" ] && [ "$HEIGHT" -ge "$height" ] ||
+    if [ "$WIDTH" -lt "$width" ] || [ "$HEIGHT" -lt "$height" ]; then
         fail "jalv's window, $WIDTH x $HEIGHT, did not take the editor's size, $width x $height"
+    fi
 }
 closehost() { # jalv's window closed as a user closes it
     xdotool windowactivate --sync "$host" key alt+F4

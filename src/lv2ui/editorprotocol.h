@@ -19,10 +19,10 @@ enum class Kind : std::uint8_t {
     // (before "opened": the one to open with; after: one a session or the file brought).
     // From the editor: the pattern to play from the next bar line.
     pattern = 'p',
-    path = 'f',     // to the editor: the plugin's pattern file, where it has one
-    opened = 'o',   // to the editor: all the editor needs to open has been sent
-    step = 's',     // to the editor: one byte, the step the host plays, 0 for none
-    raise = 'r',    // to the editor: the host shows the editor again
+    path = 'f',   // to the editor: the plugin's pattern file, where it has one
+    opened = 'o', // to the editor: all the editor needs to open has been sent
+    step = 's',   // to the editor: one byte, the step the host plays, 0 for none
+    raise = 'r',  // to the editor: the host shows the editor again
     // To the editor, before "opened": four bytes, the X window (in the host's byte order)
     // that the editor's window goes inside, for a host that embeds it.
     embed = 'x',

@@ -31,9 +31,9 @@ struct Instance {
 void embed(Instance& made, LV2UI_Widget* widget, const LV2_Feature* const* features) {
     // No parent is no window: the frame refuses it.
     const void* parent = lv2_features_data(features, LV2_UI__parent);
-    made.frame = new X11Frame(reinterpret_cast<std::uintptr_t>(parent),
-                              static_cast<const LV2UI_Resize*>(
-                                  lv2_features_data(features, LV2_UI__resize)));
+    made.frame =
+        new X11Frame(reinterpret_cast<std::uintptr_t>(parent),
+                     static_cast<const LV2UI_Resize*>(lv2_features_data(features, LV2_UI__resize)));
     made.ui->embedinto(made.frame->window());
     made.ui->show();
     if (widget) *widget = reinterpret_cast<LV2UI_Widget>(std::uintptr_t{made.frame->window()});
@@ -54,7 +54,8 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
         auto* made = new Instance{{[](ExternalUiWidget* w) { fromwidget(w).idle(); },
                                    [](ExternalUiWidget* w) { fromwidget(w).show(); },
                                    [](ExternalUiWidget* w) { fromwidget(w).hide(); }},
-                                  nullptr, nullptr};
+                                  nullptr,
+                                  nullptr};
         try {
             made->ui = new EditorUi(bundlepath, write, controller, features);
             const std::string_view uri = descriptor->URI;
@@ -123,8 +124,7 @@ const void* embeddeddata(const char* uri) {
 const LV2UI_Descriptor external{externaluri.data(), instantiate, cleanup, portevent, nullptr};
 const LV2UI_Descriptor shown{"urn:plectora:lv2#editor-window", instantiate, cleanup, portevent,
                              extensiondata};
-const LV2UI_Descriptor embedded{embeddeduri.data(), instantiate, cleanup, portevent,
-                                embeddeddata};
+const LV2UI_Descriptor embedded{embeddeduri.data(), instantiate, cleanup, portevent, embeddeddata};
 
 } // namespace
 

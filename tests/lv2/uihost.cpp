@@ -1,15 +1,15 @@
 // A host of the tests' own for the plugin with its editor: it loads the UI library as Ardour
 // does (an external UI: the widget's show and run), as the console jalv does (ui:showInterface
 // and ui:idleInterface) or as jalv.gtk3 does (an X11 UI inside a window of the host's, given as
-// ui:parent, with ui:resize and ui:idleInterface; shown again, it is instantiated anew), rolls the transport at 120 bpm in real time from bar 1 with the pattern
-// file set, and passes atoms between the plugin and the UI. Commands come one a line from a
-// FIFO: "show", "hide", "stop" (the transport), "quit". It writes what it did to the log (one
-// line each: "edit FRAME FILE" for every pattern the UI sent, with its bytes in FILE, "news
-// FRAME FILE" likewise for every pattern the plugin announced to the UI, "noteon
-// FRAME" and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME",
-// "resized WIDTH HEIGHT" for the embedded UI's ui:resize)
-// and the plugin's output as 32-bit floats, and reports the worst time of a UI idle call.
-// Usage: plectora-lv2-uihost external|show|embedded PATTERN COMMANDS LOG RECORDING
+// ui:parent, with ui:resize and ui:idleInterface; shown again, it is instantiated anew), rolls the
+// transport at 120 bpm in real time from bar 1 with the pattern file set, and passes atoms between
+// the plugin and the UI. Commands come one a line from a FIFO: "show", "hide", "stop" (the
+// transport), "quit". It writes what it did to the log (one line each: "edit FRAME FILE" for every
+// pattern the UI sent, with its bytes in FILE, "news FRAME FILE" likewise for every pattern the
+// plugin announced to the UI, "noteon FRAME" and "noteoff FRAME" for its MIDI, "closed FRAME",
+// "shown FRAME", "stopped FRAME", "resized WIDTH HEIGHT" for the embedded UI's ui:resize) and the
+// plugin's output as 32-bit floats, and reports the worst time of a UI idle call. Usage:
+// plectora-lv2-uihost external|show|embedded PATTERN COMMANDS LOG RECORDING
 #include "lv2/lv2host.h"
 #include "lv2ui/externalui.h"
 
@@ -20,11 +20,11 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
-#include <optional>
 #include <lv2/atom/util.h>
 #include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
 #include <lv2/ui/ui.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -151,7 +151,10 @@ int main(int argc, char** argv) {
     const LV2_Feature parent{LV2_UI__parent,
                              reinterpret_cast<void*>(std::uintptr_t{window ? window->window : 0})};
     const LV2_Feature resize{LV2_UI__resize, &resizing};
-    const LV2_Feature* features[] = {&map, external ? &kx : embedded ? &parent : nullptr,
+    const LV2_Feature* features[] = {&map,
+                                     external   ? &kx
+                                     : embedded ? &parent
+                                                : nullptr,
                                      embedded ? &resize : nullptr, nullptr};
     LV2UI_Widget widget = nullptr;
     const auto instantiate = [&] {
@@ -249,8 +252,8 @@ int main(int argc, char** argv) {
         host.frame += block;
 
         const Clock::time_point before = Clock::now();
-        const bool ended = external ? (kxwidget->run(kxwidget), host.closed)
-                                    : handle && idle->idle(handle) != 0;
+        const bool ended =
+            external ? (kxwidget->run(kxwidget), host.closed) : handle && idle->idle(handle) != 0;
         worstidle = std::max(worstidle, Clock::now() - before);
         ++idlecalls;
         if (ended && !told) log << "closed " << host.frame << std::endl;
