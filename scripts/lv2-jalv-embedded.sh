@@ -10,37 +10,16 @@
 # Usage: scripts/lv2-jalv-embedded.sh BUILD_FOLDER [SHOT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "$1")
 shot=${2:+$(realpath -m "$2")}
-source scripts/lib/xvfb.sh
-source scripts/lib/jalvhost.sh
-source scripts/lib/openbox.sh
-source scripts/lib/framedwindow.sh
-work=$(mktemp -d)
-cleanup() {
-    jalv_stop
-    if [ -n "${OPENBOX_PID:-}" ]; then kill "$OPENBOX_PID" 2>/dev/null || true; fi
-    xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "lv2-jalv-embedded: $*" >&2; jalv_logs >&2; exit 1; }
-
-xvfb_start
-openbox_start "$work"
+source scripts/lib/jalvdesktop.sh
+jalv_desktop lv2-jalv-embedded "$1"
 bar=88200 bars=6
 cp docs/demo.pat "$work/riff.pat"
 # The click switches step 3 (on in the pattern) off: its level, the fourth byte of its record.
 python3 -c 'import sys; b = bytearray(open(sys.argv[1], "rb").read()); assert b[19]; b[19] = 0; open(sys.argv[2], "wb").write(b)' \
     "$work/riff.pat" "$work/edited.pat"
-render() { # pattern file, name
-    local type
-    for type in loop decay; do
-        "$build/plectora-render" --$type --seed 1 --tempo 120 "$1" "$work/$type-$2.raw"
-    done
-}
-render "$work/riff.pat" before
-render "$work/edited.pat" after
+jalv_renders "$work/riff.pat" before
+jalv_renders "$work/edited.pat" after
 
 # opened RUN: jalv.gtk3 on the pattern; waits for the painted editor inside jalv's window,
 # sets editor (its process) and host (jalv's window).

@@ -4,7 +4,8 @@
 #
 #   source scripts/lib/jalvhost.sh
 #   trap 'jalv_stop; ...' EXIT       # the caller's trap ends the server and jalv
-#   jalv_start BUILD WORK PATTERN   # a session holding PATTERN (JALV_OPTIONS: more of jalv's); fails if no server comes up
+#   jalv_start BUILD WORK PATTERN   # a session holding PATTERN (JALV_OPTIONS: more of jalv's;
+#                                   # JALV_PROGRAM: jalv.gtk3 for jalv's own window); fails if no server comes up
 #   jalv_record FRAMES CHANGE BPM   # WORK/recorded.f32; prints the wall time of frame 0
 #
 # The dummy driver runs in real time: FRAMES / 44100 seconds.
