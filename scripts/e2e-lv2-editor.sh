@@ -52,7 +52,7 @@ waitcount() { # what, how many, message
 bar=88200
 
 # editorwindow: waits for the painted window; sets editor to its process. Embedded, the
-# window is inside the host's, and the host was asked for the editor's size.
+# window is inside the host's, and the host was asked for the editor's size, from the first.
 editorwindow() {
     local wid
     wid=$(x_window "$X_MAINTITLE") || true
@@ -64,6 +64,9 @@ editorwindow() {
     x_inside "$wid" "$(xdotool search --onlyvisible --name '^plectora-lv2-uihost$')" || fail "the editor's window is not inside the host's"
     X_WAIT=5 x_waituntil grep -qx "resized $WIDTH $HEIGHT" "$work/log" ||
         fail "the host was not asked for the editor's size, $WIDTH x $HEIGHT"
+    # Before the editor's window is there: a host may lay its window out by the first size.
+    [ "$(grep -m1 '^resized ' "$work/log")" = "resized $WIDTH $HEIGHT" ] ||
+        fail "the host was first asked for $(grep -m1 '^resized ' "$work/log"), not the editor's size"
 }
 editorgone() { ! kill -0 "$editor" 2>/dev/null; }
 firston() { grep -m1 '^noteon ' "$work/log" | cut -d' ' -f2; }

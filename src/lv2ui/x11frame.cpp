@@ -10,9 +10,11 @@ namespace plectora::editorlink {
 
 namespace {
 
-// The editor's client area, the size the frame has until the editor's window tells its own.
+// The editor's window as it opens at a scale of 1: its 742 x 361 client area under the menu
+// bar, 18 pixels of a font sized in pixels. The frame has this size before the editor's window
+// tells its own, since some hosts lay their window out once, by the first size they hear of.
 constexpr int startwidth = 742;
-constexpr int startheight = 361;
+constexpr int startheight = 361 + 18;
 // The largest size an X window can have.
 constexpr int largest = std::numeric_limits<std::int16_t>::max();
 // Events taken in one idle call, so that a flood cannot hold the host.
