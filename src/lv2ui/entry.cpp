@@ -63,6 +63,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char*, const 
             if (uri == embeddeduri) embed(*made, widget, features);
         } catch (...) {
             delete made->ui;
+            delete made->frame;
             delete made;
             throw;
         }
