@@ -82,6 +82,19 @@ switchstep() { # a click on the step's block, and the edit it sends
 
 # An edit, heard from the next bar line; Cancel puts the pattern back.
 editorwindow
+if [ "$mode" = embedded ]; then
+    # The host asks the UI for a size: the frame takes it, the editor keeps its own.
+    size() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+    wid=$(x_window "$X_MAINTITLE")
+    frame=$(xwininfo -id "$wid" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    editorsize=$(size "$wid")
+    command "resize 800 420"
+    waitcount asked 1 "the host's ask for a size was not answered"
+    grep -qx "asked 0" "$work/log" || fail "the UI refused the size the host asked"
+    framesized() { [ "$(size "$frame")" = 800x420 ]; }
+    x_waituntil framesized || fail "the frame did not take the size the host asked"
+    [ "$(size "$wid")" = "$editorsize" ] || fail "the editor did not keep its size"
+fi
 switchstep 3
 sleep 4.5
 x_menuitem 1 3

@@ -4,12 +4,13 @@
 // ui:parent, with ui:resize and ui:idleInterface; shown again, it is instantiated anew), rolls the
 // transport at 120 bpm in real time from bar 1 with the pattern file set, and passes atoms between
 // the plugin and the UI. Commands come one a line from a FIFO: "show", "hide", "stop" (the
-// transport), "quit". It writes what it did to the log (one line each: "edit FRAME FILE" for every
-// pattern the UI sent, with its bytes in FILE, "news FRAME FILE" likewise for every pattern the
-// plugin announced to the UI, "noteon FRAME" and "noteoff FRAME" for its MIDI, "closed FRAME",
-// "shown FRAME", "stopped FRAME", "resized WIDTH HEIGHT" for the embedded UI's ui:resize) and the
-// plugin's output as 32-bit floats, and reports the worst time of a UI idle call. Usage:
-// plectora-lv2-uihost external|show|embedded PATTERN COMMANDS LOG RECORDING
+// transport), "resize WIDTH HEIGHT" (the embedded UI asked for a size), "quit". It writes what it
+// did to the log (one line each: "edit FRAME FILE" for every pattern the UI sent, with its bytes in
+// FILE, "news FRAME FILE" likewise for every pattern the plugin announced to the UI, "noteon FRAME"
+// and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME", "resized WIDTH
+// HEIGHT" for the embedded UI's ui:resize) and the plugin's output as 32-bit floats, and reports
+// the worst time of a UI idle call. Usage: plectora-lv2-uihost external|show|embedded PATTERN
+// COMMANDS LOG RECORDING
 #include "lv2/lv2host.h"
 #include "lv2ui/externalui.h"
 
@@ -228,6 +229,13 @@ int main(int argc, char** argv) {
             if (command == "hide" && !embedded)
                 external ? kxwidget->hide(kxwidget) : (void)show->hide(handle);
             if (command == "quit") running = false;
+            if (int width = 0, height = 0;
+                handle && std::sscanf(command.c_str(), "resize %d %d", &width, &height) == 2) {
+                const auto* resizing =
+                    static_cast<const LV2UI_Resize*>(ui->extension_data(LV2_UI__resize));
+                if (resizing)
+                    log << "asked " << resizing->ui_resize(handle, width, height) << std::endl;
+            }
             if (command == "stop") {
                 host.plugin.position({0.0f, {}, {}, {}, {}});
                 log << "stopped " << host.frame << std::endl;
