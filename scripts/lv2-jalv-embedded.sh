@@ -77,7 +77,7 @@ wait "$roll" || fail "the transport client failed"
 
 # The keyboard: jalv holds the focus and passes the key on to the UI's window.
 xdotool mousemove 0 0
-xdotool key ctrl+z
+xdotool windowactivate --sync "$host" key ctrl+z
 x_waituntil blockis 3 0,0,0 || fail "Ctrl+Z, typed in jalv's window, did not reach the editor"
 
 # The editor killed: jalv runs on, its window holds an empty frame.
