@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The instrument's editor opened by a host: the tests' own host (plectora-lv2-uihost) loads
-# the UI library as Ardour does ("external") or as jalv does ("show"), under Xvfb with Openbox,
+# the UI library as Ardour does ("external"), as the console jalv does ("show") or as jalv.gtk3
+# does ("embedded": inside the host's window, which takes the editor's size), under Xvfb with Openbox,
 # and rolls docs/demo.pat at 120 bpm. With real clicks: a step switched in the window plays
 # from the next bar line, bit for bit the loop of the edited pattern; Cancel puts back the
 # earlier bars; shown again, an edit and Render and go keep the new ones and store the file;
 # the file changed on disk while the window is open is shown and played; a killed editor
 # leaves the host running; stopped, "Play bar" auditions the bar through the
 # host; the editor ends when the host does.
-# Usage: scripts/e2e-lv2-editor.sh BUILD_FOLDER external|show
+# Usage: scripts/e2e-lv2-editor.sh BUILD_FOLDER external|show|embedded
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "$1")
@@ -46,7 +47,8 @@ waitcount() { # what, how many, message
 }
 bar=88200
 
-# editorwindow: waits for the painted window; sets editor to its process.
+# editorwindow: waits for the painted window; sets editor to its process. Embedded, the
+# window is inside the host's, and the host was asked for the editor's size, from the first.
 editorwindow() {
     local wid
     wid=$(x_window "$X_MAINTITLE") || true
@@ -54,6 +56,13 @@ editorwindow() {
     x_framedwindow "$wid"
     editor=$(xdotool getwindowpid "$wid")
     [ -n "$editor" ] || fail "the editor's process is unknown"
+    [ "$mode" = embedded ] || return 0
+    x_inside "$wid" "$(xdotool search --onlyvisible --name '^plectora-lv2-uihost$')" || fail "the editor's window is not inside the host's"
+    X_WAIT=5 x_waituntil grep -qx "resized $WIDTH $HEIGHT" "$work/log" ||
+        fail "the host was not asked for the editor's size, $WIDTH x $HEIGHT"
+    # Before the editor's window is there: a host may lay its window out by the first size.
+    [ "$(grep -m1 '^resized ' "$work/log")" = "resized $WIDTH $HEIGHT" ] ||
+        fail "the host was first asked for $(grep -m1 '^resized ' "$work/log"), not the editor's size"
 }
 editorgone() { ! kill -0 "$editor" 2>/dev/null; }
 firston() { grep -m1 '^noteon ' "$work/log" | cut -d' ' -f2; }
@@ -74,6 +83,19 @@ caption="$X_MAINNAME - KArplus STrong plucked string synth plugin for Tu"
 [ "$mode" = external ] && caption="Plectora test - $caption"
 title=$(xdotool getwindowname "$(x_window "$X_MAINTITLE")")
 [ "$title" = "$caption" ] || fail "the window's title is \"$title\", not \"$caption\""
+if [ "$mode" = embedded ]; then
+    # The host asks the UI for a size: the frame takes it, the editor keeps its own.
+    size() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+    wid=$(x_window "$X_MAINTITLE")
+    frame=$(xwininfo -id "$wid" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    editorsize=$(size "$wid")
+    command "resize 800 420"
+    waitcount asked 1 "the host's ask for a size was not answered"
+    grep -qx "asked 0" "$work/log" || fail "the UI refused the size the host asked"
+    framesized() { [ "$(size "$frame")" = 800x420 ]; }
+    x_waituntil framesized || fail "the frame did not take the size the host asked"
+    [ "$(size "$wid")" = "$editorsize" ] || fail "the editor did not keep its size"
+fi
 switchstep 3
 sleep 4.5
 x_menuitem 1 3

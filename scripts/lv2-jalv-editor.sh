@@ -6,24 +6,9 @@
 # Usage: scripts/lv2-jalv-editor.sh BUILD_FOLDER [SHOT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "$1")
 shot=${2:+$(realpath -m "$2")}
-source scripts/lib/xvfb.sh
-source scripts/lib/jalvhost.sh
-source scripts/lib/openbox.sh
-source scripts/lib/framedwindow.sh
-work=$(mktemp -d)
-cleanup() {
-    jalv_stop
-    if [ -n "${OPENBOX_PID:-}" ]; then kill "$OPENBOX_PID" 2>/dev/null || true; fi
-    xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "lv2-jalv-editor: $*" >&2; jalv_logs >&2; exit 1; }
-
-xvfb_start
-openbox_start "$work"
+source scripts/lib/jalvdesktop.sh
+jalv_desktop lv2-jalv-editor "$1"
 
 cp docs/demo.pat "$work/riff.pat"
 JALV_OPTIONS=-s jalv_start "$build" "$work" "$work/riff.pat"

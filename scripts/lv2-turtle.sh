@@ -41,4 +41,10 @@ done < <("$lister")
 ((listed > 0)) || fail "$lister listed no ports"
 ports=$(grep -c "^	Port [0-9]*:" <<<"$info")
 [ "$ports" -eq "$listed" ] || fail "$ports ports, not $listed"
-echo "lv2-turtle: $bundle is an instrument with ports ${symbols[*]}"
+# The three UIs of the one editor, each of the kind a host looks for.
+uis=$(awk '/^\t\turn:plectora:lv2#/ { ui = $1 } /^\t\t\tClass:/ && ui { print ui, $2; ui = "" }' <<<"$info" | sort)
+expected="urn:plectora:lv2#editor http://kxstudio.sf.net/ns/lv2ext/external-ui#Widget
+urn:plectora:lv2#editor-embedded http://lv2plug.in/ns/extensions/ui#X11UI
+urn:plectora:lv2#editor-window http://lv2plug.in/ns/extensions/ui#UI"
+[ "$uis" = "$expected" ] || fail "the UIs are not the three of the editor: $uis"
+echo "lv2-turtle: $bundle is an instrument with ports ${symbols[*]}, and three UIs"

@@ -7,6 +7,7 @@
 #                          # CLIENT_X and CLIENT_Y as x_mainwindow does
 #   x_waitfocus WID        # waits until the window manager has given the window the focus
 #   x_framegeometry WID    # sets FX, FY, FW and FH: the place and size of the window's frame
+#   x_inside WID OTHER     # the window lies inside the window OTHER (of another program)
 
 x_framedwindow() {
     x_geometry "$1"
@@ -33,4 +34,16 @@ x_framegeometry() {
         parent=$frame
     done
     eval "$(xwininfo -id "$parent" | awk '/Absolute upper-left X/ {print "FX=" $4} /Absolute upper-left Y/ {print "FY=" $4} /Width/ {print "FW=" $2} /Height/ {print "FH=" $2}')"
+}
+
+# A window embedded in another program's: OTHER is above it, below the root.
+x_inside() {
+    local window=$1 tree
+    while tree=$(xwininfo -id "$window" -children) &&
+        ! grep -q 'Parent window id: .*(the root window)' <<<"$tree"; do
+        window=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+        [ -n "$window" ] || return 1
+        [ $((window)) -ne $(($2)) ] || return 0
+    done
+    return 1
 }

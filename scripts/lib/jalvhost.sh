@@ -4,7 +4,8 @@
 #
 #   source scripts/lib/jalvhost.sh
 #   trap 'jalv_stop; ...' EXIT       # the caller's trap ends the server and jalv
-#   jalv_start BUILD WORK PATTERN   # a session holding PATTERN (JALV_OPTIONS: more of jalv's); fails if no server comes up
+#   jalv_start BUILD WORK PATTERN   # a session holding PATTERN (JALV_OPTIONS: more of jalv's;
+#                                   # JALV_PROGRAM: jalv.gtk3 for jalv's own window); fails if no server comes up
 #   jalv_record FRAMES CHANGE BPM   # WORK/recorded.f32; prints the wall time of frame 0
 #
 # The dummy driver runs in real time: FRAMES / 44100 seconds.
@@ -78,7 +79,7 @@ TTL
     exec 3<>"$JALV_WORK/jalv.in" # held open: jalv's console ends when its input closes
     JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="$JALV_SERVER" \
         LV2_PATH="/usr/lib/lv2:$JALV_BUILD/lv2" \
-        timeout 120 jalv ${JALV_OPTIONS:+"$JALV_OPTIONS"} -n "$JALV_CLIENT" -x -l "$JALV_WORK/session" urn:plectora:lv2 \
+        timeout 120 "${JALV_PROGRAM:-jalv}" ${JALV_OPTIONS:+"$JALV_OPTIONS"} -n "$JALV_CLIENT" -x -l "$JALV_WORK/session" urn:plectora:lv2 \
         <"$JALV_WORK/jalv.in" >"$JALV_WORK/jalv.log" 2>&1 3>&- &
     JALV_PID=$!
 }

@@ -14,9 +14,11 @@ namespace plectora::protocol {
 
 #define PLECTORA_LV2_URI "urn:plectora:lv2"
 inline constexpr const char* pluginuri = PLECTORA_LV2_URI;
-// The UI library's two UIs: an external UI, and one shown through ui:showInterface.
+// The UI library's three UIs: an external UI, one shown through ui:showInterface, and an X11
+// UI inside the host's window.
 inline constexpr const char* editoruri = PLECTORA_LV2_URI "#editor";
 inline constexpr const char* editorwindowuri = PLECTORA_LV2_URI "#editor-window";
+inline constexpr const char* editorembeddeduri = PLECTORA_LV2_URI "#editor-embedded";
 // The pattern file, an atom:Path: set by the host, told by the plugin, kept by the state.
 inline constexpr const char* patternuri = PLECTORA_LV2_URI "#pattern";
 // The pattern's bytes, an atom:Chunk of patternsize (from the plugin, 0 bytes: none yet).

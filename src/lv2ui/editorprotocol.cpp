@@ -26,6 +26,8 @@ bool sizefits(Kind kind, std::size_t size) {
         return size == 1;
     case Kind::preview:
         return size == protocol::previewsize;
+    case Kind::embed:
+        return size == embedsize;
     }
     return false;
 }

@@ -19,11 +19,14 @@ enum class Kind : std::uint8_t {
     // (before "opened": the one to open with; after: one a session or the file brought).
     // From the editor: the pattern to play from the next bar line.
     pattern = 'p',
-    path = 'f',     // to the editor: the plugin's pattern file, where it has one
-    name = 't',     // to the editor: the instance's name in the host, for the window's title
-    opened = 'o',   // to the editor: all the editor needs to open has been sent
-    step = 's',     // to the editor: one byte, the step the host plays (protocol::validstep)
-    raise = 'r',    // to the editor: the host shows the editor again
+    path = 'f',   // to the editor: the plugin's pattern file, where it has one
+    name = 't',   // to the editor: the instance's name in the host, for the window's title
+    opened = 'o', // to the editor: all the editor needs to open has been sent
+    step = 's',   // to the editor: one byte, the step the host plays (protocol::validstep)
+    raise = 'r',  // to the editor: the host shows the editor again
+    // To the editor, before "opened": four bytes, the X window (in the host's byte order)
+    // that the editor's window goes inside, for a host that embeds it.
+    embed = 'x',
     audition = 'a', // from the editor: one byte, 1 to audition the bar, 0 to stop
     preview = 'n',  // from the editor: a note preview (protocol::Preview)
 };
@@ -34,6 +37,8 @@ struct Message {
 };
 
 inline constexpr std::size_t maxmessage = 4096;
+// An embed's body: the X window's id.
+inline constexpr std::size_t embedsize = 4;
 
 // Nothing when the packet is no message of the protocol or its body has the wrong size.
 std::optional<Message> decode(const std::uint8_t* data, std::size_t size);

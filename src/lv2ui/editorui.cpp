@@ -131,6 +131,7 @@ void EditorUi::startifready() {
         return;
     }
     running_ = true;
+    embeddue_ = embed_.has_value();
     pathdue_ = !path_.empty();
     bytesdue_ = bytes_ && !bytes_->empty();
     namedue_ = !name_.empty();
@@ -142,6 +143,10 @@ void EditorUi::startifready() {
 // In order; what cannot go now goes at the next idle call.
 void EditorUi::sendnews() {
     const int fd = editor_.fd();
+    if (embeddue_) {
+        if (!send(fd, Kind::embed, &*embed_, sizeof *embed_)) return;
+        embeddue_ = false;
+    }
     if (pathdue_) {
         if (!send(fd, Kind::path, path_.data(), path_.size())) return;
         pathdue_ = false;

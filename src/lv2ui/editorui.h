@@ -32,6 +32,8 @@ public:
     void hide();
     // The host's regular call: 0 while the editor is open or being opened, 1 once closed.
     int idle();
+    // Every editor started from now on puts its window inside this X window.
+    void embedinto(std::uint32_t window) { embed_ = window; }
 
 private:
     void startifready();
@@ -60,6 +62,8 @@ private:
     int step_ = 0;
     bool bytesdue_ = false, pathdue_ = false, stepdue_ = false, opendue_ = false;
     bool raisedue_ = false, namedue_ = false;
+    std::optional<std::uint32_t> embed_;
+    bool embeddue_ = false;
 
     bool wanted_ = false;      // shown and not yet closed
     bool running_ = false;     // started, and not yet seen to end

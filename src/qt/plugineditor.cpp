@@ -6,6 +6,7 @@
 #include "lv2ui/editorprotocol.h"
 #include "qt/aboutform.h"
 #include "qt/displaycheck.h"
+#include "qt/embedding.h"
 #include "qt/hostplayback.h"
 #include "qt/looks.h"
 #include "qt/mainwindow.h"
@@ -73,6 +74,12 @@ std::optional<EditorOpening> readopening(int fd) {
             if (message->kind == Kind::pattern) opening.bytes = asbytes(*message);
             if (message->kind == Kind::name)
                 opening.name.assign(message->body.begin(), message->body.end());
+            if (message->kind == Kind::embed) {
+                std::uint32_t window = 0;
+                std::copy(message->body.begin(), message->body.end(),
+                          reinterpret_cast<std::uint8_t*>(&window));
+                opening.embed = window;
+            }
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -114,6 +121,7 @@ struct PluginEditor::Parts {
         shell.setowner(&window, [this] { window.drawview(); });
         window.setdialogs(&about, &transposeform);
         explainhostcontrols(window);
+        if (frame) embedwindow(window, *frame);
         // Two instances' windows told apart, the program's caption kept after the name.
         if (!opening.name.empty())
             window.setWindowTitle(QString::fromStdString(opening.name) + " - " +
@@ -175,8 +183,9 @@ struct PluginEditor::Parts {
                 window.activateWindow();
             }
         }
-        // The host has closed the editor or ended: the window goes without a word.
-        if (ended) QCoreApplication::quit();
+        // The host has closed the editor or ended: the window goes without a word (and
+        // without being asked to close, which a window inside a host's cannot be).
+        if (ended) shell.requestquit();
     }
 
     int fd;
@@ -189,6 +198,8 @@ struct PluginEditor::Parts {
     PatternBytes sent{}; // what the plugin plays, as far as the window knows
     bool opened = false;
     bool finished = false; // Render and go or Cancel has sent the last pattern
+    // The host's frame, kept while the window inside it lives.
+    std::unique_ptr<QWindow> frame = opening.embed ? foreignframe(*opening.embed) : nullptr;
     TMain window;
     Tform2 about;
     Ttransposeform transposeform;

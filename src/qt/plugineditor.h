@@ -2,6 +2,7 @@
 // `plectora --plugin-editor FD`: the main window as the editor of the LV2 instrument, started
 // by its UI library with a socket on descriptor FD.
 #include "pattern/patternfile.h"
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct EditorOpening {
     std::string path;
     std::string name; // the host's name for the instance, or empty
     std::optional<PatternBytes> bytes;
+    std::optional<std::uint32_t> embed; // the host's frame to go inside
 };
 
 // The window linked to the plugin over the socket fd (which it does not close): it opens with

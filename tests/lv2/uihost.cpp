@@ -1,16 +1,18 @@
 // A host of the tests' own for the plugin with its editor: it loads the UI library as Ardour
-// does (an external UI: the widget's show and run) or as jalv does (ui:showInterface and
-// ui:idleInterface), rolls the transport at 120 bpm in real time from bar 1 with the pattern
-// file set, and passes atoms between the plugin and the UI. Commands come one a line from a
-// FIFO: "show", "hide", "stop" (the transport), "flicker N" (N turns of show, idle, 5 ms, hide,
-// idle), "children", "quit". It writes what it did to the log (one
-// line each: "edit FRAME FILE" for every pattern the UI sent, with its bytes in FILE, "news
-// FRAME FILE" likewise for every pattern the plugin announced to the UI, "noteon
-// FRAME" and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME",
-// "children ALL ZOMBIES" for its child processes, and once more after the UI's clean-up)
-// and the plugin's output as 32-bit floats, and reports the worst time of a UI idle call
-// and of a show.
-// Usage: plectora-lv2-uihost external|show PATTERN COMMANDS LOG RECORDING
+// does (an external UI: the widget's show and run), as the console jalv does (ui:showInterface
+// and ui:idleInterface) or as jalv.gtk3 does (an X11 UI inside a window of the host's, given as
+// ui:parent, with ui:resize and ui:idleInterface; shown again, it is instantiated anew), rolls the
+// transport at 120 bpm in real time from bar 1 with the pattern file set, and passes atoms
+// between the plugin and the UI. Commands come one a line from a FIFO: "show", "hide", "stop"
+// (the transport), "resize WIDTH HEIGHT" (the embedded UI asked for a size), "flicker N" (N
+// turns of show, idle, 5 ms, hide, idle), "children", "quit". It writes what it did to the log
+// (one line each: "edit FRAME FILE" for every pattern the UI sent, with its bytes in FILE,
+// "news FRAME FILE" likewise for every pattern the plugin announced to the UI, "noteon FRAME"
+// and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME", "asked
+// RESULT" for the embedded UI's answer to a size, "children ALL ZOMBIES" for its child
+// processes, and once more after the UI's clean-up) and the plugin's output as 32-bit floats,
+// and reports the worst time of a UI idle call and of a show.
+// Usage: plectora-lv2-uihost external|show|embedded PATTERN COMMANDS LOG RECORDING
 #include "lv2/lv2host.h"
 #include "lv2ui/externalui.h"
 #include "support/childprocesses.h"
@@ -27,10 +29,12 @@
 #include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
 #include <lv2/ui/ui.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -49,6 +53,40 @@ struct Host {
     std::int64_t frame = 0;
     bool closed = false;
 };
+
+// The host's own window for an embedded UI, which asks it for the editor's size.
+struct HostWindow {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_window_t window = 0;
+    std::ofstream* log = nullptr;
+
+    explicit HostWindow(std::ofstream& to) : log(&to) {
+        if (xcb_connection_has_error(connection)) return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const std::string title = "plectora-lv2-uihost";
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
+                            XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(title.size()),
+                            title.data());
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+    }
+    ~HostWindow() { xcb_disconnect(connection); }
+};
+
+int hostresize(LV2UI_Feature_Handle handle, int width, int height) {
+    auto& host = *static_cast<HostWindow*>(handle);
+    if (width < 1 || height < 1) return 1;
+    const std::uint32_t size[] = {static_cast<std::uint32_t>(width),
+                                  static_cast<std::uint32_t>(height)};
+    xcb_configure_window(host.connection, host.window,
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(host.connection);
+    *host.log << "resized " << width << " " << height << std::endl;
+    return 0;
+}
 
 void uiwrite(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size,
              std::uint32_t protocol, const void* buffer) {
@@ -90,10 +128,13 @@ std::string children() {
 
 int main(int argc, char** argv) {
     if (argc != 6) {
-        std::fprintf(stderr, "usage: %s external|show PATTERN COMMANDS LOG RECORDING\n", argv[0]);
+        std::fprintf(stderr, "usage: %s external|show|embedded PATTERN COMMANDS LOG RECORDING\n",
+                     argv[0]);
         return 2;
     }
-    const bool external = std::string(argv[1]) == "external";
+    const std::string mode = argv[1];
+    const bool external = mode == "external";
+    const bool embedded = mode == "embedded";
     const std::string folder = std::string(argv[5]) + ".edits";
     std::ofstream log(argv[4]);
     const int commands = open(argv[3], O_RDONLY | O_NONBLOCK);
@@ -106,7 +147,9 @@ int main(int argc, char** argv) {
     const auto descriptors =
         reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
     const LV2UI_Descriptor* ui = nullptr;
-    const std::string wanted = external ? protocol::editoruri : protocol::editorwindowuri;
+    const std::string wanted = external   ? protocol::editoruri
+                               : embedded ? protocol::editorembeddeduri
+                                          : protocol::editorwindowuri;
     for (std::uint32_t i = 0; const LV2UI_Descriptor* d = descriptors(i); ++i)
         if (wanted == d->URI) ui = d;
     if (!ui) return 2;
@@ -114,41 +157,63 @@ int main(int argc, char** argv) {
     const LV2_Feature map{LV2_URID__map, &urids.mapfeature};
     const LV2_Feature kx{plectora::editorlink::externaluihost,
                          const_cast<ExternalUiHost*>(&kxhost)};
-    const LV2_Feature* features[] = {&map, external ? &kx : nullptr, nullptr};
+    std::optional<HostWindow> window;
+    if (embedded) window.emplace(log);
+    LV2UI_Resize resizing{window ? &*window : nullptr, hostresize};
+    const LV2_Feature parent{LV2_UI__parent,
+                             reinterpret_cast<void*>(std::uintptr_t{window ? window->window : 0})};
+    const LV2_Feature resize{LV2_UI__resize, &resizing};
+    const LV2_Feature* features[] = {&map,
+                                     external   ? &kx
+                                     : embedded ? &parent
+                                                : nullptr,
+                                     embedded ? &resize : nullptr, nullptr};
     LV2UI_Widget widget = nullptr;
-    LV2UI_Handle handle = ui->instantiate(ui, protocol::pluginuri, PLECTORA_LV2_BUNDLE "/", uiwrite,
-                                          &host, &widget, features);
-    if (!handle) {
+    const auto instantiate = [&] {
+        return ui->instantiate(ui, protocol::pluginuri, PLECTORA_LV2_BUNDLE "/", uiwrite, &host,
+                               &widget, features);
+    };
+    // The embedded UI starts its editor at once: it is instantiated when it is shown.
+    LV2UI_Handle handle = embedded ? nullptr : instantiate();
+    if (!embedded && !handle) {
         std::fprintf(stderr, "uihost: the UI did not instantiate\n");
         return 1;
     }
     auto* kxwidget = static_cast<ExternalUiWidget*>(widget);
     const auto* show =
-        external
+        external || embedded
             ? nullptr
             : static_cast<const LV2UI_Show_Interface*>(ui->extension_data(LV2_UI__showInterface));
     const auto* idle =
         external
             ? nullptr
             : static_cast<const LV2UI_Idle_Interface*>(ui->extension_data(LV2_UI__idleInterface));
-    if (external ? !kxwidget : !show || !idle) return 2;
+    if (external ? !kxwidget : (!embedded && !show) || !idle) return 2;
     Clock::duration worstidle{};
     Clock::duration worstshow{};
     std::int64_t idlecalls = 0;
     const auto timedshow = [&] {
         const Clock::time_point before = Clock::now();
-        if (external)
+        if (external) {
             kxwidget->show(kxwidget);
-        else
+        } else if (embedded) {
+            if (handle) ui->cleanup(handle);
+            handle = instantiate();
+            if (!handle) std::fprintf(stderr, "uihost: the UI did not instantiate\n");
+        } else {
             show->show(handle);
+        }
         worstshow = std::max(worstshow, Clock::now() - before);
     };
-    const auto hideui = [&] { external ? kxwidget->hide(kxwidget) : (void)show->hide(handle); };
+    // The embedded UI has no hiding: the host's window goes with it.
+    const auto hideui = [&] {
+        if (!embedded) external ? kxwidget->hide(kxwidget) : (void)show->hide(handle);
+    };
     // True when the UI says it has closed.
     const auto timedidle = [&] {
         const Clock::time_point before = Clock::now();
         const bool ended =
-            external ? (kxwidget->run(kxwidget), host.closed) : idle->idle(handle) != 0;
+            external ? (kxwidget->run(kxwidget), host.closed) : handle && idle->idle(handle) != 0;
         worstidle = std::max(worstidle, Clock::now() - before);
         ++idlecalls;
         return ended;
@@ -185,7 +250,7 @@ int main(int argc, char** argv) {
             log << "news " << host.frame << " " << file << std::endl;
         }
         const auto size = static_cast<std::uint32_t>(sizeof atom + atom.size);
-        ui->port_event(handle, 1, size, urids.map(LV2_ATOM__eventTransfer), &atom);
+        if (handle) ui->port_event(handle, 1, size, urids.map(LV2_ATOM__eventTransfer), &atom);
     };
     showui();
 
@@ -204,6 +269,13 @@ int main(int argc, char** argv) {
             if (command.starts_with("flicker ")) flicker(std::atoi(command.c_str() + 8));
             if (command == "children") log << "children " << children() << std::endl;
             if (command == "quit") running = false;
+            if (int width = 0, height = 0;
+                handle && std::sscanf(command.c_str(), "resize %d %d", &width, &height) == 2) {
+                const auto* resizing =
+                    static_cast<const LV2UI_Resize*>(ui->extension_data(LV2_UI__resize));
+                if (resizing)
+                    log << "asked " << resizing->ui_resize(handle, width, height) << std::endl;
+            }
             if (command == "stop") {
                 host.plugin.position({0.0f, {}, {}, {}, {}});
                 log << "stopped " << host.frame << std::endl;
@@ -235,7 +307,7 @@ int main(int argc, char** argv) {
                                       std::chrono::microseconds(host.frame * 1000000 / 44100));
     }
     const Clock::time_point before = Clock::now();
-    ui->cleanup(handle);
+    if (handle) ui->cleanup(handle);
     const Clock::duration cleanup = Clock::now() - before;
     log << "children " << children() << std::endl;
     const std::vector<float>& out = host.plugin.output();

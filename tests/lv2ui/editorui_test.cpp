@@ -281,6 +281,19 @@ TEST_P(LyingAtoms, AreNeitherReadPastNorPassedOn) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LyingAtoms, testing::ValuesIn(lyingcases), testsupport::CaseName());
 
+// An editor that goes inside a host's window learns of its frame before anything else, each
+// time it starts.
+TEST_F(EditorUiTest, AnEmbeddedEditorLearnsItsFrameFirst) {
+    make();
+    ui->embedinto(0x01234567);
+    notify(protocol::patternbytesuri, LV2_ATOM__Chunk, pattern);
+    ui->show();
+    idleuntil([&] { return install.received().size() >= 5; });
+    EXPECT_EQ(install.received(),
+              (std::vector<std::string>{"x 67452301", "p " + hex(pattern),
+                                        "t " + hex({'t', 'e', 's', 't'}), "o ", "s 00"}));
+}
+
 // An editor that ends (closed, crashed or killed) is reported once; shown again, it starts
 // anew; two UIs get two editors.
 TEST_F(EditorUiTest, AnEndedEditorIsReportedOnceAndStartsAgain) {
@@ -374,7 +387,8 @@ TEST_F(EditorUiTest, AHungEditorNeverHoldsUpTheHost) {
 }
 
 // A bundle without the program beside it: the host's instantiate gets no UI, and no crash;
-// with it, either descriptor gives a UI, only the external one a widget.
+// with it, either of the first two descriptors gives a UI, only the external one a widget.
+// The X11 UI needs a parent that can be an X window.
 TEST(EditorUiModule, WithoutTheProgramInstantiateFails) {
     void* library = dlopen(PLECTORA_LV2_BUNDLE "/plectora_ui.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
@@ -408,7 +422,20 @@ TEST(EditorUiModule, WithoutTheProgramInstantiateFails) {
         EXPECT_EQ(widget != nullptr, i == 0) << "only the external UI hands out a widget";
         d->cleanup(handle);
     }
-    EXPECT_EQ(descriptors(2), nullptr);
+    const LV2UI_Descriptor* embedded = descriptors(2);
+    ASSERT_NE(embedded, nullptr);
+    EXPECT_STREQ(embedded->URI, "urn:plectora:lv2#editor-embedded");
+    for (const std::uintptr_t parent : {std::uintptr_t{0}, std::uintptr_t{1} << 40}) {
+        const LV2_Feature parentfeature{LV2_UI__parent, reinterpret_cast<void*>(parent)};
+        const LV2_Feature* withparent[] = {&mapfeature, &parentfeature, nullptr};
+        for (const LV2_Feature* const* given : {features, withparent}) {
+            LV2UI_Widget widget = nullptr;
+            EXPECT_EQ(embedded->instantiate(embedded, "urn:plectora:lv2", with.c_str(), write,
+                                            nullptr, &widget, given),
+                      nullptr);
+        }
+    }
+    EXPECT_EQ(descriptors(3), nullptr);
 }
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
 
 // The host's playhead lights the step it plays, the last one too, and 0 lights none.
 TEST_F(HostedEditor, LightsTheStepTheHostPlays) {
-    open({"", "", demobytes()});
+    open({"", "", demobytes(), std::nullopt});
     const auto lit = [&](int k) {
         const std::string name = (k == 1 ? "Step" : "step") + std::to_string(k) + "text";
         return find<CaptionLabel>(name.c_str())->colour() != QColor(looks::black);
@@ -92,7 +92,7 @@ TEST_F(HostedEditor, CancelPutsBackTheHostsNewestPattern) {
     const PatternBytes opened = demobytes();
     PatternBytes brought = opened;
     brought[3] = 0; // step 1 silent, as a file changed on disk may bring
-    open({"", "", opened});
+    open({"", "", opened, std::nullopt});
     tell(Kind::pattern, brought.data(), brought.size());
     QTest::qWait(100);
     EXPECT_TRUE(patterns().empty()) << "the host's own pattern is not sent back";
@@ -105,10 +105,10 @@ TEST_F(HostedEditor, CancelPutsBackTheHostsNewestPattern) {
 // without one it is the caption alone.
 TEST_F(HostedEditor, TheTitleNamesTheInstance) {
     const QString caption = "Plectora V1.15 - KArplus STrong plucked string synth plugin for Tu";
-    open({"", "Audio 2: Plectora", demobytes()});
+    open({"", "Audio 2: Plectora", demobytes(), std::nullopt});
     EXPECT_EQ(editor->window().windowTitle(), "Audio 2: Plectora - " + caption);
     editor.reset();
-    open({"", "", demobytes()});
+    open({"", "", demobytes(), std::nullopt});
     EXPECT_EQ(editor->window().windowTitle(), caption);
 }
 
