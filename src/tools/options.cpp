@@ -1,6 +1,7 @@
 #include "tools/options.h"
 
 #include "pattern/fieldrules.h"
+#include "pattern/numberread.h"
 #include <charconv>
 
 namespace plectora {
@@ -52,6 +53,12 @@ std::uint64_t parseseed(const std::string& text) {
     return seed;
 }
 
+// Read strictly, then clamped as the field clamps it.
+std::string parsenumber(const std::string& option, const std::string& text) {
+    if (!readnumberstrict(text)) throw UsageError(option + " " + text + ": not a whole number");
+    return text;
+}
+
 } // namespace
 
 RenderOptions parseoptions(const std::vector<std::string>& args) {
@@ -86,9 +93,9 @@ RenderOptions parseoptions(const std::vector<std::string>& args) {
         } else if (arg == "--excitation") {
             options.excitation = value();
         } else if (arg == "--tempo") {
-            options.tempo = value();
+            options.tempo = parsenumber(arg, value());
         } else if (arg == "--shuffle") {
-            options.shuffle = value();
+            options.shuffle = parsenumber(arg, value());
         } else if (arg == "--loop" || arg == "--decay") {
             options.loopmode = arg == "--loop";
         } else if (arg == "--steel" || arg == "--nylon") {

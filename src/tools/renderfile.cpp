@@ -1,6 +1,7 @@
 #include "tools/renderfile.h"
 
 #include "encoding/soundencoding.h"
+#include "fileio/samefile.h"
 #include "pattern/fieldrules.h"
 #include "synth/excitation.h"
 #include "synth/loadedbar.h"
@@ -80,6 +81,9 @@ std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& 
 
 void renderfile(const RenderOptions& options, const std::function<void(const std::string&)>& warn) {
     LoadedBar bar = readbar(options.patternfile, warn);
+    // The pattern would be lost to its own sound, as the program never lets it be.
+    if (options.outputfile != "-" && samefile(options.outputfile, options.patternfile))
+        throw std::runtime_error(options.outputfile + ": is the pattern file, not written over");
     applyoverrides(bar.settings, options);
     const OutputFormat format = outputformat(options.outputfile, options.format);
     const std::vector<std::uint8_t> bytes = encode(options, bar, format);

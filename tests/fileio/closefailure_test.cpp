@@ -3,7 +3,9 @@
 #include "fileio/atomicfile.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -44,11 +46,18 @@ TEST(FailedClose, AtCommitIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(folder.names(), std::vector<std::string>{"pattern.pat"});
 }
 
-TEST(FailedClose, OfADeviceAtCommitIsReported) {
-    AtomicFile file("/dev/null");
+TEST(FailedClose, OfAPipeAtCommitIsReported) {
+    ScratchFolder folder;
+    const std::string pipe = folder.path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A reader must be there before a writer may open the pipe.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    AtomicFile file(pipe);
     file.write("new", 3);
     closefailure = EIO;
     EXPECT_EQ(failureof([&] { file.commit(); }), "I/O error 5");
+    __real_close(reader);
 }
 
 } // namespace

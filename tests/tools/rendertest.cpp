@@ -92,7 +92,7 @@ TEST_P(Overrides, ActAsTheFileSetting) {
 INSTANTIATE_TEST_SUITE_P(Tool, Overrides, ::testing::Values(
     OverrideCase{"Tempo",              {.tempo = 60},      {"--tempo", "120"},     {}},
     OverrideCase{"TempoAboveRange",    {},                 {"--tempo", "500"},     {.tempo = 303}},
-    OverrideCase{"TempoWithoutDigits", {},                 {"--tempo", "abc"},     {.tempo = 30}},
+    OverrideCase{"TempoBelowRange",    {},                 {"--tempo", "-7"},      {.tempo = 30}},
     OverrideCase{"Shuffle",            {},                 {"--shuffle", "25"},    {.shuffle = 25}},
     OverrideCase{"NegativeShuffle",    {.shuffle = 25},    {"--shuffle", "-5"},    {}},
     OverrideCase{"ShuffleAboveRange",  {},                 {"--shuffle", "75"},    {.shuffle = 50}},
