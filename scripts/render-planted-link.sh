@@ -55,7 +55,7 @@ for pair in "daemon file" "daemon folder" "nobody file" "nobody folder"; do
     fi
     echo "my notes" >"$work/home/notes.txt"
     rc=0
-    as nobody "$render" --seed 1 "$work/plain.pat" "$out" 2>"$work/stderr" || rc=$?
+    as nobody "$render" --seed 1 --format raw "$work/plain.pat" "$out" 2>"$work/stderr" || rc=$?
     errors=$(grep -v warning "$work/stderr" || true)
     if [ "$maker" = daemon ]; then
         [ "$rc" -eq 1 ] || fail "$maker's link: exit code $rc, not 1"

@@ -77,6 +77,17 @@ std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& 
     throw std::invalid_argument("no such output format");
 }
 
+// The format chosen, or else the one the output's name gives; raw for standard output.
+OutputFormat chosenformat(const RenderOptions& options) {
+    if (options.format) return *options.format;
+    if (options.outputfile == "-") return OutputFormat::raw;
+    if (const std::optional<OutputFormat> named = formatofname(options.outputfile)) return *named;
+    throw std::runtime_error(options.outputfile + ": " +
+                             std::filesystem::path(options.outputfile).extension().string() +
+                             " is no format written here (.raw, .pcm, .wav, .flac, .aiff, .mid, "
+                             ".midi, or none for raw); choose one with --format");
+}
+
 } // namespace
 
 void renderfile(const RenderOptions& options, const std::function<void(const std::string&)>& warn) {
@@ -85,7 +96,8 @@ void renderfile(const RenderOptions& options, const std::function<void(const std
     if (options.outputfile != "-" && samefile(options.outputfile, options.patternfile))
         throw std::runtime_error(options.outputfile + ": is the pattern file, not written over");
     applyoverrides(bar.settings, options);
-    const OutputFormat format = outputformat(options.outputfile, options.format);
+    const OutputFormat format = chosenformat(options);
+    onfile(options.outputfile, [&] { checkoutput(options.outputfile); });
     const std::vector<std::uint8_t> bytes = encode(options, bar, format);
     onfile(options.outputfile, [&] { writeoutput(options.outputfile, bytes); });
 }

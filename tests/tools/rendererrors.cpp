@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Tool, Failures, ::testing::Values(
               "--shuffle 2.5: not a whole number"},
     ErrorCase{"UnknownFormat", {"--format", "mp3", "@good.pat", "@out.raw"},
               "--format mp3: not raw, wav, flac, aiff or midi"},
+    ErrorCase{"UnknownExtension", {"@good.pat", "@out.ogg"},
+              "@out.ogg: .ogg is no format written here (.raw, .pcm, .wav, .flac, .aiff, .mid, "
+              ".midi, or none for raw); choose one with --format"},
     ErrorCase{"OneFile", {"@good.pat"}, "expected PATTERN_FILE OUTPUT_FILE (see --help)"},
     ErrorCase{"ThreeFiles", {"@good.pat", "@out.raw", "@other.raw"},
               "expected PATTERN_FILE OUTPUT_FILE (see --help)"},

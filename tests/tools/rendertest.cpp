@@ -209,4 +209,34 @@ INSTANTIATE_TEST_SUITE_P(Tool, AudioFormats,
                          ::testing::Values("out.wav", "out.flac", "out.aiff", "OUT.Wav"),
                          testsupport::CaseName());
 
+// The names that give the raw sample file, and any name once --format says raw.
+struct RawName {
+    const char* name;
+    std::string output;
+    std::vector<std::string> options;
+};
+
+class RawNames : public ToolTest, public ::testing::WithParamInterface<RawName> {};
+
+TEST_P(RawNames, GetTheRawSamples) {
+    const RawName& c = GetParam();
+    const std::string file = writepattern("p.pat", riff());
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--seed", "7", file, path(c.output)});
+    const ProgramRun run = render(args);
+    ASSERT_EQ(run.exitcode, 0) << run.err;
+    EXPECT_EQ(readbytes(path(c.output)), rendered(file));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Tool, RawNames, ::testing::Values(
+    RawName{"Raw",             "out.raw",  {}},
+    RawName{"RawUpperCase",    "OUT.RAW",  {}},
+    RawName{"Pcm",             "out.pcm",  {}},
+    RawName{"NoExtension",     "sample",   {}},
+    RawName{"HiddenName",      ".sample",  {}},
+    RawName{"OtherWithFormat", "out.ogg",  {"--format", "raw"}}),
+    testsupport::CaseName());
+// clang-format on
+
 } // namespace plectora::testsupport
