@@ -18,10 +18,12 @@ function(plectora_gzip target source output)
     COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${source} > ${output}
     DEPENDS ${source} VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})
+  set_property(GLOBAL APPEND PROPERTY PLECTORA_INSTALLED ${target})
 endfunction()
 
 if(TARGET plectora)
   install(TARGETS plectora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_property(GLOBAL APPEND PROPERTY PLECTORA_INSTALLED plectora)
   plectora_gzip(plectora-manual ${PROJECT_SOURCE_DIR}/docs/plectora.1
     ${PROJECT_BINARY_DIR}/plectora.1.gz)
   install(FILES ${PROJECT_BINARY_DIR}/plectora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -40,15 +42,18 @@ if(TARGET plectora-icons)
       DESTINATION ${icondir}/${size}x${size}/apps)
   endforeach()
   install(FILES ${PLECTORA_ICON_SVG} DESTINATION ${icondir}/scalable/apps)
+  set_property(GLOBAL APPEND PROPERTY PLECTORA_INSTALLED plectora-icons)
 endif()
 
 # The audio module the program loads on its first play.
 if(TARGET plectora_sink)
   install(TARGETS plectora_sink LIBRARY DESTINATION ${PLECTORA_SINK_DIR})
+  set_property(GLOBAL APPEND PROPERTY PLECTORA_INSTALLED plectora_sink)
 endif()
 
 if(TARGET plectora-render)
   install(TARGETS plectora-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_property(GLOBAL APPEND PROPERTY PLECTORA_INSTALLED plectora-render)
   # The manual page is made from the program's own --help and --version, with examples, the
   # exit status and the other pages written here.
   find_program(HELP2MAN_EXECUTABLE help2man REQUIRED)
@@ -76,6 +81,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/demo.pa
 install(FILES ${PROJECT_SOURCE_DIR}/docs/main-window.png ${PROJECT_SOURCE_DIR}/docs/playing.png
   ${PROJECT_SOURCE_DIR}/docs/edit-mode.png
   DESTINATION ${PLECTORA_DOCDIR}/docs)
+
+# Everything the install rules above and the plugin's take from the build folder, and nothing
+# else (no test, no benchmark): a build of it can be installed.
+get_property(installed GLOBAL PROPERTY PLECTORA_INSTALLED)
+add_custom_target(installable)
+add_dependencies(installable ${installed})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plectora)
