@@ -105,6 +105,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's "Arial" texts are drawn in Liberation Sans, which Qt finds by name.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The window's "Arial" texts are drawn in Liberation Sans, which Qt finds by name; libsndfile
+# is loaded by name when a WAV, FLAC or AIFF file is written (src/encoding).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libsndfile1")
 include(CPack)

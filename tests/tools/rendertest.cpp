@@ -209,6 +209,28 @@ INSTANTIATE_TEST_SUITE_P(Tool, AudioFormats,
                          ::testing::Values("out.wav", "out.flac", "out.aiff", "OUT.Wav"),
                          testsupport::CaseName());
 
+// The libraries the dynamic loader reports loading (LD_DEBUG=libs) while output is rendered.
+static std::string loadedlibraries(const std::string& pattern, const std::string& output) {
+    const ProgramRun run =
+        runprogram("/usr/bin/env", {"LD_DEBUG=libs", PLECTORA_RENDER, "--seed", "7", pattern, output});
+    EXPECT_EQ(run.exitcode, 0) << run.err;
+    return run.err;
+}
+
+// A raw render, what the host asks for, maps no codec library: libsndfile and the codecs it
+// brings are loaded only for a sound file.
+TEST_F(ToolTest, OnlyASoundFileLoadsTheCodecs) {
+    const std::string pattern = writepattern("p.pat", riff());
+    const std::string raw = loadedlibraries(pattern, path("out.raw"));
+    const std::string midi = loadedlibraries(pattern, path("out.mid"));
+    const std::string wav = loadedlibraries(pattern, path("out.wav"));
+    for (const char* codec : {"libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123"}) {
+        EXPECT_EQ(raw.find(codec), std::string::npos) << codec << " in a raw render";
+        EXPECT_EQ(midi.find(codec), std::string::npos) << codec << " in a MIDI file";
+    }
+    EXPECT_NE(wav.find("libsndfile.so.1"), std::string::npos) << wav;
+}
+
 // The names that give the raw sample file, and any name once --format says raw.
 struct RawName {
     const char* name;
