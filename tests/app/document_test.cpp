@@ -265,6 +265,18 @@ TEST(Document, AFailedSaveKeepsTheWindowAndItsChanges) {
     EXPECT_TRUE(e.document.changed());
 }
 
+// A device keeps nothing: saving onto one is refused, and the changes stay unsaved.
+TEST(Document, SavingOntoADeviceIsRefused) {
+    Editing e;
+    e.startedit(e.dir.path("riff.pat"));
+    editriff(e.m);
+    e.prompts.paths = {std::string("/dev/null")};
+    e.run([&] { e.document.saveas(); });
+    EXPECT_EQ(e.shell.events, std::vector{error("File access denied.")});
+    EXPECT_TRUE(e.document.changed());
+    EXPECT_EQ(e.document.path(), e.dir.path("riff.pat"));
+}
+
 TEST(Document, TheHostsPatternIsOnlyDiscardedOrKept) {
     Editing e;
     e.starthost();
