@@ -38,6 +38,19 @@ TEST(RenderGo, WritesBothFilesThenQuits) {
     EXPECT_EQ(p.m.pattern.step(1).hammer, 0);
 }
 
+// The host names its sample file as it likes: any name gets the raw samples, whatever its
+// extension says, as plectora-render's outputs do not.
+TEST(RenderGo, AnySampleFileNameGetsTheRawSamples) {
+    for (const char* name : {"take.ogg", "take.wav", "take"}) {
+        Program p;
+        p.samplefile = p.dir.path(name);
+        p.starthost();
+        p.render();
+        EXPECT_EQ(p.shell.events, std::vector{quit()}) << name;
+        EXPECT_EQ(filebytes(p.samplefile).size(), p.samplebytes()) << name;
+    }
+}
+
 TEST(RenderGo, NylonIsStoredInStepOneOfTheFileOnly) {
     Program p;
     p.starthost();
