@@ -25,7 +25,8 @@ void writestandardoutput(const std::vector<std::uint8_t>& bytes) {
 
 void checkoutput(const std::string& path) {
     if (path == "-" && ::isatty(STDOUT_FILENO))
-        throw std::runtime_error("is a terminal, which shows no sound: send it to a file or a pipe");
+        throw std::runtime_error(
+            "is a terminal, which shows no sound: send it to a file or a pipe");
 }
 
 void writeoutput(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -226,20 +226,18 @@ TEST_P(LinkInSharedFolder, IsFollowedOnlyWhereTheKernelWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, LinkInSharedFolder,
-    ::testing::Values(PlantedLink{"OthersInSticky", 01777, daemonuid, false, false, false},
-                      PlantedLink{"OthersBehindOwnLink", 01777, daemonuid, true, false, false},
-                      PlantedLink{"OwnInSticky", 01777, nobodyuid, false, false, true},
-                      PlantedLink{"FolderOwnersInSticky", 01777, rootuid, false, false, true},
-                      PlantedLink{"OthersInPlainShared", 0777, daemonuid, false, false, true},
-                      PlantedLink{"OthersInStickyNotShared", 01775, daemonuid, false, false, true},
-                      PlantedLink{"OthersToFolderInSticky", 01777, daemonuid, false, true, false},
-                      PlantedLink{"OthersToFolderBehindOwnLink", 01777, daemonuid, true, true,
-                                  false},
-                      PlantedLink{"OwnToFolderInSticky", 01777, nobodyuid, false, true, true},
-                      PlantedLink{"FolderOwnersToFolderInSticky", 01777, rootuid, false, true,
-                                  true},
-                      PlantedLink{"OthersToFolderInPlainShared", 0777, daemonuid, false, true,
-                                  true}),
+    ::testing::Values(
+        PlantedLink{"OthersInSticky", 01777, daemonuid, false, false, false},
+        PlantedLink{"OthersBehindOwnLink", 01777, daemonuid, true, false, false},
+        PlantedLink{"OwnInSticky", 01777, nobodyuid, false, false, true},
+        PlantedLink{"FolderOwnersInSticky", 01777, rootuid, false, false, true},
+        PlantedLink{"OthersInPlainShared", 0777, daemonuid, false, false, true},
+        PlantedLink{"OthersInStickyNotShared", 01775, daemonuid, false, false, true},
+        PlantedLink{"OthersToFolderInSticky", 01777, daemonuid, false, true, false},
+        PlantedLink{"OthersToFolderBehindOwnLink", 01777, daemonuid, true, true, false},
+        PlantedLink{"OwnToFolderInSticky", 01777, nobodyuid, false, true, true},
+        PlantedLink{"FolderOwnersToFolderInSticky", 01777, rootuid, false, true, true},
+        PlantedLink{"OthersToFolderInPlainShared", 0777, daemonuid, false, true, true}),
     testsupport::CaseName());
 
 TEST(AtomicFile, UncommittedFileLeavesNoTrace) {

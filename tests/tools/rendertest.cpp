@@ -211,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Tool, AudioFormats,
 
 // The libraries the dynamic loader reports loading (LD_DEBUG=libs) while output is rendered.
 static std::string loadedlibraries(const std::string& pattern, const std::string& output) {
-    const ProgramRun run =
-        runprogram("/usr/bin/env", {"LD_DEBUG=libs", PLECTORA_RENDER, "--seed", "7", pattern, output});
+    const ProgramRun run = runprogram(
+        "/usr/bin/env", {"LD_DEBUG=libs", PLECTORA_RENDER, "--seed", "7", pattern, output});
     EXPECT_EQ(run.exitcode, 0) << run.err;
     return run.err;
 }
