@@ -15,6 +15,7 @@
 # Usage: scripts/bench-render.sh [BUILD_FOLDER [RUNS [CORE]]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/inturns.sh
 build=${1:-build}
 runs=${2:-41}
 core=${3:-$(($(nproc) - 1))}
@@ -31,35 +32,11 @@ trap 'rm -rf "$work" "$shm"' EXIT
 taskset -cp "$core" $$ >/dev/null
 "$makepattern" "$work/decay.pat"
 
-micros() { echo "${EPOCHREALTIME/./}"; }
-
-# took_us COMMAND...: how long it took, in microseconds.
-took_us() {
-    local start
-    start=$(micros)
-    "$@" >/dev/null
-    echo $(($(micros) - start))
-}
-
-# inturns NAME RENDER PEER: the commands in the arrays named RENDER and PEER, once each to warm
-# the caches, then in RUNS pairs; prints NAME's medians and the goal met or missed.
-inturns() {
-    local name=$1 goal=$4 i r p
-    local -n first=$2 second=$3
-    took_us "${first[@]}" >/dev/null
-    took_us "${second[@]}" >/dev/null
-    for ((i = 0; i < runs; i++)); do
-        if ((i % 2 == 0)); then
-            r=$(took_us "${first[@]}")
-            p=$(took_us "${second[@]}")
-        else
-            p=$(took_us "${second[@]}")
-            r=$(took_us "${first[@]}")
-        fi
-        echo "$r $p"
-    done >"$work/pairs"
-    median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-    awk -v name="$name" -v goal="$goal" -v peer="$5" \
+# measure NAME RENDER PEER GOAL PEERNAME: the arrays named RENDER and PEER in turns; prints
+# NAME's medians and whether the ratio of the pairs meets GOAL.
+measure() {
+    inturns "$runs" "$2" "$3" >"$work/pairs"
+    awk -v name="$1" -v goal="$4" -v peer="$5" \
         -v r="$(cut -d' ' -f1 "$work/pairs" | median)" \
         -v p="$(cut -d' ' -f2 "$work/pairs" | median)" \
         -v ratio="$(awk '{ print $1 / $2 }' "$work/pairs" | median)" 'BEGIN {
@@ -71,13 +48,16 @@ inturns() {
 longest=("$render" --seed 1 "$work/decay.pat" "$work/render.raw")
 "${longest[@]}"
 bytes=$(stat -c %s "$work/render.raw")
-longpeer=("$synced" "$bytes" "$work/peer.raw")
-shortest=("$render" --seed 1 --tempo 300 --loop "$work/decay.pat" "$shm/short.raw")
-truepeer=(/bin/true)
+# shellcheck disable=SC2034 # the three are handed to inturns by name
+{
+    longpeer=("$synced" "$bytes" "$work/peer.raw")
+    shortest=("$render" --seed 1 --tempo 300 --loop "$work/decay.pat" "$shm/short.raw")
+    truepeer=(/bin/true)
+}
 echo "$runs pairs each in turns, pinned to core $core; medians"
 echo "longest bar: $((bytes / 2)) samples, on $(findmnt -n -o FSTYPE -T "$work" | head -n1)"
-inturns "longest bar (decay, tempo 30)" longest longpeer 1.3 "synced peer"
-inturns "shortest bar (loop, tempo 300)" shortest truepeer 2 /bin/true
+measure "longest bar (decay, tempo 30)" longest longpeer 1.3 "synced peer"
+measure "shortest bar (loop, tempo 300)" shortest truepeer 2 /bin/true
 
 peak=$(/usr/bin/time -v "${longest[@]}" 2>&1 |
        awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')

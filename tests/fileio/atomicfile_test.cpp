@@ -73,9 +73,7 @@ TEST(AtomicFile, DanglingLinkGetsItsTargetMade) {
 TEST(AtomicFile, PipeIsWrittenInPlace) {
     ScratchFolder folder;
     const std::string pipe = folder.path("pipe");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    // A reader must be there before a writer may open the pipe.
-    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    const int reader = testsupport::fifowithreader(pipe);
     ASSERT_GE(reader, 0);
     writefile(pipe, "through");
     char buffer[16] = {};

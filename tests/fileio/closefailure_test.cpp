@@ -3,9 +3,7 @@
 #include "fileio/atomicfile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -49,9 +47,7 @@ TEST(FailedClose, AtCommitIsReportedAndKeepsTheOldFile) {
 TEST(FailedClose, OfAPipeAtCommitIsReported) {
     ScratchFolder folder;
     const std::string pipe = folder.path("pipe");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    // A reader must be there before a writer may open the pipe.
-    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    const int reader = testsupport::fifowithreader(pipe);
     ASSERT_GE(reader, 0);
     AtomicFile file(pipe);
     file.write("new", 3);
