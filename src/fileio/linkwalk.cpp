@@ -50,7 +50,8 @@ bool mayfollow(int folder, const struct stat& link) {
 }
 
 std::string linktarget(int folder, const std::string& name, const struct stat& link) {
-    std::string target(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 4096), '\0');
+    // One byte more than the link's size, to see that the whole target was read.
+    std::string target(static_cast<std::size_t>(link.st_size > 0 ? link.st_size + 1 : 4096), '\0');
     for (;;) {
         const ssize_t n = ::readlinkat(folder, name.c_str(), target.data(), target.size());
         if (n < 0) return {};
