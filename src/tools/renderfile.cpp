@@ -77,6 +77,17 @@ std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& 
     throw std::invalid_argument("no such output format");
 }
 
+// An input would be lost to the output made from it, as the program never lets the pattern
+// file be.
+void refuseinputs(const RenderOptions& options) {
+    if (options.outputfile == "-") return;
+    if (samefile(options.outputfile, options.patternfile))
+        throw std::runtime_error(options.outputfile + ": is the pattern file, not written over");
+    if (options.excitation && samefile(options.outputfile, *options.excitation))
+        throw std::runtime_error(options.outputfile +
+                                 ": is the excitation file, not written over");
+}
+
 // The format chosen, or else the one the output's name gives; raw for standard output.
 OutputFormat chosenformat(const RenderOptions& options) {
     if (options.format) return *options.format;
@@ -92,9 +103,7 @@ OutputFormat chosenformat(const RenderOptions& options) {
 
 void renderfile(const RenderOptions& options, const std::function<void(const std::string&)>& warn) {
     LoadedBar bar = readbar(options.patternfile, warn);
-    // The pattern would be lost to its own sound, as the program never lets it be.
-    if (options.outputfile != "-" && samefile(options.outputfile, options.patternfile))
-        throw std::runtime_error(options.outputfile + ": is the pattern file, not written over");
+    refuseinputs(options);
     applyoverrides(bar.settings, options);
     const OutputFormat format = chosenformat(options);
     onfile(options.outputfile, [&] { checkoutput(options.outputfile); });

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Tool, Failures, ::testing::Values(
     ErrorCase{"OutputIsPatternByAnotherPath", {"@good.pat", "@folder/../good.pat"},
               "@folder/../good.pat: is the pattern file, not written over"},
     // A device keeps nothing: only files are written.
+    ErrorCase{"OutputIsBurst", {"--excitation", "@burst1199.raw", "@good.pat", "@burst1199.raw"},
+              "@burst1199.raw: is the excitation file, not written over"},
     ErrorCase{"RawToDevice", {"@good.pat", "/dev/null"}, "/dev/null: File access denied"},
     ErrorCase{"WavToDeviceLink", {"@good.pat", "@full.wav"}, "@full.wav: File access denied"},
     ErrorCase{"FlacToDeviceLink", {"@good.pat", "@full.flac"}, "@full.flac: File access denied"}),
