@@ -84,8 +84,7 @@ void refuseinputs(const RenderOptions& options) {
     if (samefile(options.outputfile, options.patternfile))
         throw std::runtime_error(options.outputfile + ": is the pattern file, not written over");
     if (options.excitation && samefile(options.outputfile, *options.excitation))
-        throw std::runtime_error(options.outputfile +
-                                 ": is the excitation file, not written over");
+        throw std::runtime_error(options.outputfile + ": is the excitation file, not written over");
 }
 
 // The format chosen, or else the one the output's name gives; raw for standard output.
