@@ -5,9 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-# The program, its audio module and the renderer beside it; the tests and benchmarks are
-# left to ./test.sh.
-scripts/build.sh plectora plectora_sink plectora-render
+# What is installed: the program, its audio module, the renderer beside it, the LV2 instrument
+# and the manual pages, so that cmake --install build works afterwards; the tests and
+# benchmarks are left to ./test.sh.
+scripts/build.sh installable
 
 mkdir -p session
 sample=session/sample.raw

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the includes against the layers, the formatting and the
-# shell scripts, builds with warnings as errors, and runs every test: the full suite, the core
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run. Ends with
+# shell scripts, builds with warnings as errors, and runs every test: the full suite, the build
+# with CMake's default generator and its install, the core under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short fuzzing run. Ends with
 # each CTest pass's summary line; with CI set in the environment a skipped test fails the run.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -25,6 +26,9 @@ ctestpass() {
 
 echo "== Tests"
 ctestpass suite build
+
+echo "== CMake's default generator, building only what is installed, then installing it"
+scripts/build-routes.sh "$jobs"
 
 echo "== Core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLECTORA_SANITIZE=ON -DPLECTORA_WERROR=ON \

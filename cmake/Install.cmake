@@ -18,10 +18,12 @@ function(plectora_gzip target source output)
     COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${source} > ${output}
     DEPENDS ${source} VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})
+  set_property(GLOBAL APPEND PROPERTY PLECTORA_INSTALLED ${target})
 endfunction()
 
 if(TARGET plectora)
   install(TARGETS plectora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_property(GLOBAL APPEND PROPERTY PLECTORA_INSTALLED plectora)
   plectora_gzip(plectora-manual ${PROJECT_SOURCE_DIR}/docs/plectora.1
     ${PROJECT_BINARY_DIR}/plectora.1.gz)
   install(FILES ${PROJECT_BINARY_DIR}/plectora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -40,15 +42,18 @@ if(TARGET plectora-icons)
       DESTINATION ${icondir}/${size}x${size}/apps)
   endforeach()
   install(FILES ${PLECTORA_ICON_SVG} DESTINATION ${icondir}/scalable/apps)
+  set_property(GLOBAL APPEND PROPERTY PLECTORA_INSTALLED plectora-icons)
 endif()
 
 # The audio module the program loads on its first play.
 if(TARGET plectora_sink)
   install(TARGETS plectora_sink LIBRARY DESTINATION ${PLECTORA_SINK_DIR})
+  set_property(GLOBAL APPEND PROPERTY PLECTORA_INSTALLED plectora_sink)
 endif()
 
 if(TARGET plectora-render)
   install(TARGETS plectora-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_property(GLOBAL APPEND PROPERTY PLECTORA_INSTALLED plectora-render)
   # The manual page is made from the program's own --help and --version, with examples, the
   # exit status and the other pages written here.
   find_program(HELP2MAN_EXECUTABLE help2man REQUIRED)
@@ -77,6 +82,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/main-window.png ${PROJECT_SOURCE_DIR}/d
   ${PROJECT_SOURCE_DIR}/docs/edit-mode.png ${PROJECT_SOURCE_DIR}/docs/ardour-presets.png
   DESTINATION ${PLECTORA_DOCDIR}/docs)
 
+# Everything the install rules above and the plugin's take from the build folder, and nothing
+# else (no test, no benchmark): a build of it can be installed.
+get_property(installed GLOBAL PROPERTY PLECTORA_INSTALLED)
+add_custom_target(installable)
+add_dependencies(installable ${installed})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plectora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -94,6 +105,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's "Arial" texts are drawn in Liberation Sans, which Qt finds by name.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The window's "Arial" texts are drawn in Liberation Sans, which Qt finds by name; libsndfile
+# is loaded by name when a WAV, FLAC or AIFF file is written (src/encoding).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libsndfile1")
 include(CPack)

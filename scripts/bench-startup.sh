@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 runs=${2:-21}
 source scripts/lib/xvfb.sh
+source scripts/lib/inturns.sh
 
 work=$(mktemp -d)
 trap 'xvfb_stop; rm -rf "$work"' EXIT
@@ -20,34 +21,12 @@ export PLECTORA_EXIT_AFTER_STARTUP=1
 
 core=${3:-$(($(nproc) - 1))}
 
-micros() { echo "${EPOCHREALTIME/./}"; }
-
-# took_us COMMAND...: runs it pinned to the core; prints how long it took in microseconds.
-took_us() {
-    local start
-    start=$(micros)
-    taskset -c "$core" "$@" >/dev/null 2>&1
-    echo $(($(micros) - start))
+# shellcheck disable=SC2034 # both are handed to inturns by name
+{
+    program=(taskset -c "$core" "$build/plectora" 2 0 "$work/sample.raw" "$work/pattern.pat" 120)
+    peer=(taskset -c "$core" "$build/plectora-startup-peer")
 }
-
-program=("$build/plectora" 2 0 "$work/sample.raw" "$work/pattern.pat" 120)
-peer=("$build/plectora-startup-peer")
-# Once each to warm the caches, then the pairs, the program first in even pairs and second in
-# odd ones.
-took_us "${program[@]}" >/dev/null
-took_us "${peer[@]}" >/dev/null
-for ((i = 0; i < runs; i++)); do
-    if ((i % 2 == 0)); then
-        p=$(took_us "${program[@]}")
-        q=$(took_us "${peer[@]}")
-    else
-        q=$(took_us "${peer[@]}")
-        p=$(took_us "${program[@]}")
-    fi
-    echo "$p $q"
-done >"$work/pairs"
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+inturns "$runs" program peer >"$work/pairs"
 awk -v runs="$runs" -v core="$core" \
     -v program="$(cut -d' ' -f1 "$work/pairs" | median)" \
     -v peer="$(cut -d' ' -f2 "$work/pairs" | median)" \

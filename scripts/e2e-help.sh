@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# What a terminal gets: plectora --help prints both modes' usage on standard output and exits
-# 0 without a display; started with no parameters from a terminal, the program shows the
+# What a terminal gets: plectora --help (or -h) prints both modes' usage on standard output and
+# exits 0 without a display, as --version (or -v) prints the version; started with no parameters from a terminal, the program shows the
 # host's box and writes one line to standard error naming --edit and --help; started so by a
 # program that is not a terminal, it writes nothing there.
 # Usage: scripts/e2e-help.sh [PATH/TO/plectora]
@@ -16,12 +16,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-rc=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help >"$work/out" 2>"$work/err" || rc=$?
-[ "$rc" -eq 0 ] || fail "--help exited with $rc"
-[ ! -s "$work/err" ] || fail "--help wrote to standard error: $(cat "$work/err")"
-grep -q '^Usage: plectora HOSTVERSION NUMBER SAMPLEFILE' "$work/out" || fail "--help names no host mode"
-grep -q 'plectora --edit \[PATTERN_FILE\]' "$work/out" || fail "--help names no editing mode"
+# nodisplay OPTION: the program run with OPTION alone and no display, its output in out and err.
+nodisplay() {
+    rc=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$1" >"$work/out" 2>"$work/err" || rc=$?
+    [ "$rc" -eq 0 ] || fail "$1 exited with $rc"
+    [ ! -s "$work/err" ] || fail "$1 wrote to standard error: $(cat "$work/err")"
+}
+for option in --help -h; do
+    nodisplay "$option"
+    grep -q '^Usage: plectora HOSTVERSION NUMBER SAMPLEFILE' "$work/out" || fail "$option names no host mode"
+    grep -q 'plectora --edit \[PATTERN_FILE\]' "$work/out" || fail "$option names no editing mode"
+done
+for option in --version -v; do
+    nodisplay "$option"
+    grep -qx 'plectora [0-9.]*' "$work/out" || fail "$option printed: $(cat "$work/out")"
+done
 
 xvfb_start
 # answerbox: the host's box for parameters that cannot be used, answered with Return.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Pipes where files are expected never make a program wait: plectora-render given a pipe that
-# nobody writes as its pattern or burst, or one that nobody reads as its output, fails at once
-# with the file error; the real program started with pipes for both files paints its window,
+# Pipes where files are expected never make a program wait: plectora-render given a pipe as
+# its pattern or burst (one that nobody writes, or whose writer never writes), or one that
+# nobody reads as its output, fails at once with the file error; the editing mode started on a
+# pipe whose writer never writes paints its window and reports "File access denied"; the real program started with pipes for both files paints its window,
 # reports "File access denied" at Render and go, keeps running, and renders once the paths
 # hold no pipes.
 # Usage: scripts/e2e-pipes.sh [PATH/TO/plectora] [PATH/TO/plectora-render]
@@ -26,14 +27,28 @@ expectfailure() {
 mkfifo "$work/pipe"
 # Any 128 bytes are a pattern file.
 head -c 128 /dev/zero >"$work/plain.pat"
-expectfailure "Read beyond end of file" "$render" "$work/pipe" "$work/out.raw"
-expectfailure "Read beyond end of file" "$render" --excitation "$work/pipe" \
+expectfailure "File access denied" "$render" "$work/pipe" "$work/out.raw"
+expectfailure "File access denied" "$render" --excitation "$work/pipe" \
     "$work/plain.pat" "$work/out.raw"
 expectfailure "File access denied" "$render" "$work/plain.pat" "$work/pipe"
+# A writer that is there and never writes, for as long as the checks below take.
+exec 3<>"$work/pipe"
+expectfailure "File access denied" "$render" "$work/pipe" "$work/out.raw"
 [ ! -e "$work/out.raw" ] || fail "plectora-render wrote an output after a failure"
 
-mkfifo "$work/sample.raw" "$work/pattern.pat"
 xvfb_start
+# The editing mode on the pipe that the writer holds: the box that refuses it, then the window.
+"$program" --edit "$work/pipe" &
+pid=$!
+box=$(x_window "$X_BOXTITLE") || true
+[ -n "$box" ] || fail "the editing mode on a pipe showed no error box"
+xdotool windowfocus --sync "$box" key Return
+x_mainwindow "^Untitled - Plectora\$"
+kill "$pid"
+wait "$pid" || true
+exec 3>&-
+
+mkfifo "$work/sample.raw" "$work/pattern.pat"
 "$program" 1 0 "$work/sample.raw" "$work/pattern.pat" &
 pid=$!
 x_mainwindow

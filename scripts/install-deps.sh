@@ -10,7 +10,7 @@ packages=(
   lv2-dev libsoxr-dev libserd-dev liblilv-dev lilv-utils serdi sordi jalv jackd2 libjack-jackd2-dev ardour
   libgtest-dev libgmock-dev libbenchmark-dev libstk-dev
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14 shellcheck
-  xvfb xdotool imagemagick openbox x11-utils sox time hyperfine
+  xvfb xdotool imagemagick openbox x11-utils sox time
   python3 python3-mido strace eatmydata help2man dpkg-dev file
   lintian debootstrap
   librsvg2-bin desktop-file-utils appstream

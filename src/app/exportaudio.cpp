@@ -9,10 +9,10 @@
 namespace plectora {
 
 OutputFormat soundformatfor(const std::string& path, OutputFormat fallback) {
-    const OutputFormat named = outputformat(path, std::nullopt);
+    const std::optional<OutputFormat> named = formatofname(path);
     const bool sound =
         named == OutputFormat::wav || named == OutputFormat::flac || named == OutputFormat::aiff;
-    return sound ? named : fallback;
+    return sound ? *named : fallback;
 }
 
 void exportaudio(MainModel& m, const std::string& path, OutputFormat format) {

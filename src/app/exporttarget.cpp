@@ -1,30 +1,15 @@
 #include "app/exporttarget.h"
 
 #include "fileio/fileerror.h"
+#include "fileio/samefile.h"
 #include <cerrno>
 #include <filesystem>
 
 namespace plectora {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-// The same file by another name too: through a link, or relative to the working folder.
-bool samefile(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return false;
-    std::error_code errora, errorb;
-    if (fs::equivalent(a, b, errora)) return true;
-    const fs::path canonicala = fs::weakly_canonical(a, errora);
-    const fs::path canonicalb = fs::weakly_canonical(b, errorb);
-    return !errora && !errorb && canonicala == canonicalb;
-}
-
-} // namespace
-
 std::string exportname(const std::string& patternfile, const std::string& extension) {
     if (patternfile.empty()) return "Untitled" + extension;
-    return fs::path(patternfile).replace_extension(extension).string();
+    return std::filesystem::path(patternfile).replace_extension(extension).string();
 }
 
 void refuseownfiles(const MainModel& m, const std::string& path) {

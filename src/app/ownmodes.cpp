@@ -5,7 +5,7 @@ namespace plectora {
 const char* const programusage =
     "Usage: plectora HOSTVERSION NUMBER SAMPLEFILE [PATTERNFILE [TEMPO]]\n"
     "       plectora --edit [PATTERN_FILE]\n"
-    "       plectora --help | --version\n"
+    "       plectora -h | --help | -v | --version\n"
     "\n"
     "As the host Tu starts it: HOSTVERSION (2 or more when TEMPO follows) and NUMBER are\n"
     "integers; \"Render and go\" writes SAMPLEFILE (raw signed 16-bit little-endian mono,\n"
@@ -19,8 +19,8 @@ const char* const programusage =
     "or AIFF), Export MIDI... and Quit (Ctrl+Q); changes that are not saved are asked about\n"
     "before they are dropped.\n"
     "\n"
-    "  --help     print this and exit\n"
-    "  --version  print the version and exit\n"
+    "  -h, --help     print this and exit\n"
+    "  -v, --version  print the version and exit\n"
     "\n"
     "Both must come first; see plectora(1) and plectora-render(1).\n";
 
@@ -29,7 +29,7 @@ const char* const terminalhint =
     "plectora --edit [PATTERN_FILE] (plectora --help lists every mode)";
 
 bool helprequest(const std::vector<std::string>& args) {
-    return !args.empty() && args.front() == "--help";
+    return !args.empty() && (args.front() == "--help" || args.front() == "-h");
 }
 
 std::optional<EditRequest> editrequest(const std::vector<std::string>& args) {

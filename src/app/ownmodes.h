@@ -1,6 +1,7 @@
 #pragma once
 // The command lines that are not the host's, each named by an exact first parameter as
-// --version is: --help and --edit. Every other command line follows the host's rules.
+// --version is: -h or --help, and --edit. None is an integer, so none is a command line the
+// host's rules accept; every other command line follows them.
 #include <optional>
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 namespace plectora {
 
 std::optional<std::string> versionrequest(const std::vector<std::string>& args) {
-    if (args.empty() || args.front() != "--version") return std::nullopt;
+    if (args.empty() || (args.front() != "--version" && args.front() != "-v")) return std::nullopt;
     return std::string("plectora ") + PLECTORA_VERSION + "\n";
 }
 

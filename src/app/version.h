@@ -1,12 +1,12 @@
 #pragma once
-// The one parameter that is not the host's: --version.
+// The parameter that is not the host's: -v or --version.
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace plectora {
 
-// What to print when the first parameter is --version; nothing for any other command line,
+// What to print when the first parameter is -v or --version; nothing for any other command line,
 // which follows the host's rules.
 std::optional<std::string> versionrequest(const std::vector<std::string>& args);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 
 namespace plectora {
 
@@ -13,7 +14,7 @@ struct Named {
     OutputFormat format;
 };
 
-// The --format values; a file name may also end in ".mid".
+// The --format values; a file name may also end in ".mid" or ".pcm".
 constexpr std::array<Named, 5> formatnames{{
     {"raw", OutputFormat::raw},
     {"wav", OutputFormat::wav},
@@ -28,14 +29,6 @@ std::string lowercase(std::string text) {
     return text;
 }
 
-// Only a name's own extension counts; ".raw" is what any other name gets anyway.
-std::optional<OutputFormat> formatofextension(const std::string& path) {
-    const auto dot = path.find_last_of("./");
-    if (dot == std::string::npos || path[dot] != '.') return std::nullopt;
-    const std::string extension = lowercase(path.substr(dot + 1));
-    return extension == "mid" ? OutputFormat::midi : formatnamed(extension);
-}
-
 } // namespace
 
 std::optional<OutputFormat> formatnamed(const std::string& name) {
@@ -44,10 +37,14 @@ std::optional<OutputFormat> formatnamed(const std::string& name) {
     return std::nullopt;
 }
 
-OutputFormat outputformat(const std::string& path, std::optional<OutputFormat> chosen) {
-    if (chosen) return *chosen;
-    if (path == "-") return OutputFormat::raw;
-    return formatofextension(path).value_or(OutputFormat::raw);
+std::optional<OutputFormat> formatofname(const std::string& path) {
+    // Only the name's own extension counts: "take.1/out" has none, ".wav" is a hidden name.
+    const std::string extension = std::filesystem::path(path).extension().string();
+    if (extension.size() <= 1) return OutputFormat::raw;
+    const std::string named = lowercase(extension.substr(1));
+    if (named == "mid") return OutputFormat::midi;
+    if (named == "pcm") return OutputFormat::raw;
+    return formatnamed(named);
 }
 
 } // namespace plectora

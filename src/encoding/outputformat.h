@@ -10,8 +10,9 @@ enum class OutputFormat { raw, wav, flac, aiff, midi };
 // The format a --format value names ("raw", "wav", "flac", "aiff", "midi"), if any.
 std::optional<OutputFormat> formatnamed(const std::string& name);
 
-// The chosen format if there is one; otherwise raw for "-" and elsewhere the extension's
-// (.wav, .flac, .aiff, .mid or .midi in any case), raw for any other name.
-OutputFormat outputformat(const std::string& path, std::optional<OutputFormat> chosen);
+// The format a file name's extension names, in any case: .wav, .flac, .aiff, .mid or .midi;
+// raw for .raw, .pcm and a name without an extension. None for any other extension, whose
+// bytes would be taken for what they are not.
+std::optional<OutputFormat> formatofname(const std::string& path);
 
 } // namespace plectora

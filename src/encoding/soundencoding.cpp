@@ -1,12 +1,12 @@
 #include "encoding/soundencoding.h"
 
+#include "encoding/sndfilelibrary.h"
 #include "synth/renderbar.h"
 #include "synth/samplefile.h"
 #include "synth/steptiming.h"
 #include "synth/vectorsink.h"
 #include <algorithm>
 #include <cstring>
-#include <sndfile.h>
 #include <stdexcept>
 
 namespace plectora {
@@ -90,15 +90,16 @@ std::vector<std::uint8_t> encodesound(const std::vector<std::int16_t>& samples,
     info.samplerate = samplerate;
     info.channels = 1;
     info.format = sndfileformat(format);
+    const SndfileLibrary sndfile;
     MemoryFile file;
     file.bytes.reserve(2 * samples.size() + headroom);
     SF_VIRTUAL_IO io = memoryio();
-    SNDFILE* sound = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-    if (!sound) throw std::runtime_error(sf_strerror(nullptr));
+    SNDFILE* sound = sndfile.open_virtual(&io, SFM_WRITE, &info, &file);
+    if (!sound) throw std::runtime_error(sndfile.strerror(nullptr));
     const auto count = static_cast<sf_count_t>(samples.size());
-    const bool written = sf_write_short(sound, samples.data(), count) == count;
-    const std::string message = written ? "" : sf_strerror(sound);
-    if (sf_close(sound) != SF_ERR_NO_ERROR && written)
+    const bool written = sndfile.write_short(sound, samples.data(), count) == count;
+    const std::string message = written ? "" : sndfile.strerror(sound);
+    if (sndfile.close(sound) != SF_ERR_NO_ERROR && written)
         throw std::runtime_error("libsndfile could not finish the file");
     if (!written) throw std::runtime_error(message);
     return std::move(file.bytes);

@@ -3,59 +3,31 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
 
 #include "fileio/fileerror.h"
+#include "fileio/linkwalk.h"
 #include "fileio/pathparts.h"
 
 namespace plectora {
 
 namespace {
 
-// As many links as the kernel itself follows before it reports a loop.
-constexpr int maxlinks = 40;
-
-// The kernel's rule for links under fs.protected_symlinks=1, which it never applies to the
-// links walked here: a link in a sticky folder that anyone may write is followed only if it
-// belongs to us or to the folder's owner, so that another user cannot plant one to a file of
-// ours.
-bool mayfollow(const std::filesystem::path& link) {
-    struct stat linkstat {};
-    struct stat folder {};
-    if (::lstat(link.c_str(), &linkstat) != 0 ||
-        ::stat(folderof(link.string()).c_str(), &folder) != 0)
-        return true; // opening it reports the cause
-    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
-    return !shared || linkstat.st_uid == ::geteuid() || linkstat.st_uid == folder.st_uid;
+// Only a regular file is replaced, so a path that reaches anything else is opened as it is
+// named: /dev/stdout's chain ends in a pipe that /proc names but that no path reaches.
+std::string writtenpath(const std::string& path) {
+    const std::string target = followlinks(path);
+    struct stat reached {};
+    if (::stat(path.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode)) return path;
+    return target;
 }
 
-// Where path's links lead, each of them one that may be followed.
-std::filesystem::path resolvelinks(const std::string& path) {
-    namespace fs = std::filesystem;
-    fs::path current = path;
-    for (int i = 0; i < maxlinks; ++i) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(current, error))) return current;
-        if (!mayfollow(current)) throw FileError(EACCES, path);
-        const fs::path link = fs::read_symlink(current, error);
-        if (error) return current; // opening it reports the cause
-        current = link.is_absolute() ? link : current.parent_path() / link;
-    }
-    throw FileError(ELOOP, path);
-}
-
-std::string followlinks(const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path target = resolvelinks(path);
-    // Only a regular file is replaced, so a link to anything else is opened as it is named:
-    // /dev/stdout's chain ends in a pipe that /proc names but that no path reaches.
-    std::error_code error;
-    const fs::file_status reached = fs::status(path, error);
-    if (!error && fs::exists(reached) && !fs::is_regular_file(reached)) return path;
-    return target.string();
+// What may be written besides a regular file or a new name: a pipe, which takes a stream. A
+// device would take the bytes and keep nothing, or do something else with them.
+bool writable(const struct stat& st) {
+    return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode);
 }
 
 // Room for size bytes from the start of fd, without changing its length or content; 0 or
@@ -98,9 +70,13 @@ bool deniesnewfile(int error) {
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& path) : target_(followlinks(path)) {
+AtomicFile::AtomicFile(const std::string& path) : target_(writtenpath(path)) {
     // Names no file: without this the temporary file would go to the working folder.
     if (target_.empty()) throw FileError(ENOENT, target_);
+    // Looked at before it is opened, so that no device is opened, and after, so that no
+    // device put there meanwhile is written.
+    struct stat named {};
+    if (::stat(target_.c_str(), &named) == 0 && !writable(named)) throw FileError(EACCES, target_);
     // Without waiting: a pipe may never get a reader. Renaming over a file needs no right to
     // write it, so this also asks for that right first.
     const int existing = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -115,7 +91,11 @@ AtomicFile::AtomicFile(const std::string& path) : target_(followlinks(path)) {
         ::close(existing);
         throw error;
     }
-    if (!S_ISREG(old.st_mode)) {
+    if (!writable(old)) {
+        ::close(existing);
+        throw FileError(EACCES, target_);
+    }
+    if (S_ISFIFO(old.st_mode)) {
         way_ = Way::direct;
         fd_ = existing;
         ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);

@@ -20,12 +20,12 @@ namespace plectora {
 // leaves the old file as it was, but a process killed while the data is copied in can leave
 // it torn. That is the price of a folder we may not write.
 //
-// A device, pipe or other special file is written directly, without waiting for a pipe's
-// reader: a pipe with none is "File access denied". A symbolic link is followed and its
-// target replaced, but only where the kernel would follow it under fs.protected_symlinks=1,
-// whatever the machine's setting: a link in a sticky folder that anyone may write that belongs
-// neither to us nor to the folder's owner is "File access denied". An existing file that may not be
-// written is never replaced. The new file keeps the old file's owner, group and mode, or gets 0666
+// Only a regular file, a new name or a pipe is written: a device, socket or folder is "File
+// access denied". A pipe is written directly, without waiting for its reader: a pipe with none
+// is "File access denied" too. Symbolic links are followed and the file they lead to replaced,
+// but only where the kernel would follow each of them under fs.protected_symlinks=1, whatever
+// the machine's setting (see followlinks). An existing file that may not be written is never
+// replaced. The new file keeps the old file's owner, group and mode, or gets 0666
 // less the umask. Every failure throws FileError and removes the temporary file; so does the
 // destructor of an uncommitted file.
 class AtomicFile {

@@ -14,9 +14,6 @@ namespace plectora::lv2 {
 
 namespace {
 
-// Longer than any local read of 128 bytes; a read that would wait longer is given up.
-constexpr std::chrono::milliseconds readpatience{200};
-
 SampleBuffer burst(std::uint64_t seed) {
     Random random(seed);
     return drawexcitation(random);
@@ -29,7 +26,7 @@ PatternSource::PatternSource() : pluckbuf_(burst(pluginseed)) {}
 ReadResult PatternSource::readlocked() {
     std::vector<std::uint8_t> read;
     try {
-        read = readregularfile(state_.path, patternfilesize, readpatience);
+        read = readfile(state_.path, patternfilesize);
     } catch (const std::exception& e) {
         return {false, e.what()};
     }

@@ -31,6 +31,7 @@ public:
 
     void startstep(const TStepRec& step, const SampleBuffer& pluckbuf) {
         if (!stepplays(step)) return;
+        steady_ = false;
         state_.dampfactor = stepdamping(step.damp);
         period_ = stringwalk::stepperiod(step);
         if (step.hammer == 0) {
@@ -97,7 +98,9 @@ private:
         std::int16_t* prev = state_.prevbuf.data() + start;
         std::int16_t* out = block_.data() + used_;
         const DampMultiplier m = state_.dampfactor;
-        if (!nylon_) {
+        if (steady_) {
+            std::fill(out, out + n, cur[0]); // both buffers hold it already
+        } else if (!nylon_) {
             steelspan(kernel_, prev, cur, out, n, m);
         } else if (canmakehalves(m)) {
             // Nylon: the older neighbour is replaced by the sample written just before, so
@@ -148,6 +151,19 @@ private:
         const auto changed = static_cast<std::ptrdiff_t>(std::max<std::size_t>(unsynced_, 1));
         std::copy(cur.begin(), cur.begin() + changed, state_.prevbuf.begin());
         unsynced_ = 0;
+        if (!steady_) steady_ = holdsonevalue();
+    }
+
+    // Both cycles that the loop reads hold one value that the loop gives back unchanged (the
+    // damping's rounding can hold a small one for ever, as a long decay ends): every sample
+    // is that value, for steel and nylon alike, until a step plays.
+    bool holdsonevalue() const {
+        const std::int16_t value = state_.curbuf[0];
+        if (damp(sar1(value) + sar1(value)) != value) return false;
+        const auto end = static_cast<std::ptrdiff_t>(period_);
+        const auto same = [value](std::int16_t sample) { return sample == value; };
+        return std::all_of(state_.curbuf.begin(), state_.curbuf.begin() + end, same) &&
+               std::all_of(state_.prevbuf.begin(), state_.prevbuf.begin() + end, same);
     }
 
     bool nylon_;
@@ -159,6 +175,7 @@ private:
     // curbuf and prevbuf agree from this index on. The state a render is given may differ
     // anywhere, so its first wrap copies everything.
     std::size_t unsynced_ = buflen;
+    bool steady_ = false; // see holdsonevalue
     std::array<std::int16_t, blocksize> block_;
     std::size_t used_ = 0;
     std::size_t written_ = 0;

@@ -1,6 +1,7 @@
 #include "tools/options.h"
 
 #include "pattern/fieldrules.h"
+#include "pattern/numberread.h"
 #include <charconv>
 
 namespace plectora {
@@ -11,9 +12,10 @@ constexpr const char* aboutrender =
     "Usage: plectora-render [options] PATTERN_FILE OUTPUT_FILE\n"
     "Renders a pattern file as Render and go would, or writes it as a MIDI file. An\n"
     "OUTPUT_FILE ending in .wav, .flac or .aiff is written as 16-bit mono 44100 Hz audio, one\n"
-    "ending in .mid or .midi as a Standard MIDI File; any other name gets raw signed 16-bit\n"
-    "little-endian samples. An OUTPUT_FILE of - is standard output, raw unless --format says\n"
-    "otherwise.\n"
+    "ending in .mid or .midi as a Standard MIDI File, one ending in .raw or .pcm or without an\n"
+    "extension as raw signed 16-bit little-endian samples; any other extension needs --format.\n"
+    "An OUTPUT_FILE of - is standard output (not a terminal), raw unless --format says\n"
+    "otherwise. Numbers are whole numbers; anything else is an error.\n"
     "\n"
     "  --format F         write F: raw, wav, flac, aiff or midi, whatever the name\n"
     "  --seed N           seed the noise burst with N (default: from the clock)\n"
@@ -54,6 +56,12 @@ std::uint64_t parseseed(const std::string& text) {
     if (text.empty() || error != std::errc{} || stop != end)
         throw UsageError("--seed " + text + ": not an unsigned 64-bit number");
     return seed;
+}
+
+// Read strictly, then clamped as the field clamps it.
+std::string parsenumber(const std::string& option, const std::string& text) {
+    if (!readnumberstrict(text)) throw UsageError(option + " " + text + ": not a whole number");
+    return text;
 }
 
 Key parsekey(const std::string& option, const std::string& text) {
@@ -100,9 +108,9 @@ RenderOptions parseoptions(const std::vector<std::string>& args) {
         } else if (arg == "--chord" || arg == "--key") {
             (arg == "--chord" ? options.chord : options.key) = parsekey(arg, value());
         } else if (arg == "--tempo") {
-            options.tempo = value();
+            options.tempo = parsenumber(arg, value());
         } else if (arg == "--shuffle") {
-            options.shuffle = value();
+            options.shuffle = parsenumber(arg, value());
         } else if (arg == "--loop" || arg == "--decay") {
             options.loopmode = arg == "--loop";
         } else if (arg == "--steel" || arg == "--nylon") {

@@ -23,7 +23,7 @@ struct RenderOptions {
     std::string outputfile;
     std::optional<std::uint64_t> seed;     // none: seeded from the clock
     std::optional<std::string> excitation; // a raw burst used instead of a drawn one
-    std::optional<std::string> tempo;      // texts, validated like the fields
+    std::optional<std::string> tempo;      // whole numbers, clamped like the fields
     std::optional<std::string> shuffle;
     std::optional<bool> loopmode;
     std::optional<bool> nylon;

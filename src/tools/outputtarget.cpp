@@ -3,6 +3,7 @@
 #include "fileio/atomicfile.h"
 #include "fileio/fileerror.h"
 #include <cerrno>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace plectora {
@@ -21,6 +22,12 @@ void writestandardoutput(const std::vector<std::uint8_t>& bytes) {
 }
 
 } // namespace
+
+void checkoutput(const std::string& path) {
+    if (path == "-" && ::isatty(STDOUT_FILENO))
+        throw std::runtime_error(
+            "is a terminal, which shows no sound: send it to a file or a pipe");
+}
 
 void writeoutput(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     if (path == "-") {

@@ -1,6 +1,7 @@
 #include "tools/renderfile.h"
 
 #include "encoding/soundencoding.h"
+#include "fileio/samefile.h"
 #include "pattern/fieldrules.h"
 #include "synth/excitation.h"
 #include "synth/loadedbar.h"
@@ -83,13 +84,36 @@ std::vector<std::uint8_t> encode(const RenderOptions& options, const LoadedBar& 
     throw std::invalid_argument("no such output format");
 }
 
+// An input would be lost to the output made from it, as the program never lets the pattern
+// file be.
+void refuseinputs(const RenderOptions& options) {
+    if (options.outputfile == "-") return;
+    if (samefile(options.outputfile, options.patternfile))
+        throw std::runtime_error(options.outputfile + ": is the pattern file, not written over");
+    if (options.excitation && samefile(options.outputfile, *options.excitation))
+        throw std::runtime_error(options.outputfile + ": is the excitation file, not written over");
+}
+
+// The format chosen, or else the one the output's name gives; raw for standard output.
+OutputFormat chosenformat(const RenderOptions& options) {
+    if (options.format) return *options.format;
+    if (options.outputfile == "-") return OutputFormat::raw;
+    if (const std::optional<OutputFormat> named = formatofname(options.outputfile)) return *named;
+    throw std::runtime_error(options.outputfile + ": " +
+                             std::filesystem::path(options.outputfile).extension().string() +
+                             " is no format written here (.raw, .pcm, .wav, .flac, .aiff, .mid, "
+                             ".midi, or none for raw); choose one with --format");
+}
+
 } // namespace
 
 void renderfile(const RenderOptions& options, const std::function<void(const std::string&)>& warn) {
     LoadedBar bar = readbar(options.patternfile, warn);
+    refuseinputs(options);
     applyoverrides(bar.settings, options);
     applychord(bar.pattern, options);
-    const OutputFormat format = outputformat(options.outputfile, options.format);
+    const OutputFormat format = chosenformat(options);
+    onfile(options.outputfile, [&] { checkoutput(options.outputfile); });
     const std::vector<std::uint8_t> bytes = encode(options, bar, format);
     onfile(options.outputfile, [&] { writeoutput(options.outputfile, bytes); });
 }

@@ -8,6 +8,9 @@
 #include "support/casename.h"
 #include "view/editstate.h"
 #include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plectora {
 namespace {
@@ -166,6 +169,31 @@ TEST(Document, StartsOnAFileThatCannotBeReadWithANewPatternWithoutAFile) {
     EXPECT_EQ(e.m.view.label(1), "-");
 }
 
+// A pipe whose writer never writes is no pattern file: neither starting on it nor opening it
+// waits for it, and each is refused as a file that cannot be read.
+TEST(Document, APipeIsRefusedWithoutWaiting) {
+    Editing e;
+    const std::string pipe = e.dir.path("riff.pat");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::string result = testsupport::inchildwithin(10, [&] {
+        std::string seen;
+        e.startedit(pipe);
+        seen += e.shell.events == std::vector{error("File access denied.")} ? "start refused"
+                                                                            : "start read";
+        seen += e.document.path().empty() ? ", untitled" : ", on the pipe";
+        e.shell.events.clear();
+        e.prompts.paths = {pipe};
+        e.run([&] { e.document.open(); });
+        seen += e.shell.events == std::vector{error("File access denied.")} ? ", open refused"
+                                                                            : ", open read";
+        return seen;
+    });
+    ::close(writer);
+    EXPECT_EQ(result, "start refused, untitled, open refused");
+}
+
 // What leaving a changed pattern does for each answer, with and without a file.
 struct LeaveCase {
     const char* name;
@@ -235,6 +263,18 @@ TEST(Document, AFailedSaveKeepsTheWindowAndItsChanges) {
     EXPECT_FALSE(leaves.has_value()); // the failure abandons the handler that would leave
     EXPECT_EQ(e.shell.events, std::vector{error("Invalid filename.")});
     EXPECT_TRUE(e.document.changed());
+}
+
+// A device keeps nothing: saving onto one is refused, and the changes stay unsaved.
+TEST(Document, SavingOntoADeviceIsRefused) {
+    Editing e;
+    e.startedit(e.dir.path("riff.pat"));
+    editriff(e.m);
+    e.prompts.paths = {std::string("/dev/null")};
+    e.run([&] { e.document.saveas(); });
+    EXPECT_EQ(e.shell.events, std::vector{error("File access denied.")});
+    EXPECT_TRUE(e.document.changed());
+    EXPECT_EQ(e.document.path(), e.dir.path("riff.pat"));
 }
 
 TEST(Document, TheHostsPatternIsOnlyDiscardedOrKept) {

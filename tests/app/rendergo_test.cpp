@@ -38,6 +38,19 @@ TEST(RenderGo, WritesBothFilesThenQuits) {
     EXPECT_EQ(p.m.pattern.step(1).hammer, 0);
 }
 
+// The host names its sample file as it likes: any name gets the raw samples, whatever its
+// extension says, as plectora-render's outputs do not.
+TEST(RenderGo, AnySampleFileNameGetsTheRawSamples) {
+    for (const char* name : {"take.ogg", "take.wav", "take"}) {
+        Program p;
+        p.samplefile = p.dir.path(name);
+        p.starthost();
+        p.render();
+        EXPECT_EQ(p.shell.events, std::vector{quit()}) << name;
+        EXPECT_EQ(filebytes(p.samplefile).size(), p.samplebytes()) << name;
+    }
+}
+
 TEST(RenderGo, NylonIsStoredInStepOneOfTheFileOnly) {
     Program p;
     p.starthost();
@@ -144,10 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, RenderFailure,
     testing::Values(
         FailureCase{"samplefolder", "missing/bar.raw", "bar.pat", "Invalid filename.", false},
-        FailureCase{"samplefull", "/dev/full", "bar.pat", "Disk full.", false},
+        // A device keeps nothing: only files are written.
+        FailureCase{"sampledevice", "/dev/full", "bar.pat", "File access denied.", false},
         FailureCase{"samplefolderitself", ".", "bar.pat", "File access denied.", false},
         FailureCase{"patternfolder", "bar.raw", "missing/bar.pat", "Invalid filename.", true},
-        FailureCase{"patternfull", "bar.raw", "/dev/full", "Disk full.", true}),
+        FailureCase{"patterndevice", "bar.raw", "/dev/null", "File access denied.", true}),
     testsupport::CaseName());
 
 // A target that is a pipe nobody reads: reported at once, and the program stays open.
@@ -182,7 +196,7 @@ TEST(RenderGo, CanRenderAgainAfterAFailure) {
     p.render();
     p.m.host.patternfile = p.patternfile;
     p.render();
-    EXPECT_EQ(p.shell.events, (std::vector{error("Disk full."), quit()}));
+    EXPECT_EQ(p.shell.events, (std::vector{error("File access denied."), quit()}));
     EXPECT_EQ(filebytes(p.samplefile).size(), p.samplebytes());
     EXPECT_EQ(filebytes(p.patternfile).size(), patternfilesize);
 }

@@ -12,16 +12,21 @@ TEST(Version, OnlyAsTheFirstParameter) {
               "plectora " PLECTORA_VERSION "\n");
     EXPECT_EQ(versionrequest({}), std::nullopt);
     EXPECT_EQ(versionrequest({"1", "--version", "a.raw", "a.pat"}), std::nullopt);
+    EXPECT_EQ(versionrequest({"-v"}), "plectora " PLECTORA_VERSION "\n");
+    EXPECT_EQ(versionrequest({"1", "-v", "a.raw", "a.pat"}), std::nullopt);
     EXPECT_EQ(versionrequest({"--Version"}), std::nullopt);
+    EXPECT_EQ(versionrequest({"-V"}), std::nullopt);
 }
 
-// --help and --edit count only as the first parameter; every other command line is the host's.
+// -h, --help and --edit count only as the first parameter; every other command line is the host's.
 TEST(OwnModes, OnlyAsTheFirstParameter) {
     EXPECT_TRUE(helprequest({"--help"}));
     EXPECT_TRUE(helprequest({"--help", "1"}));
     EXPECT_FALSE(helprequest({}));
     EXPECT_FALSE(helprequest({"1", "0", "--help", "a.pat"}));
-    EXPECT_FALSE(helprequest({"-h"}));
+    EXPECT_TRUE(helprequest({"-h"}));
+    EXPECT_FALSE(helprequest({"1", "0", "-h", "a.pat"}));
+    EXPECT_FALSE(helprequest({"-help"}));
 
     EXPECT_EQ(editrequest({"--edit"})->path, "");
     EXPECT_EQ(editrequest({"--edit", "-riff.pat"})->path, "-riff.pat");

@@ -73,9 +73,7 @@ TEST(AtomicFile, DanglingLinkGetsItsTargetMade) {
 TEST(AtomicFile, PipeIsWrittenInPlace) {
     ScratchFolder folder;
     const std::string pipe = folder.path("pipe");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    // A reader must be there before a writer may open the pipe.
-    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    const int reader = testsupport::fifowithreader(pipe);
     ASSERT_GE(reader, 0);
     writefile(pipe, "through");
     char buffer[16] = {};
@@ -96,9 +94,16 @@ TEST(AtomicFile, PipeWithoutReaderIsDeniedAtOnce) {
     EXPECT_EQ(folder.names(), std::vector<std::string>{"pipe"});
 }
 
-TEST(AtomicFile, DeviceStaysADevice) {
-    writefile("/dev/null", "gone");
+// A device keeps nothing of what it is given, or does something else with it: writing there,
+// by its name or through a link, is refused, and it stays a device.
+TEST(AtomicFile, DeviceIsRefused) {
+    ScratchFolder folder;
+    fs::create_symlink("/dev/null", folder.path("null.pat"));
+    for (const std::string& device : {std::string("/dev/null"), folder.path("null.pat")})
+        EXPECT_EQ(failureof([&] { writefile(device, "gone"); }), "File access denied") << device;
     EXPECT_TRUE(S_ISCHR(modeof("/dev/null")));
+    EXPECT_TRUE(fs::is_symlink(folder.path("null.pat")));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"null.pat"});
 }
 
 TEST(AtomicFile, FolderThatTakesNoNewFileIsWrittenInPlace) {
@@ -169,13 +174,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, SharedFolder,
                          ::testing::Values(SharedMode{"sticky", 01777}, SharedMode{"plain", 0777}),
                          testsupport::CaseName());
 
-// A link in a folder that we share with others, to a file of ours, followed as "nobody" only
-// where the kernel would follow it under fs.protected_symlinks=1.
+// A link in a folder that we share with others, to a file of ours or to the folder it is in,
+// followed as "nobody" only where the kernel would follow it under fs.protected_symlinks=1.
 struct PlantedLink {
     const char* name;
     mode_t foldermode;
     uid_t linkowner;     // the folder belongs to root
     bool throughownlink; // reached through a link of ours in the same folder
+    bool tofolder;       // the link leads to our folder, and the file is named through it
     bool followed;
 };
 
@@ -196,7 +202,7 @@ TEST_P(LinkInSharedFolder, IsFollowedOnlyWhereTheKernelWould) {
     for (const std::string& mine : {folder.path("home"), notes})
         ASSERT_EQ(::chown(mine.c_str(), nobodyuid, nobodyuid), 0);
     const std::string planted = folder.path("shared/planted");
-    fs::create_symlink("../home/notes.txt", planted);
+    fs::create_symlink(c.tofolder ? "../home" : "../home/notes.txt", planted);
     ASSERT_EQ(::lchown(planted.c_str(), c.linkowner, c.linkowner), 0);
     std::string written = planted;
     if (c.throughownlink) {
@@ -204,6 +210,7 @@ TEST_P(LinkInSharedFolder, IsFollowedOnlyWhereTheKernelWould) {
         fs::create_symlink("planted", written);
         ASSERT_EQ(::lchown(written.c_str(), nobodyuid, nobodyuid), 0);
     }
+    if (c.tofolder) written += "/notes.txt";
     const std::string result = testsupport::inchild([&] {
         if (!testsupport::becomenobody()) return testsupport::unavailable;
         return failureof([&] { writefile(written, "audio"); });
@@ -217,12 +224,18 @@ TEST_P(LinkInSharedFolder, IsFollowedOnlyWhereTheKernelWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, LinkInSharedFolder,
-    ::testing::Values(PlantedLink{"OthersInSticky", 01777, daemonuid, false, false},
-                      PlantedLink{"OthersBehindOwnLink", 01777, daemonuid, true, false},
-                      PlantedLink{"OwnInSticky", 01777, nobodyuid, false, true},
-                      PlantedLink{"FolderOwnersInSticky", 01777, rootuid, false, true},
-                      PlantedLink{"OthersInPlainShared", 0777, daemonuid, false, true},
-                      PlantedLink{"OthersInStickyNotShared", 01775, daemonuid, false, true}),
+    ::testing::Values(
+        PlantedLink{"OthersInSticky", 01777, daemonuid, false, false, false},
+        PlantedLink{"OthersBehindOwnLink", 01777, daemonuid, true, false, false},
+        PlantedLink{"OwnInSticky", 01777, nobodyuid, false, false, true},
+        PlantedLink{"FolderOwnersInSticky", 01777, rootuid, false, false, true},
+        PlantedLink{"OthersInPlainShared", 0777, daemonuid, false, false, true},
+        PlantedLink{"OthersInStickyNotShared", 01775, daemonuid, false, false, true},
+        PlantedLink{"OthersToFolderInSticky", 01777, daemonuid, false, true, false},
+        PlantedLink{"OthersToFolderBehindOwnLink", 01777, daemonuid, true, true, false},
+        PlantedLink{"OwnToFolderInSticky", 01777, nobodyuid, false, true, true},
+        PlantedLink{"FolderOwnersToFolderInSticky", 01777, rootuid, false, true, true},
+        PlantedLink{"OthersToFolderInPlainShared", 0777, daemonuid, false, true, true}),
     testsupport::CaseName());
 
 TEST(AtomicFile, UncommittedFileLeavesNoTrace) {
@@ -274,8 +287,7 @@ TEST_P(AtomicFileFailure, ReportsTheCause) {
 
 INSTANTIATE_TEST_SUITE_P(
     RealFiles, AtomicFileFailure,
-    ::testing::Values(OpenFailure{"device_full_small", "/dev/full", 3, "Disk full"},
-                      OpenFailure{"device_full_large", "/dev/full", 1 << 20, "Disk full"},
+    ::testing::Values(OpenFailure{"device", "/dev/full", 3, "File access denied"},
                       OpenFailure{"folder", "/tmp", 3, "File access denied"},
                       OpenFailure{"missing_folder", "none/x", 3, "Invalid filename"},
                       OpenFailure{"file_as_folder", "plain/x", 3, "Invalid filename"}),

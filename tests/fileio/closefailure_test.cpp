@@ -44,11 +44,16 @@ TEST(FailedClose, AtCommitIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(folder.names(), std::vector<std::string>{"pattern.pat"});
 }
 
-TEST(FailedClose, OfADeviceAtCommitIsReported) {
-    AtomicFile file("/dev/null");
+TEST(FailedClose, OfAPipeAtCommitIsReported) {
+    ScratchFolder folder;
+    const std::string pipe = folder.path("pipe");
+    const int reader = testsupport::fifowithreader(pipe);
+    ASSERT_GE(reader, 0);
+    AtomicFile file(pipe);
     file.write("new", 3);
     closefailure = EIO;
     EXPECT_EQ(failureof([&] { file.commit(); }), "I/O error 5");
+    __real_close(reader);
 }
 
 } // namespace

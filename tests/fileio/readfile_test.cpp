@@ -86,66 +86,22 @@ TEST(ReadFile, ReadsUpToTheLimit) {
     EXPECT_EQ(readfile(folder.path("five"), 8).size(), 5u);
 }
 
-TEST(ReadFile, PipeWithoutWriterReadsAsEmptyAtOnce) {
+// Only a regular file is read: a pipe, with or without a writer that never writes, a device
+// or a folder is "File access denied", and none is waited on.
+TEST(ReadFile, RefusesPipesDevicesAndFoldersAtOnce) {
     ScratchFolder folder;
-    ASSERT_EQ(::mkfifo(folder.path("pipe").c_str(), 0600), 0);
-    const std::string result = testsupport::inchildwithin(
-        10, [&] { return std::to_string(readfile(folder.path("pipe"), 128).size()) + " bytes"; });
-    EXPECT_EQ(result, "0 bytes");
-}
-
-TEST(ReadFile, PipeWithWriterWaitsForItsData) {
-    ScratchFolder folder;
-    const std::string pipe = folder.path("pipe");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::string result = testsupport::inchildwithin(10, [&] {
-        // A writer that is there before the reader, and writes only later.
-        const int writer = ::open(pipe.c_str(), O_RDWR);
-        if (::fork() == 0) {
-            ::usleep(100 * 1000);
-            const bool sent = ::write(writer, "late", 4) == 4;
-            ::_exit(sent ? 0 : 1);
-        }
-        InputFile file(pipe);
-        ::close(writer);
-        char buffer[8] = {};
-        const std::size_t got = file.read(buffer, sizeof buffer);
-        return std::string(buffer, got);
-    });
-    EXPECT_EQ(result, "late");
-}
-
-// A writer that is there and never writes: a read with patience gives up after it.
-TEST(ReadFile, PipeWithASilentWriterGivesUpAfterThePatience) {
-    ScratchFolder folder;
-    const std::string pipe = folder.path("pipe");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::string result = testsupport::inchildwithin(10, [&] {
-        const int writer = ::open(pipe.c_str(), O_RDWR);
-        InputFile file(pipe, std::chrono::milliseconds(100));
-        char buffer[8];
-        const std::string failure = failureof([&] { file.read(buffer, sizeof buffer); });
-        ::close(writer);
-        return failure;
-    });
-    EXPECT_EQ(result, fileerrormessage(ETIMEDOUT, pipe));
-}
-
-// Only a regular file is read: others give "File access denied" without being waited on.
-TEST(ReadRegularFile, RefusesPipesDevicesAndFolders) {
-    ScratchFolder folder;
-    testsupport::writetext(folder.path("plain"), "abcde");
-    ASSERT_EQ(::mkfifo(folder.path("pipe").c_str(), 0600), 0);
-    const int writer = ::open(folder.path("pipe").c_str(), O_RDWR);
-    const auto patience = std::chrono::milliseconds(100);
-    EXPECT_EQ(readregularfile(folder.path("plain"), 3, patience),
-              (std::vector<std::uint8_t>{'a', 'b', 'c'}));
-    for (const std::string& path : {folder.path("pipe"), std::string("/dev/zero"), folder.path()})
-        EXPECT_EQ(failureof([&] { readregularfile(path, 8, patience); }),
-                  fileerrormessage(EACCES, path))
-            << path;
-    EXPECT_EQ(failureof([&] { readregularfile(folder.path("none"), 8, patience); }),
-              fileerrormessage(ENOENT, folder.path("none")));
+    ASSERT_EQ(::mkfifo(folder.path("silent").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(folder.path("unwritten").c_str(), 0600), 0);
+    const int writer = ::open(folder.path("silent").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    for (const std::string& path : {folder.path("silent"), folder.path("unwritten"),
+                                    std::string("/dev/zero"), folder.path()}) {
+        const std::string result = testsupport::inchildwithin(10, [&] {
+            const std::string failure = failureof([&] { readfile(path, 8); });
+            return failureof([&] { InputFile file(path); }) == failure ? failure : "differs";
+        });
+        EXPECT_EQ(result, "File access denied") << path;
+    }
     ::close(writer);
 }
 

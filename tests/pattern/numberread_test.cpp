@@ -29,6 +29,11 @@ TEST_P(ReadNumber, GivesResultAndLenientValue) {
     EXPECT_EQ(readnumberlenient(GetParam().text), GetParam().value);
 }
 
+TEST_P(ReadNumber, StrictlyGivesOnlyAWholeNumber) {
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(readnumberstrict(c.text), c.ok ? std::optional<std::int32_t>(c.value) : std::nullopt);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadNumber,
     ::testing::Values(

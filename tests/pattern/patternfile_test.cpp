@@ -162,6 +162,7 @@ TEST(PatternFile, MissingFileIsNotFound) {
 }
 
 // A pipe that nobody writes or reads: neither way may wait for the other end.
+// A pipe is no pattern file, to read or to write.
 TEST(PatternFile, PipeWithNobodyOnTheOtherEndFailsAtOnce) {
     ScratchFolder folder;
     const std::string pipe = folder.path("pipe");
@@ -171,7 +172,7 @@ TEST(PatternFile, PipeWithNobodyOnTheOtherEndFailsAtOnce) {
         return failureof([&] { readpatternfile(pipe, loaded); }) + "; " +
                failureof([&] { writepatternfile(pipe, unusualpattern(), unusualsettings); });
     });
-    EXPECT_EQ(result, "Read beyond end of file; File access denied");
+    EXPECT_EQ(result, "File access denied; File access denied");
 }
 
 TEST(PatternFile, WriteWithoutAUsablePathFails) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -69,6 +70,13 @@ inline std::string failureof(const std::function<void()>& action) {
 }
 
 // What a child process that cannot take the rights it needs reports.
+// A FIFO made at path with its reading end open, as a writer needs one before it may open the
+// FIFO: the reader's descriptor, or -1.
+inline int fifowithreader(const std::string& path) {
+    if (::mkfifo(path.c_str(), 0600) != 0) return -1;
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
 inline const std::string unavailable = "(unavailable)";
 
 // Runs body in a forked child, so that dropped rights and private mounts end with it, and

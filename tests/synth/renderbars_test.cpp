@@ -78,6 +78,17 @@ Pattern withevery(const Pattern& pattern, std::uint16_t code, std::int8_t damp) 
     return result;
 }
 
+// A string damped hard until it holds one value, ringing on through silent steps, then
+// hammered to a longer period, whose cycle reaches samples the settled one never used, then
+// plucked again.
+Pattern settling() {
+    Pattern pattern = allsteps(74, false);
+    pattern.step(1) = TStepRec{0, 74, levelon, 0, 16, 0};
+    pattern.step(9) = TStepRec{1, 39, levelon, 0, 14, 0};
+    pattern.step(13) = TStepRec{0, 52, levelon, 0, 16, 0};
+    return pattern;
+}
+
 Pattern damaged() {
     Pattern pattern = mixed();
     const std::uint16_t codes[] = {0, 1, 38, 75, 65535};
@@ -99,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"MixedSlowDecay", mixed(), 30, 17, false, 0},
                     CountCase{"MixedFast", mixed(), 303, 33, true, 0},
                     CountCase{"Damaged", damaged(), 57, 30, false, 0},
+                    CountCase{"SettlingDecay", settling(), 30, 0, false, 0},
                     CountCase{"HalvingDamp", withevery(mixed(), 44, 45), 183, 10, true, 0}),
     testsupport::CaseName());
 

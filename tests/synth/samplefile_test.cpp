@@ -67,15 +67,22 @@ struct FullCase {
 
 class RawSampleFileDiskFull : public ::testing::TestWithParam<FullCase> {};
 
+// On a disk with no room left: a file system of one page, filled, in a child of its own.
 TEST_P(RawSampleFileDiskFull, ReportsDiskFull) {
     const FullCase c = GetParam();
-    RawSampleFile file("/dev/full");
-    const std::vector<std::int16_t> samples = ramp(c.samples);
-    EXPECT_EQ(failureof([&] { file.write(samples.data(), samples.size()); }),
-              c.failsatwrite ? "Disk full" : "");
-    if (!c.failsatwrite) {
-        EXPECT_EQ(failureof([&] { file.commit(); }), "Disk full");
-    }
+    ScratchFolder folder;
+    const std::string result = testsupport::inchild([&] {
+        if (!testsupport::privatemounts() ||
+            ::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=4k,mode=0777") != 0)
+            return testsupport::unavailable;
+        writetext(folder.path("filler"), std::string(4096, 'f'));
+        RawSampleFile file(folder.path("out.raw"));
+        const std::vector<std::int16_t> samples = ramp(c.samples);
+        const std::string atwrite = failureof([&] { file.write(samples.data(), samples.size()); });
+        return atwrite + "|" + (atwrite.empty() ? failureof([&] { file.commit(); }) : "");
+    });
+    if (result == testsupport::unavailable) GTEST_SKIP() << "needs root to mount a full disk";
+    EXPECT_EQ(result, c.failsatwrite ? "Disk full|" : "|Disk full");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RawSampleFileDiskFull,

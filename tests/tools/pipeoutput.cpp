@@ -141,6 +141,17 @@ TEST_F(ToolTest, RawOptionOverridesTheName) {
     EXPECT_EQ(readbytes(path("out.wav")), rendered(pattern));
 }
 
+// A terminal as standard output gets the one line of the refusal, never the samples; script
+// gives the renderer a pseudo-terminal and copies what it shows.
+TEST_F(ToolTest, TerminalIsRefused) {
+    const std::string pattern = writepattern("p.pat", riff());
+    const ProgramRun run =
+        shell("timeout 20 script -qec \"" + renderline() + "$1 -\" /dev/null", pattern, path(""));
+    EXPECT_EQ(run.exitcode, 1);
+    EXPECT_EQ(run.out, "plectora-render: standard output: is a terminal, which shows no sound: "
+                       "send it to a file or a pipe\r\n");
+}
+
 TEST_F(ToolTest, VersionGoesToStandardOutput) {
     const ProgramRun run = render({"--version"});
     EXPECT_EQ(run.exitcode, 0);

@@ -20,6 +20,11 @@ static std::string expand(std::string text, const std::string& folder) {
 
 class Failures : public ToolTest, public ::testing::WithParamInterface<ErrorCase> {
 protected:
+    static std::vector<std::uint8_t> encodedpattern() {
+        const PatternBytes bytes =
+            encodepattern(packsettings(allsteps(firstfret), plainsettings()));
+        return {bytes.begin(), bytes.end()};
+    }
     void SetUp() override {
         ToolTest::SetUp();
         writepattern("good.pat", allsteps(firstfret));
@@ -29,6 +34,8 @@ protected:
         std::filesystem::create_directory(path("folder"));
         std::filesystem::create_symlink("/dev/full", path("full.wav"));
         std::filesystem::create_symlink("/dev/full", path("full.flac"));
+        std::filesystem::create_symlink("good.pat", path("link.pat"));
+        std::filesystem::create_hard_link(path("good.pat"), path("hard.pat"));
     }
 };
 
@@ -44,6 +51,7 @@ TEST_P(Failures, ReportOneLineAndWriteNothing) {
     EXPECT_EQ(run.err, "plectora-render: " + expand(c.message, folder) + "\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(listing(), before);
+    EXPECT_EQ(readbytes(path("good.pat")), encodedpattern());
 }
 
 // clang-format off
@@ -55,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(Tool, Failures, ::testing::Values(
               "--seed 12x: not an unsigned 64-bit number"},
     ErrorCase{"NegativeSeed", {"--seed", "-1", "@good.pat", "@out.raw"},
               "--seed -1: not an unsigned 64-bit number"},
+    // Numbers are read strictly: none is what its leading digits give.
+    ErrorCase{"TempoMistyped", {"--tempo", "1O0", "@good.pat", "@out.raw"},
+              "--tempo 1O0: not a whole number"},
+    ErrorCase{"TempoLetters", {"--tempo", "abc", "@good.pat", "@out.raw"},
+              "--tempo abc: not a whole number"},
+    ErrorCase{"TempoTrailingLetter", {"--tempo", "120x", "@good.pat", "@out.raw"},
+              "--tempo 120x: not a whole number"},
+    ErrorCase{"TempoEmpty", {"--tempo", "", "@good.pat", "@out.raw"},
+              "--tempo : not a whole number"},
+    ErrorCase{"ShuffleDecimal", {"--shuffle", "2.5", "@good.pat", "@out.raw"},
+              "--shuffle 2.5: not a whole number"},
     ErrorCase{"UnknownFormat", {"--format", "mp3", "@good.pat", "@out.raw"},
               "--format mp3: not raw, wav, flac, aiff or midi"},
     ErrorCase{"UnknownChord", {"--chord", "H", "@good.pat", "@out.raw"},
@@ -63,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Tool, Failures, ::testing::Values(
               "--chord G7: not a key (C, C#, Db ... B, with m for minor: Am, F#m, Bb)"},
     ErrorCase{"EmptyKey", {"--key", "", "@good.pat", "@out.raw"},
               "--key : not a key (C, C#, Db ... B, with m for minor: Am, F#m, Bb)"},
+    ErrorCase{"UnknownExtension", {"@good.pat", "@out.ogg"},
+              "@out.ogg: .ogg is no format written here (.raw, .pcm, .wav, .flac, .aiff, .mid, "
+              ".midi, or none for raw); choose one with --format"},
     ErrorCase{"OneFile", {"@good.pat"}, "expected PATTERN_FILE OUTPUT_FILE (see --help)"},
     ErrorCase{"ThreeFiles", {"@good.pat", "@out.raw", "@other.raw"},
               "expected PATTERN_FILE OUTPUT_FILE (see --help)"},
@@ -79,9 +101,21 @@ INSTANTIATE_TEST_SUITE_P(Tool, Failures, ::testing::Values(
               "@none/out.raw: Invalid filename"},
     ErrorCase{"MissingAudioFolder", {"@good.pat", "@none/out.wav"},
               "@none/out.wav: Invalid filename"},
-    ErrorCase{"RawDiskFull", {"@good.pat", "/dev/full"}, "/dev/full: Disk full"},
-    ErrorCase{"WavDiskFull", {"@good.pat", "@full.wav"}, "@full.wav: Disk full"},
-    ErrorCase{"FlacDiskFull", {"@good.pat", "@full.flac"}, "@full.flac: Disk full"}),
+    // The pattern file is never written over, by whatever name.
+    ErrorCase{"OutputIsPattern", {"@good.pat", "@good.pat"},
+              "@good.pat: is the pattern file, not written over"},
+    ErrorCase{"OutputLinksToPattern", {"@good.pat", "@link.pat"},
+              "@link.pat: is the pattern file, not written over"},
+    ErrorCase{"OutputHardLinkOfPattern", {"--format", "wav", "@hard.pat", "@good.pat"},
+              "@good.pat: is the pattern file, not written over"},
+    ErrorCase{"OutputIsPatternByAnotherPath", {"@good.pat", "@folder/../good.pat"},
+              "@folder/../good.pat: is the pattern file, not written over"},
+    // A device keeps nothing: only files are written.
+    ErrorCase{"OutputIsBurst", {"--excitation", "@burst1199.raw", "@good.pat", "@burst1199.raw"},
+              "@burst1199.raw: is the excitation file, not written over"},
+    ErrorCase{"RawToDevice", {"@good.pat", "/dev/null"}, "/dev/null: File access denied"},
+    ErrorCase{"WavToDeviceLink", {"@good.pat", "@full.wav"}, "@full.wav: File access denied"},
+    ErrorCase{"FlacToDeviceLink", {"@good.pat", "@full.flac"}, "@full.flac: File access denied"}),
     testsupport::CaseName());
 // clang-format on
 

@@ -92,7 +92,7 @@ TEST_P(Overrides, ActAsTheFileSetting) {
 INSTANTIATE_TEST_SUITE_P(Tool, Overrides, ::testing::Values(
     OverrideCase{"Tempo",              {.tempo = 60},      {"--tempo", "120"},     {}},
     OverrideCase{"TempoAboveRange",    {},                 {"--tempo", "500"},     {.tempo = 303}},
-    OverrideCase{"TempoWithoutDigits", {},                 {"--tempo", "abc"},     {.tempo = 30}},
+    OverrideCase{"TempoBelowRange",    {},                 {"--tempo", "-7"},      {.tempo = 30}},
     OverrideCase{"Shuffle",            {},                 {"--shuffle", "25"},    {.shuffle = 25}},
     OverrideCase{"NegativeShuffle",    {.shuffle = 25},    {"--shuffle", "-5"},    {}},
     OverrideCase{"ShuffleAboveRange",  {},                 {"--shuffle", "75"},    {.shuffle = 50}},
@@ -208,5 +208,57 @@ TEST_P(AudioFormats, DecodeToTheRawSamples) {
 INSTANTIATE_TEST_SUITE_P(Tool, AudioFormats,
                          ::testing::Values("out.wav", "out.flac", "out.aiff", "OUT.Wav"),
                          testsupport::CaseName());
+
+// The libraries the dynamic loader reports loading (LD_DEBUG=libs) while output is rendered.
+static std::string loadedlibraries(const std::string& pattern, const std::string& output) {
+    const ProgramRun run = runprogram(
+        "/usr/bin/env", {"LD_DEBUG=libs", PLECTORA_RENDER, "--seed", "7", pattern, output});
+    EXPECT_EQ(run.exitcode, 0) << run.err;
+    return run.err;
+}
+
+// A raw render, what the host asks for, maps no codec library: libsndfile and the codecs it
+// brings are loaded only for a sound file.
+TEST_F(ToolTest, OnlyASoundFileLoadsTheCodecs) {
+    const std::string pattern = writepattern("p.pat", riff());
+    const std::string raw = loadedlibraries(pattern, path("out.raw"));
+    const std::string midi = loadedlibraries(pattern, path("out.mid"));
+    const std::string wav = loadedlibraries(pattern, path("out.wav"));
+    for (const char* codec : {"libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123"}) {
+        EXPECT_EQ(raw.find(codec), std::string::npos) << codec << " in a raw render";
+        EXPECT_EQ(midi.find(codec), std::string::npos) << codec << " in a MIDI file";
+    }
+    EXPECT_NE(wav.find("libsndfile.so.1"), std::string::npos) << wav;
+}
+
+// The names that give the raw sample file, and any name once --format says raw.
+struct RawName {
+    const char* name;
+    std::string output;
+    std::vector<std::string> options;
+};
+
+class RawNames : public ToolTest, public ::testing::WithParamInterface<RawName> {};
+
+TEST_P(RawNames, GetTheRawSamples) {
+    const RawName& c = GetParam();
+    const std::string file = writepattern("p.pat", riff());
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--seed", "7", file, path(c.output)});
+    const ProgramRun run = render(args);
+    ASSERT_EQ(run.exitcode, 0) << run.err;
+    EXPECT_EQ(readbytes(path(c.output)), rendered(file));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Tool, RawNames, ::testing::Values(
+    RawName{"Raw",             "out.raw",  {}},
+    RawName{"RawUpperCase",    "OUT.RAW",  {}},
+    RawName{"Pcm",             "out.pcm",  {}},
+    RawName{"NoExtension",     "sample",   {}},
+    RawName{"HiddenName",      ".sample",  {}},
+    RawName{"OtherWithFormat", "out.ogg",  {"--format", "raw"}}),
+    testsupport::CaseName());
+// clang-format on
 
 } // namespace plectora::testsupport
