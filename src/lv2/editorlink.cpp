@@ -33,14 +33,12 @@ void Plugin::setpreview(const LV2_Atom* value) {
 
 void Plugin::playpreview(std::uint32_t from, std::uint32_t to) {
     std::fill(out_ + from, out_ + to, 0.0f);
-    if (!preview_) return;
-    const std::size_t count =
-        std::min<std::size_t>(to - from, preview_->frames.size() - previewat_);
-    std::copy_n(preview_->frames.data() + previewat_, count, out_ + from);
-    previewat_ += count;
-    if (previewat_ < preview_->frames.size()) return;
-    release(preview_);
-    preview_ = nullptr;
+    const HostBar* preview = bars_.preview();
+    if (!preview) return;
+    const std::size_t at = bars_.previewat();
+    const std::size_t count = std::min<std::size_t>(to - from, preview->frames.size() - at);
+    std::copy_n(preview->frames.data() + at, count, out_ + from);
+    bars_.previewplayed(count);
 }
 
 LV2_Worker_Status Plugin::renderpreview(LV2_Worker_Respond_Function respond,
@@ -49,11 +47,12 @@ LV2_Worker_Status Plugin::renderpreview(LV2_Worker_Respond_Function respond,
     if (size < previewsize || data[0] < 1 || data[0] > stepcount) return LV2_WORKER_ERR_UNKNOWN;
     PatternBytes bytes{};
     std::memcpy(bytes.data(), data + 1, bytes.size());
-    auto* note = new HostBar();
-    note->frames = source_.rendernote(bytes, data[0], rate_);
-    note->preview = true;
+    HostBar rendered;
+    rendered.frames = source_.rendernote(bytes, data[0], rate_);
+    rendered.preview = true;
+    HostBar* note = store_.keep(std::move(rendered));
     if (respond(handle, sizeof note, &note) != LV2_WORKER_SUCCESS) {
-        delete note;
+        store_.free(note);
         return LV2_WORKER_ERR_NO_SPACE;
     }
     return LV2_WORKER_SUCCESS;
@@ -61,7 +60,7 @@ LV2_Worker_Status Plugin::renderpreview(LV2_Worker_Respond_Function respond,
 
 // With no pattern yet, an empty chunk: the editor opens on the cleared pattern at once.
 void Plugin::replybytes() {
-    const HostBar* bar = newestbar();
+    const HostBar* bar = bars_.newest();
     if (!notify_) return;
     announcebytes_ = false;
     const std::uint32_t size = bar ? patternfilesize : 0;
@@ -75,14 +74,12 @@ void Plugin::replybytes() {
 // Sent only when it changes, so that a host's ring to its UI never fills with it.
 void Plugin::notifyeditor() {
     if (announcebytes_) replybytes();
-    if (preview_ && clock_.rolling()) { // a preview is for a stopped transport only
-        release(preview_);
-        preview_ = nullptr;
-    }
+    if (clock_.rolling()) bars_.endpreview(); // a preview is for a stopped transport only
     if (!notify_) return;
     const std::int64_t frame = frame_ - 1; // the last frame played
-    const int step = clock_.rolling() && current_ && frame >= clock_.barstart()
-                         ? stepat(*current_, frame - clock_.barstart())
+    const HostBar* bar = bars_.current();
+    const int step = clock_.rolling() && bar && frame >= clock_.barstart()
+                         ? stepat(*bar, frame - clock_.barstart())
                          : 0;
     if (step == reportedstep_) return;
     reportedstep_ = step;

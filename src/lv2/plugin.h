@@ -1,5 +1,7 @@
 #pragma once
 // The instrument: plays the rendered bar with the host's transport.
+#include "lv2/barschedule.h"
+#include "lv2/barstore.h"
 #include "lv2/hostbar.h"
 #include "lv2/hostclock.h"
 #include "lv2/hostlog.h"
@@ -26,7 +28,7 @@ inline constexpr double maxrate = 768000.0;
 /// the worker; a finished bar waits for the next bar line, unless the running bar should
 /// already have been playing it (after a tempo change or a relocation). The file is read
 /// again a quarter of a bar before each bar line, so that an edit plays from that line.
-class Plugin {
+class Plugin final : private BarActions {
 public:
     // Throws std::runtime_error when the host lacks urid:map or work:schedule, or the rate
     // is outside minrate to maxrate.
@@ -73,10 +75,11 @@ private:
     void barline(std::int64_t frame);
     void followclock(std::int64_t frame, BarMove move, bool rolledbefore);
     void requestrender(Job job);
-    void schedule(Job job, HostBar* bar = nullptr, std::uint32_t ignored = 0);
-    void trymidbarswap(std::int64_t frame);
-    void swapin(HostBar* bar, std::int64_t frame);
-    void release(HostBar* bar);
+    bool schedule(Job job, HostBar* bar = nullptr, std::uint32_t ignored = 0);
+    // What the bar schedule asks for.
+    void askrender() override;
+    void swapped(const HostBar& bar, std::int64_t frame) override;
+    bool release(HostBar* first) override;
     void replypath();
     // The editor's side (editorlink.cpp): its pattern bytes and note previews in, the bytes
     // and the step out.
@@ -92,7 +95,6 @@ private:
     // A patch:Set of property on the notify port, up to its value; popped by the caller.
     void beginpatchset(LV2_Atom_Forge_Frame& object, LV2_URID property);
     void notifyeditor();
-    const HostBar* newestbar() const { return pending_ ? pending_ : current_; }
 
     const double rate_;
     const LV2_URID_Map* map_ = nullptr;
@@ -108,22 +110,16 @@ private:
 
     HostClock clock_;
     std::int64_t frame_ = 0;
-    HostBar* current_ = nullptr;
-    HostBar* pending_ = nullptr;
-    BarRequest requested_;             // the last render asked for
-    BarRequest barrequest_;            // what was asked for when the running bar began
+    BarSchedule bars_{*this};
     std::array<char, maxpath> path_{}; // the audio thread's copy, for replies
     std::uint32_t pathsize_ = 0;
     bool announce_ = false;
-    bool checked_ = false;            // the file has been read again for the next bar
     std::uint32_t told_ = 0;          // what has been ignored, as Ignored bits
     PatternBytes editbytes_{};        // the audio thread's copy of the editor's last bytes
     bool announcebytes_ = false;      // the newest bar's bytes go to the editor
     std::uint64_t announcedfile_ = 0; // the file's version last announced
     int reportedstep_ = -1;           // the step last sent on the notify port
     std::array<std::uint8_t, previewsize> previewrequest_{}; // the step, then the pattern
-    HostBar* preview_ = nullptr;                             // a note preview's frames
-    std::size_t previewat_ = 0;
     std::array<std::uint8_t, sizeof(WorkHeader) + maxpath> message_{};
     std::uint64_t renders_ = 0; // the renders asked for that the host took
     // The newest of them, for the worker: a job for an older one renders nothing, as the
@@ -132,6 +128,7 @@ private:
     static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
     PatternSource source_; // the worker's
+    BarStore store_;       // the worker's, and restore's
 };
 
 } // namespace plectora::lv2

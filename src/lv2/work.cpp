@@ -13,7 +13,7 @@ LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
     WorkHeader header;
     std::memcpy(&header, data, sizeof header);
     if (header.job == Job::release) {
-        delete header.bar;
+        store_.free(header.bar);
         return LV2_WORKER_SUCCESS;
     }
     if (header.job == Job::tell) {
@@ -46,9 +46,9 @@ LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
             return LV2_WORKER_SUCCESS;
         std::optional<HostBar> rendered = source_.render(header.request, rate_);
         if (!rendered) return LV2_WORKER_SUCCESS;
-        auto* bar = new HostBar(std::move(*rendered));
+        HostBar* bar = store_.keep(std::move(*rendered));
         if (respond(handle, sizeof bar, &bar) != LV2_WORKER_SUCCESS) {
-            delete bar;
+            store_.free(bar);
             return LV2_WORKER_ERR_NO_SPACE;
         }
         return LV2_WORKER_SUCCESS;
@@ -71,29 +71,17 @@ void Plugin::tell(std::uint32_t ignored) const {
                      maxpath);
 }
 
-// A render asked for before the latest request is stale: it is freed, never played.
 LV2_Worker_Status Plugin::workresponse(std::uint32_t size, const void* data) {
     if (size != sizeof(HostBar*)) return LV2_WORKER_ERR_UNKNOWN;
     HostBar* bar = nullptr;
     std::memcpy(&bar, data, sizeof bar);
-    if (bar->preview) {
-        release(preview_);
-        preview_ = bar;
-        previewat_ = 0;
-        return LV2_WORKER_SUCCESS;
-    }
-    if (bar->request.generation != requested_.generation) {
-        release(bar);
-        return LV2_WORKER_SUCCESS;
-    }
-    release(pending_);
-    pending_ = bar;
+    const Arrival arrival = bars_.arrive(bar, frame_, clock_.rolling());
     // Bytes the file brought are news to the editor; its own are not echoed.
-    if (bar->fileversion != announcedfile_) {
+    if ((arrival == Arrival::waiting || arrival == Arrival::inforce) &&
+        bar->fileversion != announcedfile_) {
         announcedfile_ = bar->fileversion;
         announcebytes_ = true;
     }
-    trymidbarswap(frame_);
     return LV2_WORKER_SUCCESS;
 }
 
