@@ -41,21 +41,16 @@ void Plugin::playpreview(std::uint32_t from, std::uint32_t to) {
     bars_.previewplayed(count);
 }
 
-LV2_Worker_Status Plugin::renderpreview(LV2_Worker_Respond_Function respond,
-                                        LV2_Worker_Respond_Handle handle, std::size_t size,
-                                        const std::uint8_t* data) {
-    if (size < previewsize || data[0] < 1 || data[0] > stepcount) return LV2_WORKER_ERR_UNKNOWN;
+LV2_Worker_Status Plugin::renderpreview(const Work& work) {
+    const std::uint8_t* data = work.payload.data();
+    if (work.payload.size() < previewsize || data[0] < 1 || data[0] > stepcount)
+        return LV2_WORKER_ERR_UNKNOWN;
     PatternBytes bytes{};
     std::memcpy(bytes.data(), data + 1, bytes.size());
-    HostBar rendered;
-    rendered.frames = source_.rendernote(bytes, data[0], rate_);
-    rendered.preview = true;
-    HostBar* note = store_.keep(std::move(rendered));
-    if (respond(handle, sizeof note, &note) != LV2_WORKER_SUCCESS) {
-        store_.free(note);
-        return LV2_WORKER_ERR_NO_SPACE;
-    }
-    return LV2_WORKER_SUCCESS;
+    HostBar note;
+    note.frames = source_.rendernote(bytes, data[0], rate_);
+    note.preview = true;
+    return answer(work, std::move(note));
 }
 
 // With no pattern yet, an empty chunk: the editor opens on the cleared pattern at once.

@@ -238,30 +238,34 @@ void Plugin::askrender() {
 }
 
 bool Plugin::schedule(Job job, HostBar* bar, std::uint32_t ignored) {
-    const void* data = path_.data();
-    std::uint32_t payload = job == Job::setpath ? pathsize_ : 0;
-    if (job == Job::setbytes) {
-        data = editbytes_.data();
-        payload = patternfilesize;
-    } else if (job == Job::preview) {
-        data = previewrequest_.data();
-        payload = static_cast<std::uint32_t>(previewrequest_.size());
-    }
-    // A re-read renders only when the file changed, so it never supersedes a render asked
-    // for: it goes under the newest one's number.
-    const bool renders = job == Job::setpath || job == Job::render || job == Job::setbytes;
+    const bool renders = rule(job)->renders;
+    const std::span<const std::uint8_t> data = payload(rule(job)->payload);
     // Published before the host may run the job inside schedule_work().
     if (renders) newestrender_.store(++renders_, std::memory_order_release);
-    const std::uint64_t number = renders || job == Job::refresh ? renders_ : 0;
-    const WorkHeader header{job, bars_.requested(), number, bar, payload, ignored};
+    const WorkHeader header{
+        job, bars_.requested(), renders_, bar, static_cast<std::uint32_t>(data.size()), ignored};
     std::memcpy(message_.data(), &header, sizeof header);
-    std::memcpy(message_.data() + sizeof header, data, payload);
+    std::copy(data.begin(), data.end(), message_.begin() + sizeof header);
     const auto size = static_cast<std::uint32_t>(sizeof header + header.payload);
     const bool taken =
         schedule_->schedule_work(schedule_->handle, size, message_.data()) == LV2_WORKER_SUCCESS;
     // A job the host refused leaves the one before it the newest.
     if (!taken && renders) newestrender_.store(--renders_, std::memory_order_release);
     return taken;
+}
+
+std::span<const std::uint8_t> Plugin::payload(Payload kind) const {
+    switch (kind) {
+    case Payload::path:
+        return {reinterpret_cast<const std::uint8_t*>(path_.data()), pathsize_};
+    case Payload::bytes:
+        return editbytes_;
+    case Payload::preview:
+        return previewrequest_;
+    case Payload::none:
+        break;
+    }
+    return {};
 }
 
 void Plugin::swapped(const HostBar& bar, std::int64_t frame) {

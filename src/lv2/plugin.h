@@ -14,6 +14,7 @@
 #include <lv2/core/lv2.h>
 #include <lv2/state/state.h>
 #include <lv2/worker/worker.h>
+#include <span>
 
 namespace plectora::lv2 {
 
@@ -56,16 +57,40 @@ private:
     struct WorkHeader {
         Job job;
         BarRequest request;
-        std::uint64_t render; // the number of the render the job asks for, or 0
+        std::uint64_t render; // the newest render's number when the job was asked for
         HostBar* bar;
         std::uint32_t payload; // the bytes after the header: a path, a pattern or a preview
         std::uint32_t ignored;
     };
+    // The bytes a job carries after its header.
+    enum class Payload { none, path, bytes, preview };
+    // A job as the worker got it.
+    struct Work {
+        const WorkHeader& header;
+        std::span<const std::uint8_t> payload;
+        LV2_Worker_Respond_Function respond;
+        LV2_Worker_Respond_Handle handle;
+    };
+    // What a job's own work leaves: its status, or the newest request to render.
+    struct Worked {
+        LV2_Worker_Status status = LV2_WORKER_SUCCESS;
+        bool render = false;
+    };
+    // One row for each job, in the order of Job (work.cpp).
+    struct JobRule {
+        Job job;
+        Payload payload;
+        // A new render: a job asked for before it renders nothing, as it renders all that
+        // one would and more. The others render, if at all, under the newest one's number.
+        bool renders;
+        Worked (Plugin::*work)(const Work& work);
+    };
+    // Null for a number that is no job.
+    static const JobRule* rule(Job job);
     static constexpr std::size_t maxpath = 2048;
     static constexpr std::size_t previewsize = 1 + patternfilesize;
 
     void ignore(Ignored what);
-    void tell(std::uint32_t ignored) const;
     void handle(const LV2_Atom_Event& event, std::int64_t frame);
     void handleposition(const LV2_Atom_Object& object, std::int64_t frame);
     void handlepatch(const LV2_Atom_Object& object);
@@ -76,6 +101,18 @@ private:
     void followclock(std::int64_t frame, BarMove move, bool rolledbefore);
     void requestrender(Job job);
     bool schedule(Job job, HostBar* bar = nullptr, std::uint32_t ignored = 0);
+    std::span<const std::uint8_t> payload(Payload kind) const;
+    // On the worker's thread: each job's own work (work.cpp), then the render it may ask for.
+    Worked readpath(const Work& work);
+    Worked reread(const Work& work);
+    Worked render(const Work& work);
+    Worked freebars(const Work& work);
+    Worked takebytes(const Work& work);
+    Worked preview(const Work& work);
+    Worked tell(const Work& work);
+    LV2_Worker_Status rendernewest(const Work& work);
+    // The bar to the audio thread; freed when the host refuses it.
+    LV2_Worker_Status answer(const Work& work, HostBar&& bar);
     // What the bar schedule asks for.
     void askrender() override;
     void swapped(const HostBar& bar, std::int64_t frame) override;
@@ -86,9 +123,7 @@ private:
     void setbytes(const LV2_Atom* value);
     void setpreview(const LV2_Atom* value);
     // On the worker's thread: the note a preview asks for.
-    LV2_Worker_Status renderpreview(LV2_Worker_Respond_Function respond,
-                                    LV2_Worker_Respond_Handle handle, std::size_t size,
-                                    const std::uint8_t* data);
+    LV2_Worker_Status renderpreview(const Work& work);
     // While stopped: the note preview once, then silence.
     void playpreview(std::uint32_t from, std::uint32_t to);
     void replybytes();
