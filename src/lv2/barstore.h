@@ -8,11 +8,10 @@
 
 namespace plectora::lv2 {
 
-/// Every bar the worker or a restore made and has not freed yet, behind one mutex: a host
-/// may call work() from two threads at once (Ardour, as an export switches its worker to
-/// run inside schedule_work()). Never used by the audio thread's own calls. A bar whose
-/// release the host dropped, or whose answer it never delivered, is still here and goes at
-/// cleanup.
+/// Every bar the worker or a restore made and has not freed yet, behind one mutex as the
+/// pattern source is, since a host is not trusted to call work() one call at a time. Never
+/// used by the audio thread's own calls. A bar whose release the host dropped, or whose
+/// answer it never delivered, is still here and goes at cleanup.
 class BarStore {
 public:
     // Allocates; the bar is the store's until free().

@@ -26,27 +26,40 @@ inline constexpr double maxrate = 768000.0;
 
 /// The audio thread's side only copies: run() reads the host's events, moves the bar lines
 /// and copies frames from the bar in force. Reading the file, rendering and freeing go to
-/// the worker; a finished bar waits for the next bar line, unless the running bar should
-/// already have been playing it (after a tempo change or a relocation). The file is read
-/// again a quarter of a bar before each bar line, so that an edit plays from that line.
+/// the worker; which bar plays when is the BarSchedule's. The file is read again a quarter
+/// of a bar before each bar line, so that an edit plays from that line.
+///
+/// Each function below is marked with the threading class it runs in, as LV2 names them:
+///   [audio]  run() and work_response(), never at once, and what they call: nothing here
+///            waits, allocates or frees. A host may run the worker inside schedule_work(),
+///            so an [audio] function may find a render answered before schedule() returns.
+///   [worker] work(): beside the audio thread, and beside itself in a host that does not
+///            keep to one worker thread; it shares only the source, the store and the
+///            newest render's number, each safe to share.
+///   [alone]  instantiate, restore and cleanup: nothing else of the instance runs meanwhile.
+///   [any]    save(): beside anything but [alone]; it reads only the source.
 class Plugin final : private BarActions {
 public:
-    // Throws std::runtime_error when the host lacks urid:map or work:schedule, or the rate
-    // is outside minrate to maxrate.
+    // [alone] Throws std::runtime_error when the host lacks urid:map or work:schedule, or the
+    // rate is outside minrate to maxrate.
     Plugin(double rate, const LV2_Feature* const* features);
+    // [alone] Frees every bar the store holds, also those in work the host dropped.
     ~Plugin();
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
 
-    void connect(Port port, void* data);
-    void run(std::uint32_t frames);
+    void connect(Port port, void* data); // [audio]
+    void run(std::uint32_t frames);      // [audio]
 
+    // [worker]
     LV2_Worker_Status work(LV2_Worker_Respond_Function respond, LV2_Worker_Respond_Handle handle,
                            std::uint32_t size, const void* data);
-    LV2_Worker_Status workresponse(std::uint32_t size, const void* data);
+    LV2_Worker_Status workresponse(std::uint32_t size, const void* data); // [audio]
 
+    // [any]
     LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle,
                           const LV2_Feature* const* features);
+    // [alone] Renders the restored pattern and puts it in force at once.
     LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle,
                              const LV2_Feature* const* features);
 
@@ -85,24 +98,42 @@ private:
         bool renders;
         Worked (Plugin::*work)(const Work& work);
     };
-    // Null for a number that is no job.
+    // [any] Null for a number that is no job.
     static const JobRule* rule(Job job);
     static constexpr std::size_t maxpath = 2048;
     static constexpr std::size_t previewsize = 1 + patternfilesize;
 
-    void ignore(Ignored what);
+    // [audio] The host's events.
     void handle(const LV2_Atom_Event& event, std::int64_t frame);
     void handleposition(const LV2_Atom_Object& object, std::int64_t frame);
     void handlepatch(const LV2_Atom_Object& object);
     void handlemidi(const std::uint8_t* message, std::uint32_t size, std::int64_t frame);
+    void followclock(std::int64_t frame, BarMove move, bool rolledbefore);
+    void ignore(Ignored what);
+    // [audio] The frames.
     void play(std::uint32_t from, std::uint32_t to);
     void copybar(std::int64_t first, float* out, std::uint32_t count) const;
     void barline(std::int64_t frame);
-    void followclock(std::int64_t frame, BarMove move, bool rolledbefore);
+    // While stopped: the note preview once, then silence.
+    void playpreview(std::uint32_t from, std::uint32_t to);
+    // [audio] Jobs for the worker; false when the host refused.
     void requestrender(Job job);
     bool schedule(Job job, HostBar* bar = nullptr, std::uint32_t ignored = 0);
     std::span<const std::uint8_t> payload(Payload kind) const;
-    // On the worker's thread: each job's own work (work.cpp), then the render it may ask for.
+    // [audio] What the bar schedule asks for.
+    void askrender() override;
+    void swapped(const HostBar& bar, std::int64_t frame) override;
+    bool release(HostBar* first) override;
+    // [audio] The editor's side (editorlink.cpp): its pattern bytes and note previews in, the
+    // path, the bytes and the step out.
+    void setbytes(const LV2_Atom* value);
+    void setpreview(const LV2_Atom* value);
+    void replypath();
+    void replybytes();
+    // A patch:Set of property on the notify port, up to its value; popped by the caller.
+    void beginpatchset(LV2_Atom_Forge_Frame& object, LV2_URID property);
+    void notifyeditor();
+    // [worker] Each job's own work (work.cpp), then the render it may ask for.
     Worked readpath(const Work& work);
     Worked reread(const Work& work);
     Worked render(const Work& work);
@@ -111,26 +142,12 @@ private:
     Worked preview(const Work& work);
     Worked tell(const Work& work);
     LV2_Worker_Status rendernewest(const Work& work);
+    // The note a preview asks for (editorlink.cpp).
+    LV2_Worker_Status renderpreview(const Work& work);
     // The bar to the audio thread; freed when the host refuses it.
     LV2_Worker_Status answer(const Work& work, HostBar&& bar);
-    // What the bar schedule asks for.
-    void askrender() override;
-    void swapped(const HostBar& bar, std::int64_t frame) override;
-    bool release(HostBar* first) override;
-    void replypath();
-    // The editor's side (editorlink.cpp): its pattern bytes and note previews in, the bytes
-    // and the step out.
-    void setbytes(const LV2_Atom* value);
-    void setpreview(const LV2_Atom* value);
-    // On the worker's thread: the note a preview asks for.
-    LV2_Worker_Status renderpreview(const Work& work);
-    // While stopped: the note preview once, then silence.
-    void playpreview(std::uint32_t from, std::uint32_t to);
-    void replybytes();
-    // A patch:Set of property on the notify port, up to its value; popped by the caller.
-    void beginpatchset(LV2_Atom_Forge_Frame& object, LV2_URID property);
-    void notifyeditor();
 
+    // Set at instantiation, read by every thread.
     const double rate_;
     const LV2_URID_Map* map_ = nullptr;
     HostLog log_;
@@ -139,6 +156,7 @@ private:
     LV2_Atom_Forge forge_{};
     LV2_Atom_Forge_Frame notifyframe_{};
 
+    // [audio]
     const LV2_Atom_Sequence* control_ = nullptr;
     LV2_Atom_Sequence* notify_ = nullptr;
     float* out_ = nullptr;
@@ -162,8 +180,8 @@ private:
     std::atomic<std::uint64_t> newestrender_{0};
     static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
-    PatternSource source_; // the worker's
-    BarStore store_;       // the worker's, and restore's
+    PatternSource source_; // [worker], [alone] and [any]
+    BarStore store_;       // [worker] and [alone]
 };
 
 } // namespace plectora::lv2
