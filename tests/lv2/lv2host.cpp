@@ -188,10 +188,10 @@ void Lv2Host::midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
 void Lv2Host::run(std::uint32_t frames) {
     if (frames > maxblock) throw std::invalid_argument("block too long");
     if (audiothread) audiothread(true);
-    for (std::size_t i = 0; i < responsecount_; ++i)
+    for (std::size_t i = 0; i < responsecount_ && !holdanswers; ++i)
         worker_->work_response(lilv_instance_get_handle(instance_), responses_[i].size,
                                responses_[i].data);
-    responsecount_ = 0;
+    if (!holdanswers) responsecount_ = 0;
     auto* notify = reinterpret_cast<LV2_Atom*>(notify_.data());
     notify->size = static_cast<std::uint32_t>(notify_.size() - sizeof(LV2_Atom));
     notify->type = urids_.map(LV2_ATOM__Chunk);

@@ -86,6 +86,8 @@ public:
     bool holdwork = false;
     // Runs the first count of the work waiting.
     void dowork(std::size_t count);
+    // On: the worker's answers wait, and the blocks run without them.
+    bool holdanswers = false;
     // On: schedule_work() refuses, as a host's does when its queue is full.
     bool refusework = false;
     // How many times the worker has answered.
