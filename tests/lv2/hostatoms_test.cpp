@@ -49,12 +49,9 @@ void PrintTo(const EventCase& c, std::ostream* os) {
 
 // Two events of 8-byte bodies: 8 (sequence body) + 2 * (16 + 8) = 56 bytes.
 const EventCase eventcases[] = {
-    {"TwoWholeEvents", 56, 8, true, 2},
-    {"ASecondBodyBeyondTheSequence", 56, 9, false, 1},
-    {"ASecondHeaderCutShort", 40, 8, false, 1},
-    {"ABodyWithoutEvents", 8, 8, true, 0},
-    {"ABodyCutShort", 4, 8, false, 0},
-    {"TheHostsEmptySequence", 0, 8, true, 0},
+    {"TwoWholeEvents", 56, 8, true, 2},         {"ASecondBodyBeyondTheSequence", 56, 9, false, 1},
+    {"ASecondHeaderCutShort", 40, 8, false, 1}, {"ABodyWithoutEvents", 8, 8, true, 0},
+    {"ABodyCutShort", 4, 8, false, 0},          {"TheHostsEmptySequence", 0, 8, true, 0},
 };
 
 class Events : public testing::TestWithParam<EventCase> {};
