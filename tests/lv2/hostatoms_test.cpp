@@ -35,52 +35,70 @@ private:
     std::vector<std::uint64_t> words_;
 };
 
-struct EventCase {
+// A sequence of two events, or an object of two properties: either is a 16-byte header and
+// items of a 16-byte header each, here with 8-byte bodies: 8 + 2 * (16 + 8) = 56 bytes.
+enum class Holder { sequence, object };
+
+struct ItemCase {
     const char* name;
-    std::uint32_t sequencesize; // the sequence's body size
-    std::uint32_t secondsize;   // the body size of the second of two 8-byte events
+    Holder holder;
+    std::uint32_t size;       // the sequence's or the object's size
+    std::uint32_t secondsize; // the body size of the second item
     bool whole;
     int visited;
 };
 
-void PrintTo(const EventCase& c, std::ostream* os) {
+void PrintTo(const ItemCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Two events of 8-byte bodies: 8 (sequence body) + 2 * (16 + 8) = 56 bytes.
-const EventCase eventcases[] = {
-    {"TwoWholeEvents", 56, 8, true, 2},         {"ASecondBodyBeyondTheSequence", 56, 9, false, 1},
-    {"ASecondHeaderCutShort", 40, 8, false, 1}, {"ABodyWithoutEvents", 8, 8, true, 0},
-    {"ABodyCutShort", 4, 8, false, 0},          {"TheHostsEmptySequence", 0, 8, true, 0},
+const ItemCase itemcases[] = {
+    {"TwoWholeEvents", Holder::sequence, 56, 8, true, 2},
+    {"ASecondEventBeyondTheSequence", Holder::sequence, 56, 9, false, 1},
+    {"ASecondEventHeaderCutShort", Holder::sequence, 40, 8, false, 1},
+    {"ASequenceWithoutEvents", Holder::sequence, 8, 8, true, 0},
+    {"ASequenceBodyCutShort", Holder::sequence, 4, 8, false, 0},
+    {"TheHostsEmptySequence", Holder::sequence, 0, 8, true, 0},
+    {"TwoWholeProperties", Holder::object, 56, 8, true, 2},
+    {"ASecondValueBeyondTheObject", Holder::object, 56, 12, false, 1},
+    {"ASecondPropertyHeaderCutShort", Holder::object, 44, 8, false, 1},
+    {"AnObjectWithoutProperties", Holder::object, 8, 8, true, 0},
+    {"AnObjectBodyCutShort", Holder::object, 7, 8, false, 0},
 };
 
-class Events : public testing::TestWithParam<EventCase> {};
+class Items : public testing::TestWithParam<ItemCase> {};
 
-TEST_P(Events, AreReadOnlyWithinTheSequence) {
-    const EventCase& c = GetParam();
+TEST_P(Items, AreReadOnlyWithinWhatHoldsThem) {
+    const ItemCase& c = GetParam();
     Map map;
     const Uris uris(map.feature);
     Bytes bytes(8 + 56 + 64);
-    auto& sequence = bytes.at<LV2_Atom_Sequence>(0);
-    sequence.atom = {c.sequencesize, uris.atom_Sequence};
+    const bool sequence = c.holder == Holder::sequence;
+    bytes.at<LV2_Atom>(0) = {c.size, sequence ? uris.atom_Sequence : uris.atom_Object};
     for (std::size_t k = 0; k < 2; ++k) {
-        auto& event = bytes.at<LV2_Atom_Event>(16 + 24 * k);
-        event.time.frames = static_cast<std::int64_t>(k);
-        event.body = {k == 1 ? c.secondsize : 8u, uris.atom_Long};
+        // An event's frame, or a property's key: 100 and 101.
+        bytes.at<std::int64_t>(16 + 24 * k) = static_cast<std::int64_t>(100 + k);
+        bytes.at<LV2_Atom>(24 + 24 * k) = {k == 1 ? c.secondsize : 8u, uris.atom_Long};
     }
     int visited = 0;
-    EXPECT_EQ(eachevent(sequence, uris.atom_Sequence,
-                        [&](const LV2_Atom_Event& event) {
-                            EXPECT_EQ(event.time.frames, visited);
-                            ++visited;
-                        }),
-              c.whole);
+    const bool whole =
+        sequence ? eachevent(bytes.at<LV2_Atom_Sequence>(0), uris.atom_Sequence,
+                             [&](const LV2_Atom_Event& event) {
+                                 EXPECT_EQ(event.time.frames, 100 + visited);
+                                 ++visited;
+                             })
+                 : eachproperty(bytes.at<LV2_Atom_Object>(0),
+                                [&](const LV2_Atom_Property_Body& property) {
+                                    EXPECT_EQ(property.key, static_cast<LV2_URID>(100 + visited));
+                                    ++visited;
+                                });
+    EXPECT_EQ(whole, c.whole);
     EXPECT_EQ(visited, c.visited);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, Events, testing::ValuesIn(eventcases), testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(Holders, Items, testing::ValuesIn(itemcases), testsupport::CaseName());
 
-TEST(Events, OfAnotherTypeAreNotRead) {
+TEST(Items, OfASequenceOfAnotherTypeAreNotRead) {
     Map map;
     const Uris uris(map.feature);
     Bytes bytes(64);
@@ -88,52 +106,6 @@ TEST(Events, OfAnotherTypeAreNotRead) {
     sequence.atom = {8, uris.atom_Chunk};
     EXPECT_FALSE(eachevent(sequence, uris.atom_Sequence, [](const LV2_Atom_Event&) { FAIL(); }));
 }
-
-struct PropertyCase {
-    const char* name;
-    std::uint32_t objectsize; // the object's size: its body and properties
-    std::uint32_t secondsize; // the value size of the second of two 8-byte properties
-    bool whole;
-    int visited;
-};
-
-void PrintTo(const PropertyCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// Two properties of 8-byte values: 8 (object body) + 2 * (16 + 8) = 56 bytes.
-const PropertyCase propertycases[] = {
-    {"TwoWholeProperties", 56, 8, true, 2},     {"ASecondValueBeyondTheObject", 56, 12, false, 1},
-    {"ASecondHeaderCutShort", 44, 8, false, 1}, {"NoProperties", 8, 8, true, 0},
-    {"ABodyCutShort", 7, 8, false, 0},
-};
-
-class Properties : public testing::TestWithParam<PropertyCase> {};
-
-TEST_P(Properties, AreReadOnlyWithinTheObject) {
-    const PropertyCase& c = GetParam();
-    Map map;
-    const Uris uris(map.feature);
-    Bytes bytes(8 + 56 + 64);
-    auto& object = bytes.at<LV2_Atom_Object>(0);
-    object.atom = {c.objectsize, uris.atom_Object};
-    for (std::size_t k = 0; k < 2; ++k) {
-        auto& property = bytes.at<LV2_Atom_Property_Body>(16 + 24 * k);
-        property.key = static_cast<LV2_URID>(100 + k);
-        property.value = {k == 1 ? c.secondsize : 8u, uris.atom_Long};
-    }
-    int visited = 0;
-    EXPECT_EQ(eachproperty(object,
-                           [&](const LV2_Atom_Property_Body& property) {
-                               EXPECT_EQ(property.key, static_cast<LV2_URID>(100 + visited));
-                               ++visited;
-                           }),
-              c.whole);
-    EXPECT_EQ(visited, c.visited);
-}
-
-INSTANTIATE_TEST_SUITE_P(Objects, Properties, testing::ValuesIn(propertycases),
-                         testsupport::CaseName());
 
 struct NumberCase {
     const char* name;
