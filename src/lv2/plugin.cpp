@@ -1,6 +1,7 @@
 #include "lv2/plugin.h"
 
 #include "lv2/atoms.h"
+#include "lv2/hostposition.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -105,14 +106,7 @@ void Plugin::handle(const LV2_Atom_Event& event, std::int64_t frame) {
 
 void Plugin::handleposition(const LV2_Atom_Object& object, std::int64_t frame) {
     HostPosition position;
-    const bool whole = eachproperty(object, [&](const LV2_Atom_Property_Body& property) {
-        const std::optional<double> value = number(uris_, &property.value);
-        if (property.key == uris_.time_speed) position.speed = value;
-        if (property.key == uris_.time_beatsPerMinute) position.bpm = value;
-        if (property.key == uris_.time_beatsPerBar) position.beatsperbar = value;
-        if (property.key == uris_.time_barBeat) position.barbeat = value;
-    });
-    if (!whole) ignore(malformed);
+    if (!readposition(uris_, object, position)) ignore(malformed);
     if (dropoutofrange(position)) ignore(outofrange);
     const bool rolled = clock_.rolling();
     followclock(frame, clock_.position(frame, position), rolled);

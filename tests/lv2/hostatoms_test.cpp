@@ -1,10 +1,13 @@
 // Reading the host's atoms: every event, property and number is read only where its header
-// says it lies within what holds it, by tables of hand-laid bytes.
+// says it lies within what holds it, by tables of hand-laid bytes; and the numbers of a
+// time:Position object that the clock follows.
 #include "lv2/atoms.h"
+#include "lv2/hostposition.h"
 #include "support/casename.h"
 #include <cstring>
 #include <gtest/gtest.h>
 #include <lv2/atom/forge.h>
+#include <lv2/time/time.h>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,105 @@ TEST(Numbers, NoAtomIsNoNumber) {
     EXPECT_EQ(number(uris, nullptr), std::nullopt);
     EXPECT_EQ(urid(uris, nullptr), std::nullopt);
 }
+
+// One property of a position object: its key, its type and its value.
+struct Property {
+    const char* key;
+    const char* type;
+    double value;
+};
+
+struct PositionCase {
+    const char* name;
+    std::vector<Property> properties;
+    std::uint32_t cut; // bytes taken off the object's size
+    HostPosition read;
+    bool whole;
+};
+
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PositionCase positioncases[] = {
+    {"AsJackSendsIt",
+     {{LV2_TIME__speed, LV2_ATOM__Float, 1.0},
+      {LV2_TIME__beatsPerMinute, LV2_ATOM__Float, 120.0},
+      {LV2_TIME__barBeat, LV2_ATOM__Float, 1.5},
+      {LV2_TIME__beatsPerBar, LV2_ATOM__Float, 4.0}},
+     0,
+     {1.0, 120.0, 4.0, 1.5},
+     true},
+    {"AnyNumberType",
+     {{LV2_TIME__speed, LV2_ATOM__Int, 1.0},
+      {LV2_TIME__beatsPerMinute, LV2_ATOM__Double, 90.5},
+      {LV2_TIME__beatsPerBar, LV2_ATOM__Long, 3.0}},
+     0,
+     {1.0, 90.5, 3.0, {}},
+     true},
+    {"OnlyTheSpeed", {{LV2_TIME__speed, LV2_ATOM__Float, 0.0}}, 0, {0.0, {}, {}, {}}, true},
+    {"OtherKeysAreLeftAlone",
+     {{LV2_TIME__bar, LV2_ATOM__Long, 7.0}, {LV2_TIME__frame, LV2_ATOM__Long, 1000.0}},
+     0,
+     {},
+     true},
+    {"AValueThatIsNoNumberIsLeftOut",
+     {{LV2_TIME__beatsPerMinute, LV2_ATOM__URID, 5.0}},
+     0,
+     {},
+     true},
+    {"TheLastOfAKeyCounts",
+     {{LV2_TIME__beatsPerMinute, LV2_ATOM__Float, 100.0},
+      {LV2_TIME__beatsPerMinute, LV2_ATOM__Float, 140.0}},
+     0,
+     {{}, 140.0, {}, {}},
+     true},
+    // The second property's value, 4 bytes and 4 of padding, ends 2 bytes past the object's
+    // end: only the first is read.
+    {"CutShortInTheSecondProperty",
+     {{LV2_TIME__speed, LV2_ATOM__Float, 1.0}, {LV2_TIME__beatsPerMinute, LV2_ATOM__Float, 120.0}},
+     6,
+     {1.0, {}, {}, {}},
+     false},
+};
+
+class Positions : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(Positions, GiveTheNumbersTheClockFollows) {
+    const PositionCase& c = GetParam();
+    Map map;
+    const Uris uris(map.feature);
+    const auto urid = [&](const char* uri) { return map.feature.map(map.feature.handle, uri); };
+    std::vector<std::uint64_t> buffer(256);
+    LV2_Atom_Forge forge;
+    lv2_atom_forge_init(&forge, &map.feature);
+    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(buffer.data()),
+                              buffer.size() * sizeof buffer[0]);
+    LV2_Atom_Forge_Frame frame;
+    lv2_atom_forge_object(&forge, &frame, 0, uris.time_Position);
+    for (const Property& p : c.properties) {
+        lv2_atom_forge_key(&forge, urid(p.key));
+        const std::string type = p.type;
+        if (type == LV2_ATOM__Float) lv2_atom_forge_float(&forge, static_cast<float>(p.value));
+        if (type == LV2_ATOM__Double) lv2_atom_forge_double(&forge, p.value);
+        if (type == LV2_ATOM__Int) lv2_atom_forge_int(&forge, static_cast<std::int32_t>(p.value));
+        if (type == LV2_ATOM__Long) lv2_atom_forge_long(&forge, static_cast<std::int64_t>(p.value));
+        if (type == LV2_ATOM__URID) lv2_atom_forge_urid(&forge, static_cast<LV2_URID>(p.value));
+    }
+    lv2_atom_forge_pop(&forge, &frame);
+    auto& object = *reinterpret_cast<LV2_Atom_Object*>(buffer.data());
+    object.atom.size -= c.cut;
+
+    HostPosition read;
+    EXPECT_EQ(readposition(uris, object, read), c.whole);
+    EXPECT_EQ(read.speed, c.read.speed);
+    EXPECT_EQ(read.bpm, c.read.bpm);
+    EXPECT_EQ(read.beatsperbar, c.read.beatsperbar);
+    EXPECT_EQ(read.barbeat, c.read.barbeat);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, Positions, testing::ValuesIn(positioncases),
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace plectora::lv2
