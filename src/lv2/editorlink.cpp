@@ -26,29 +26,22 @@ void Plugin::setpreview(const LV2_Atom* value) {
 
 void Plugin::playpreview(std::uint32_t from, std::uint32_t to) {
     std::fill(out_ + from, out_ + to, 0.0f);
-    if (!preview_) return;
-    const std::size_t count =
-        std::min<std::size_t>(to - from, preview_->frames.size() - previewat_);
-    std::copy_n(preview_->frames.data() + previewat_, count, out_ + from);
-    previewat_ += count;
-    if (previewat_ < preview_->frames.size()) return;
-    release(preview_);
-    preview_ = nullptr;
+    const HostBar* preview = bars_.preview();
+    if (!preview) return;
+    const std::size_t at = bars_.previewat();
+    const std::size_t count = std::min<std::size_t>(to - from, preview->frames.size() - at);
+    std::copy_n(preview->frames.data() + at, count, out_ + from);
+    bars_.previewplayed(count);
 }
 
-LV2_Worker_Status Plugin::renderpreview(LV2_Worker_Respond_Function respond,
-                                        LV2_Worker_Respond_Handle handle, std::size_t size,
-                                        const std::uint8_t* data) {
-    const std::optional<protocol::Preview> preview = protocol::readpreview(data, size);
+LV2_Worker_Status Plugin::renderpreview(const Work& work) {
+    const std::optional<protocol::Preview> preview =
+        protocol::readpreview(work.payload.data(), work.payload.size());
     if (!preview) return LV2_WORKER_ERR_UNKNOWN;
-    auto* note = new HostBar();
-    note->frames = source_.rendernote(preview->bytes, preview->step, rate_);
-    note->preview = true;
-    if (respond(handle, sizeof note, &note) != LV2_WORKER_SUCCESS) {
-        delete note;
-        return LV2_WORKER_ERR_NO_SPACE;
-    }
-    return LV2_WORKER_SUCCESS;
+    HostBar note;
+    note.frames = source_.rendernote(preview->bytes, preview->step, rate_);
+    note.preview = true;
+    return answer(work, std::move(note));
 }
 
 void Plugin::replybytes() {
@@ -64,19 +57,17 @@ void Plugin::notifyeditor() {
     }
     if (announcebytes_) {
         // With no pattern yet, an empty chunk: the editor opens on the cleared pattern at once.
-        const HostBar* bar = newestbar();
+        const HostBar* bar = bars_.newest();
         announcebytes_ =
             !notifyout_.patchset(uris_, uris_.patternbytes,
                                  {uris_.atom_Chunk, bar ? bar->bytes.data() : nullptr,
                                   bar ? static_cast<std::uint32_t>(bar->bytes.size()) : 0u});
     }
-    if (preview_ && clock_.rolling()) { // a preview is for a stopped transport only
-        release(preview_);
-        preview_ = nullptr;
-    }
-    const std::int64_t frame = frame_ - 1; // the last frame played
-    const std::int32_t step = clock_.rolling() && current_ && frame >= clock_.barstart()
-                                  ? stepat(*current_, frame - clock_.barstart())
+    if (clock_.rolling()) bars_.endpreview(); // a preview is for a stopped transport only
+    const std::int64_t frame = frame_ - 1;    // the last frame played
+    const HostBar* bar = bars_.current();
+    const std::int32_t step = clock_.rolling() && bar && frame >= clock_.barstart()
+                                  ? stepat(*bar, frame - clock_.barstart())
                                   : 0;
     if (step != reportedstep_ &&
         notifyout_.patchset(uris_, uris_.step, {uris_.atom_Int, &step, sizeof step}))

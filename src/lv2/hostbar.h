@@ -24,9 +24,10 @@ struct HostBar {
     std::int16_t patterntempo = 120;
     // Where each step begins in frames, and the end of step 16's place in the loop.
     std::array<std::int64_t, stepcount + 1> stepstarts{};
-    PatternBytes bytes{};          // what the bar was rendered from
-    std::uint64_t fileversion = 0; // how often the file had brought new bytes by then
-    bool preview = false;          // a note preview, played once while stopped
+    PatternBytes bytes{};           // what the bar was rendered from
+    std::uint64_t fileversion = 0;  // how often the file had brought new bytes by then
+    bool preview = false;           // a note preview, played once while stopped
+    HostBar* nextretired = nullptr; // while it waits to be freed: the next bar waiting
 };
 
 // The step sounding at a frame of the bar, 1 to 16.

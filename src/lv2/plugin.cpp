@@ -1,5 +1,6 @@
 #include "lv2/plugin.h"
 
+#include "lv2/hostposition.h"
 #include "lv2protocol/atomreader.h"
 #include <algorithm>
 #include <cmath>
@@ -20,10 +21,6 @@ const LV2_URID_Map& requiredmap(const LV2_Feature* const* features) {
     return *map;
 }
 
-bool samekey(const BarRequest& a, const BarRequest& b) {
-    return a.bpm == b.bpm && a.beatsperbar == b.beatsperbar;
-}
-
 } // namespace
 
 Plugin::Plugin(double rate, const LV2_Feature* const* features)
@@ -39,11 +36,8 @@ Plugin::Plugin(double rate, const LV2_Feature* const* features)
     }
 }
 
-Plugin::~Plugin() {
-    delete current_;
-    delete pending_;
-    delete preview_;
-}
+// The store frees every bar still there, also those in work the host dropped.
+Plugin::~Plugin() = default;
 
 void Plugin::connect(Port port, void* data) {
     switch (port) {
@@ -66,6 +60,7 @@ void Plugin::run(std::uint32_t frames) {
         replypath();
         replybytes();
     }
+    bars_.offerretired();
     std::uint32_t done = 0;
     if (control_ &&
         !protocol::eachevent(*control_, uris_.atom_Sequence, [&](const LV2_Atom_Event& event) {
@@ -107,14 +102,7 @@ void Plugin::handle(const LV2_Atom_Event& event, std::int64_t frame) {
 
 void Plugin::handleposition(const LV2_Atom_Object& object, std::int64_t frame) {
     HostPosition position;
-    const bool whole = protocol::eachproperty(object, [&](const LV2_Atom_Property_Body& property) {
-        const std::optional<double> value = protocol::number(uris_, &property.value);
-        if (property.key == uris_.time_speed) position.speed = value;
-        if (property.key == uris_.time_beatsPerMinute) position.bpm = value;
-        if (property.key == uris_.time_beatsPerBar) position.beatsperbar = value;
-        if (property.key == uris_.time_barBeat) position.barbeat = value;
-    });
-    if (!whole) ignore(malformed);
+    if (!readposition(uris_, object, position)) ignore(malformed);
     if (dropoutofrange(position)) ignore(outofrange);
     const bool rolled = clock_.rolling();
     followclock(frame, clock_.position(frame, position), rolled);
@@ -137,20 +125,10 @@ void Plugin::handlemidi(const std::uint8_t* message, std::uint32_t size, std::in
     followclock(frame, move, rolled);
 }
 
-// After the clock has moved: a new tempo asks for a render; a bar that begins here (a
-// start, a relocation, an audition) takes the newest render at once, and a bar retimed from
-// its downbeat takes the new render as soon as it comes.
 void Plugin::followclock(std::int64_t frame, BarMove move, bool rolledbefore) {
-    const BarRequest wanted{clock_.rendertempo(), clock_.beatsperbar(), 0};
-    if (!samekey(wanted, requested_) && (current_ || pathsize_ > 0)) requestrender(Job::render);
-    if (!clock_.rolling()) return;
-    if (!rolledbefore || move == BarMove::relocated) {
-        barrequest_ = requested_;
-        if (pending_) swapin(pending_, frame);
-    } else if (move == BarMove::retimed) {
-        barrequest_ = requested_;
-        trymidbarswap(frame);
-    }
+    bars_.clockmoved(
+        {frame, move, rolledbefore, clock_.rolling(), clock_.rendertempo(), clock_.beatsperbar()},
+        pathsize_ > 0);
 }
 
 void Plugin::handlepatch(const LV2_Atom_Object& object) {
@@ -204,11 +182,8 @@ void Plugin::play(std::uint32_t from, std::uint32_t to) {
         }
         const std::int64_t checkline =
             clock_.nextbarline() - (clock_.nextbarline() - clock_.barstart()) / 4;
-        if (!checked_ && checkline <= frame) {
-            checked_ = true;
-            if (pathsize_ > 0) schedule(Job::refresh);
-        }
-        const std::int64_t until = checked_ ? clock_.nextbarline() : checkline;
+        if (checkline <= frame && bars_.rereaddue() && pathsize_ > 0) schedule(Job::refresh);
+        const std::int64_t until = bars_.reread() ? clock_.nextbarline() : checkline;
         const auto stop = static_cast<std::uint32_t>(std::min<std::int64_t>(to, until - frame_));
         copybar(frame - clock_.barstart(), out_ + from, stop - from);
         from = stop;
@@ -217,71 +192,68 @@ void Plugin::play(std::uint32_t from, std::uint32_t to) {
 
 // count frames of the bar in force from its frame first; silence where it has none.
 void Plugin::copybar(std::int64_t first, float* out, std::uint32_t count) const {
-    const std::int64_t size = current_ ? static_cast<std::int64_t>(current_->frames.size()) : 0;
+    const HostBar* bar = bars_.current();
+    const std::int64_t size = bar ? static_cast<std::int64_t>(bar->frames.size()) : 0;
     const std::int64_t lo = std::clamp<std::int64_t>(first, 0, size);
     const std::int64_t hi = std::clamp<std::int64_t>(first + count, 0, size);
     const std::int64_t leading = hi > lo ? lo - first : count;
     std::fill(out, out + leading, 0.0f);
     if (hi <= lo) return;
-    std::copy(current_->frames.data() + lo, current_->frames.data() + hi, out + leading);
+    std::copy(bar->frames.data() + lo, bar->frames.data() + hi, out + leading);
     std::fill(out + leading + (hi - lo), out + count, 0.0f);
 }
 
 void Plugin::barline(std::int64_t frame) {
     clock_.passbarlines(frame);
-    barrequest_ = requested_;
-    checked_ = false;
-    if (pending_) swapin(pending_, frame);
+    bars_.barline(frame);
 }
 
 void Plugin::requestrender(Job job) {
-    requested_ = {clock_.rendertempo(), clock_.beatsperbar(), requested_.generation + 1};
+    bars_.request(clock_.rendertempo(), clock_.beatsperbar());
     schedule(job);
 }
 
-void Plugin::schedule(Job job, HostBar* bar, std::uint32_t ignored) {
-    const void* data = path_.data();
-    std::uint32_t payload = job == Job::setpath ? pathsize_ : 0;
-    if (job == Job::setbytes) {
-        data = editbytes_.data();
-        payload = patternfilesize;
-    } else if (job == Job::preview) {
-        data = previewrequest_.data();
-        payload = static_cast<std::uint32_t>(previewrequest_.size());
-    }
-    // A re-read renders only when the file changed, so it never supersedes a render asked
-    // for: it goes under the newest one's number.
-    const bool renders = job == Job::setpath || job == Job::render || job == Job::setbytes;
+void Plugin::askrender() {
+    schedule(Job::render);
+}
+
+bool Plugin::schedule(Job job, HostBar* bar, std::uint32_t ignored) {
+    const bool renders = rule(job)->renders;
+    const std::span<const std::uint8_t> data = payload(rule(job)->payload);
     // Published before the host may run the job inside schedule_work().
     if (renders) newestrender_.store(++renders_, std::memory_order_release);
-    const std::uint64_t number = renders || job == Job::refresh ? renders_ : 0;
-    const WorkHeader header{job, requested_, number, bar, payload, ignored};
+    const WorkHeader header{
+        job, bars_.requested(), renders_, bar, static_cast<std::uint32_t>(data.size()), ignored};
     std::memcpy(message_.data(), &header, sizeof header);
-    std::memcpy(message_.data() + sizeof header, data, payload);
+    std::copy(data.begin(), data.end(), message_.begin() + sizeof header);
     const auto size = static_cast<std::uint32_t>(sizeof header + header.payload);
+    const bool taken =
+        schedule_->schedule_work(schedule_->handle, size, message_.data()) == LV2_WORKER_SUCCESS;
     // A job the host refused leaves the one before it the newest.
-    if (schedule_->schedule_work(schedule_->handle, size, message_.data()) != LV2_WORKER_SUCCESS &&
-        renders)
-        newestrender_.store(--renders_, std::memory_order_release);
+    if (!taken && renders) newestrender_.store(--renders_, std::memory_order_release);
+    return taken;
 }
 
-void Plugin::trymidbarswap(std::int64_t frame) {
-    if (!pending_) return;
-    const bool idle = !current_ || !clock_.rolling();
-    const bool overdue = current_ && current_->request.generation != barrequest_.generation &&
-                         pending_->request.generation == barrequest_.generation;
-    if (idle || overdue) swapin(pending_, frame);
+std::span<const std::uint8_t> Plugin::payload(Payload kind) const {
+    switch (kind) {
+    case Payload::path:
+        return {reinterpret_cast<const std::uint8_t*>(path_.data()), pathsize_};
+    case Payload::bytes:
+        return editbytes_;
+    case Payload::preview:
+        return previewrequest_;
+    case Payload::none:
+        break;
+    }
+    return {};
 }
 
-void Plugin::swapin(HostBar* bar, std::int64_t frame) {
-    if (pending_ == bar) pending_ = nullptr;
-    release(current_);
-    current_ = bar;
-    clock_.setfallbacktempo(bar->patterntempo, frame);
+void Plugin::swapped(const HostBar& bar, std::int64_t frame) {
+    clock_.setfallbacktempo(bar.patterntempo, frame);
 }
 
-void Plugin::release(HostBar* bar) {
-    if (bar) schedule(Job::release, bar);
+bool Plugin::release(HostBar* first) {
+    return schedule(Job::release, first);
 }
 
 } // namespace plectora::lv2

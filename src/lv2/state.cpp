@@ -108,17 +108,11 @@ LV2_State_Status Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State
         log_.warning("Plectora: the pattern file %s: %s; the session's bytes are used\n",
                      state.path.c_str(), read.failure.c_str());
 
-    requested_ = {clock_.rendertempo(), clock_.beatsperbar(), requested_.generation + 1};
-    barrequest_ = requested_;
-    delete pending_;
-    pending_ = nullptr;
-    delete current_;
-    current_ = nullptr;
+    store_.free(bars_.restore(clock_.rendertempo(), clock_.beatsperbar()));
     try {
-        if (std::optional<HostBar> bar = source_.render(requested_, rate_)) {
-            current_ = new HostBar(std::move(*bar));
-            announcedfile_ = current_->fileversion; // announced with the path below
-            clock_.setfallbacktempo(current_->patterntempo, frame_);
+        if (std::optional<HostBar> bar = source_.render(bars_.requested(), rate_)) {
+            announcedfile_ = bar->fileversion; // announced with the path below
+            bars_.restored(store_.keep(std::move(*bar)), frame_);
         }
     } catch (const std::exception&) {
         return LV2_STATE_ERR_UNKNOWN;

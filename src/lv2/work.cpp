@@ -2,9 +2,36 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace plectora::lv2 {
+
+namespace {
+
+constexpr bool inorder(const auto& rules) {
+    for (std::size_t k = 0; k < std::size(rules); ++k)
+        if (static_cast<std::size_t>(rules[k].job) != k) return false;
+    return true;
+}
+
+} // namespace
+
+const Plugin::JobRule* Plugin::rule(Job job) {
+    static constexpr JobRule rules[] = {
+        {Job::setpath, Payload::path, true, &Plugin::readpath},
+        // A re-read renders only when the file changed, so it never supersedes a render.
+        {Job::refresh, Payload::none, false, &Plugin::reread},
+        {Job::render, Payload::none, true, &Plugin::render},
+        {Job::release, Payload::none, false, &Plugin::freebars},
+        {Job::setbytes, Payload::bytes, true, &Plugin::takebytes},
+        {Job::preview, Payload::preview, false, &Plugin::preview},
+        {Job::tell, Payload::none, false, &Plugin::tell},
+    };
+    static_assert(inorder(rules));
+    const auto k = static_cast<std::size_t>(job);
+    return k < std::size(rules) ? &rules[k] : nullptr;
+}
 
 LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
                                LV2_Worker_Respond_Handle handle, std::uint32_t size,
@@ -12,52 +39,74 @@ LV2_Worker_Status Plugin::work(LV2_Worker_Respond_Function respond,
     if (size < sizeof(WorkHeader)) return LV2_WORKER_ERR_UNKNOWN;
     WorkHeader header;
     std::memcpy(&header, data, sizeof header);
-    if (header.job == Job::release) {
-        delete header.bar;
-        return LV2_WORKER_SUCCESS;
-    }
-    if (header.job == Job::tell) {
-        tell(header.ignored);
-        return LV2_WORKER_SUCCESS;
-    }
+    const JobRule* job = rule(header.job);
+    if (!job) return LV2_WORKER_ERR_UNKNOWN;
+    const Work work{header,
+                    {static_cast<const std::uint8_t*>(data) + sizeof header,
+                     std::min<std::size_t>(header.payload, size - sizeof header)},
+                    respond,
+                    handle};
     try {
-        if (header.job == Job::setpath) {
-            const char* text = static_cast<const char*>(data) + sizeof header;
-            const std::string path(text,
-                                   std::min<std::size_t>(header.payload, size - sizeof header));
-            const ReadResult read = source_.setpath(path);
-            if (!read.failure.empty())
-                log_.warning("Plectora: the pattern file %s: %s\n", path.c_str(),
-                             read.failure.c_str());
-        } else if (header.job == Job::refresh && !source_.refresh().changed) {
-            return LV2_WORKER_SUCCESS;
-        } else if (header.job == Job::preview) {
-            return renderpreview(respond, handle, size - sizeof header,
-                                 static_cast<const std::uint8_t*>(data) + sizeof header);
-        } else if (header.job == Job::setbytes) {
-            PatternBytes bytes{};
-            if (size - sizeof header < bytes.size()) return LV2_WORKER_ERR_UNKNOWN;
-            std::memcpy(bytes.data(), static_cast<const char*>(data) + sizeof header, bytes.size());
-            source_.setbytes(bytes); // rendered even when unchanged: it is the newest request
-        }
-        // A newer job waits behind this one: what it renders, from the same source, is all
-        // this one would. Skipping keeps the worker from falling behind a burst of requests.
-        if (header.render != newestrender_.load(std::memory_order_acquire))
-            return LV2_WORKER_SUCCESS;
-        std::optional<HostBar> rendered = source_.render(header.request, rate_);
-        if (!rendered) return LV2_WORKER_SUCCESS;
-        auto* bar = new HostBar(std::move(*rendered));
-        if (respond(handle, sizeof bar, &bar) != LV2_WORKER_SUCCESS) {
-            delete bar;
-            return LV2_WORKER_ERR_NO_SPACE;
-        }
-        return LV2_WORKER_SUCCESS;
+        const Worked worked = (this->*job->work)(work);
+        return worked.render ? rendernewest(work) : worked.status;
     } catch (const std::exception&) {
         return LV2_WORKER_ERR_UNKNOWN;
     }
 }
 
-void Plugin::tell(std::uint32_t ignored) const {
+Plugin::Worked Plugin::readpath(const Work& work) {
+    const std::string path(reinterpret_cast<const char*>(work.payload.data()), work.payload.size());
+    const ReadResult read = source_.setpath(path);
+    if (!read.failure.empty())
+        log_.warning("Plectora: the pattern file %s: %s\n", path.c_str(), read.failure.c_str());
+    return {LV2_WORKER_SUCCESS, true};
+}
+
+Plugin::Worked Plugin::reread(const Work&) {
+    return {LV2_WORKER_SUCCESS, source_.refresh().changed};
+}
+
+Plugin::Worked Plugin::render(const Work&) {
+    return {LV2_WORKER_SUCCESS, true};
+}
+
+Plugin::Worked Plugin::freebars(const Work& work) {
+    store_.free(work.header.bar);
+    return {};
+}
+
+Plugin::Worked Plugin::takebytes(const Work& work) {
+    PatternBytes bytes{};
+    if (work.payload.size() < bytes.size()) return {LV2_WORKER_ERR_UNKNOWN, false};
+    std::copy_n(work.payload.begin(), bytes.size(), bytes.begin());
+    source_.setbytes(bytes); // rendered even when unchanged: it is the newest request
+    return {LV2_WORKER_SUCCESS, true};
+}
+
+Plugin::Worked Plugin::preview(const Work& work) {
+    return {renderpreview(work), false};
+}
+
+// A newer job waits behind this one: what it renders, from the same source, is all this one
+// would. Skipping keeps the worker from falling behind a burst of requests.
+LV2_Worker_Status Plugin::rendernewest(const Work& work) {
+    if (work.header.render != newestrender_.load(std::memory_order_acquire))
+        return LV2_WORKER_SUCCESS;
+    std::optional<HostBar> rendered = source_.render(work.header.request, rate_);
+    if (!rendered) return LV2_WORKER_SUCCESS;
+    return answer(work, std::move(*rendered));
+}
+
+LV2_Worker_Status Plugin::answer(const Work& work, HostBar&& bar) {
+    HostBar* kept = store_.keep(std::move(bar));
+    if (work.respond(work.handle, sizeof kept, &kept) == LV2_WORKER_SUCCESS)
+        return LV2_WORKER_SUCCESS;
+    store_.free(kept);
+    return LV2_WORKER_ERR_NO_SPACE;
+}
+
+Plugin::Worked Plugin::tell(const Work& work) {
+    const std::uint32_t ignored = work.header.ignored;
     if (ignored == malformed)
         log_.warning("Plectora: ignored an event or object cut short\n");
     else if (ignored == outofrange)
@@ -69,31 +118,20 @@ void Plugin::tell(std::uint32_t ignored) const {
         log_.warning("Plectora: ignored a pattern path that is empty, not a path, or longer "
                      "than %zu bytes\n",
                      maxpath);
+    return {};
 }
 
-// A render asked for before the latest request is stale: it is freed, never played.
 LV2_Worker_Status Plugin::workresponse(std::uint32_t size, const void* data) {
     if (size != sizeof(HostBar*)) return LV2_WORKER_ERR_UNKNOWN;
     HostBar* bar = nullptr;
     std::memcpy(&bar, data, sizeof bar);
-    if (bar->preview) {
-        release(preview_);
-        preview_ = bar;
-        previewat_ = 0;
-        return LV2_WORKER_SUCCESS;
-    }
-    if (bar->request.generation != requested_.generation) {
-        release(bar);
-        return LV2_WORKER_SUCCESS;
-    }
-    release(pending_);
-    pending_ = bar;
+    const Arrival arrival = bars_.arrive(bar, frame_, clock_.rolling());
     // Bytes the file brought are news to the editor; its own are not echoed.
-    if (bar->fileversion != announcedfile_) {
+    if ((arrival == Arrival::waiting || arrival == Arrival::inforce) &&
+        bar->fileversion != announcedfile_) {
         announcedfile_ = bar->fileversion;
         announcebytes_ = true;
     }
-    trymidbarswap(frame_);
     return LV2_WORKER_SUCCESS;
 }
 

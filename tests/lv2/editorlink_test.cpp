@@ -225,6 +225,75 @@ TEST_P(EditorLink, ANotePreviewPlaysTheStepAloneWhileStopped) {
     EXPECT_EQ(firstdifference(out, rolls, expectedbar(rendered, bar)), -1) << "the bar, no note";
 }
 
+// A note preview of step k of the pattern bytes, as the editor sends it.
+void askpreview(Lv2Host& host, const std::vector<std::uint8_t>& bytes, int k) {
+    std::vector<std::uint8_t> body{static_cast<std::uint8_t>(k)};
+    body.insert(body.end(), bytes.begin(), bytes.end());
+    host.atom(PatchSet(host.urids().mapfeature, "urn:plectora:lv2#preview", LV2_ATOM__Chunk, body)
+                  .atom());
+}
+
+// The notes of steps, one after another on one string, as the editor previews them.
+std::vector<std::vector<std::int16_t>> previewnotes(const std::vector<std::uint8_t>& bytes,
+                                                    const std::vector<int>& steps) {
+    PatternBytes pattern{};
+    std::copy(bytes.begin(), bytes.end(), pattern.begin());
+    const Pattern loaded = loadedpattern(pattern);
+    const LoadedBar bar = loadbar(loaded, storedsettings(loaded));
+    Random random(1);
+    const SampleBuffer burst = drawexcitation(random);
+    StringState string;
+    std::vector<std::vector<std::int16_t>> notes;
+    for (const int k : steps)
+        notes.push_back(rendernote(barsettings(bar.settings), bar.pattern, k, burst, string));
+    return notes;
+}
+
+// Every preview while stopped is heard from its start, also one asked for just before the
+// host's tempo changed, and the next one takes over from it.
+TEST_P(EditorLink, EveryNotePreviewWhileStoppedIsHeard) {
+    const bool deferred = GetParam().mode == WorkerMode::deferred;
+    host.runfor(bar, 256);
+    host.position({0.0f, {}, {}, {}, {}}, 0);
+    host.run(256);
+    const std::vector<std::uint8_t> bytes = filebytes(other);
+    const auto first = static_cast<std::int64_t>(host.output().size());
+    askpreview(host, bytes, 3);
+    host.position({0.0f, 100.0f, {}, {}, {}}, 10);
+    host.runfor(2048, 256);
+    const auto second = static_cast<std::int64_t>(host.output().size());
+    askpreview(host, bytes, 5);
+    host.runfor(bar, 256);
+
+    const std::vector<std::vector<std::int16_t>> notes = previewnotes(bytes, {3, 5});
+    const std::int64_t late = deferred ? 256 : 0;
+    const std::vector<std::int16_t> heard(notes[0].begin(), notes[0].begin() + 2048 - late);
+    EXPECT_EQ(firstdifference(host.output(), first + late, heard), -1) << "step 3";
+    EXPECT_EQ(firstdifference(host.output(), second + late, notes[1]), -1) << "step 5";
+}
+
+// The transport rolling ends a preview: stopped again, its tail is not heard.
+TEST_P(EditorLink, APreviewsTailStopsWhenTheTransportRolls) {
+    host.runfor(bar, 256);
+    host.position({0.0f, {}, {}, {}, {}}, 0);
+    host.run(256);
+    const std::vector<std::uint8_t> bytes = filebytes(other);
+    const auto asked = static_cast<std::int64_t>(host.output().size());
+    askpreview(host, bytes, 1);
+    host.runfor(1024, 256);
+    host.position({1.0f, 120.0f, 0, 0.0f, 4.0f}, 0);
+    host.runfor(1024, 256);
+    const auto stops = static_cast<std::int64_t>(host.output().size());
+    host.position({0.0f, {}, {}, {}, {}}, 0);
+    host.runfor(4096, 256);
+
+    ASSERT_GT(previewnotes(bytes, {1})[0].size(), 1024u + 4096u) << "a tail to hear";
+    EXPECT_FALSE(std::all_of(host.output().begin() + asked, host.output().begin() + asked + 1024,
+                             [](float f) { return f == 0.0f; }));
+    EXPECT_TRUE(std::all_of(host.output().begin() + stops, host.output().end(),
+                            [](float f) { return f == 0.0f; }));
+}
+
 const ModeCase modecases[] = {{"Immediate", WorkerMode::immediate},
                               {"Deferred", WorkerMode::deferred}};
 INSTANTIATE_TEST_SUITE_P(Workers, EditorLink, testing::ValuesIn(modecases),

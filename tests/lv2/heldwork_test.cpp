@@ -62,6 +62,31 @@ TEST_F(HeldWork, AStaleRenderIsNeverPlayed) {
     EXPECT_EQ(differs(barline1 + bar100, at100, 0, bar100), -1);
 }
 
+// A render that finishes after a newer request was made is stale: it is freed, and the bar
+// after the line is the render in force again, until the newer one comes and takes over.
+TEST_F(HeldWork, ARenderFinishedAfterANewerRequestIsNeverPlayed) {
+    const std::string other = writecase(folder, patterncases[0], "other.ptn");
+    const RenderedPattern other140 = renderpattern(other, pluginseed, {"--tempo", "140"});
+    // From 120 to 140 on beat 2 of bar 0 moves the bar line from 88200 to 44100 + 37800.
+    constexpr std::int64_t barline140 = 81900;
+    rolltobeat2();
+    host.position({1.0f, 140.0f, 0, 2.0f, 4.0f});
+    host.run(256);
+    host.worker.runjobs(1); // rendered at 140, its answer on its way
+    host.worker.holdanswers = true;
+    host.setpattern(other);
+    host.run(256);
+    host.worker.holdanswers = false;
+    const std::int64_t arrives = barline140 + 10000; // past step 1, the same at both tempos
+    host.runfor(arrives - slowed - 512, 256);
+    host.worker.runjobs(64);
+    host.worker.hold = false;
+    host.runfor(10000, 256);
+
+    EXPECT_EQ(differs(barline140, rendered, 0, arrives - barline140), -1);
+    EXPECT_EQ(differs(arrives, other140, arrives - barline140, 8000), -1);
+}
+
 // Requests that come faster than the worker renders: a job with a newer one behind it in the
 // queue renders nothing, and the bar from the next line is the newest render.
 TEST_F(HeldWork, OfQueuedRequestsOnlyTheNewestRenders) {

@@ -84,7 +84,7 @@ LV2_Worker_Status WorkerStandIn::respond(LV2_Worker_Respond_Handle handle, std::
 }
 
 void WorkerStandIn::deliver() {
-    for (;;) {
+    while (!holdanswers) {
         {
             const auto lock = guard();
             if (!answering_.pop(scratch_)) return;

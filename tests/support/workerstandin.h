@@ -48,6 +48,8 @@ public:
     bool hold = false;
     // On: schedule_work() refuses.
     bool refuse = false;
+    // On: the answers wait, and the blocks run without them.
+    bool holdanswers = false;
     // How many times the worker has answered.
     std::size_t answers() const { return answers_.load(); }
     // Where set, the time work() takes is added to it.

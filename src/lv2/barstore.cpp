@@ -1,0 +1,33 @@
+#include "lv2/barstore.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace plectora::lv2 {
+
+HostBar* BarStore::keep(HostBar&& bar) {
+    auto kept = std::make_unique<HostBar>(std::move(bar));
+    kept->nextretired = nullptr;
+    const std::lock_guard lock(mutex_);
+    bars_.push_back(std::move(kept));
+    return bars_.back().get();
+}
+
+void BarStore::free(HostBar* first) {
+    const std::lock_guard lock(mutex_);
+    for (HostBar* bar = first; bar;) {
+        const auto found = std::find_if(bars_.begin(), bars_.end(),
+                                        [bar](const auto& kept) { return kept.get() == bar; });
+        if (found == bars_.end()) return;
+        bar = (*found)->nextretired;
+        std::swap(*found, bars_.back());
+        bars_.pop_back();
+    }
+}
+
+std::size_t BarStore::size() const {
+    const std::lock_guard lock(mutex_);
+    return bars_.size();
+}
+
+} // namespace plectora::lv2
