@@ -10,6 +10,8 @@ inline constexpr const char* pluginuri = PLECTORA_LV2_URI;
 inline constexpr const char* patternuri = PLECTORA_LV2_URI "#pattern";
 inline constexpr const char* patternbytesuri = PLECTORA_LV2_URI "#patternbytes";
 inline constexpr const char* seeduri = PLECTORA_LV2_URI "#seed";
+// A digest of the pattern file's bytes as the plugin last read them before the state was saved.
+inline constexpr const char* filedigesturi = PLECTORA_LV2_URI "#patternfiledigest";
 // The step the host is playing, 1 to 16 (0: none), sent to the editor on the notify port.
 inline constexpr const char* stepuri = PLECTORA_LV2_URI "#step";
 // A note preview from the editor: a chunk of the step (1 to 16), then the pattern's 128 bytes.
@@ -40,6 +42,7 @@ struct Uris {
     LV2_URID pattern;
     LV2_URID patternbytes;
     LV2_URID seed;
+    LV2_URID filedigest;
     LV2_URID step;
     LV2_URID preview;
 };

@@ -93,13 +93,20 @@ Lv2Host::Lv2Host(double rate, WorkerMode mode)
     features_[3] = &logfeature_;
     features_[4] = nullptr;
 
-    setenv("LV2_PATH", PLECTORA_LV2_PATH, 1);
     world_ = lilv_world_new();
-    lilv_world_load_all(world_);
+    LilvNode* bundle = lilv_new_file_uri(world_, nullptr, PLECTORA_LV2_BUNDLE "/");
+    lilv_world_load_bundle(world_, bundle);
+    lilv_node_free(bundle);
     LilvNode* uri = lilv_new_uri(world_, plectorauri);
     plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri);
     lilv_node_free(uri);
-    if (!plugin_) throw std::runtime_error("plugin not found on LV2_PATH");
+    if (!plugin_) throw std::runtime_error("no plugin in " PLECTORA_LV2_BUNDLE);
+    char* library =
+        lilv_file_uri_parse(lilv_node_as_uri(lilv_plugin_get_library_uri(plugin_)), nullptr);
+    const std::string binary = library ? library : "";
+    lilv_free(library);
+    if (binary != PLECTORA_LV2_BUNDLE "/plectora.so")
+        throw std::runtime_error("the plugin's binary is " + binary + ", not the build's");
     instance_ = lilv_plugin_instantiate(plugin_, rate, features_);
     if (!instance_) throw std::runtime_error("plugin did not instantiate");
     worker_ = static_cast<const LV2_Worker_Interface*>(

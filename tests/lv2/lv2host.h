@@ -1,6 +1,7 @@
 #pragma once
-// A headless LV2 host for the plugin's tests: lilv loads the bundle from LV2_PATH, the host
-// sends time positions, MIDI and patch messages, runs blocks and runs the worker.
+// A headless LV2 host for the plugin's tests: lilv loads the build's bundle and no other (not
+// LV2_PATH, not a copy installed on the machine), the host sends time positions, MIDI and
+// patch messages, runs blocks and runs the worker.
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,7 @@ private:
 
 class Lv2Host {
 public:
+    // Throws std::runtime_error when the plugin in the build's bundle cannot be loaded.
     Lv2Host(double rate, WorkerMode mode);
     ~Lv2Host();
     Lv2Host(const Lv2Host&) = delete;
