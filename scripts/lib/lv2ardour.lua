@@ -9,6 +9,9 @@
 --   PLECTORA_FRAMES, PLECTORA_EXPORT   export: how many frames, into which folder
 --   PLECTORA_CHANGE_BEAT, PLECTORA_CHANGE_BPM   120 bpm, and from that beat on this tempo
 --   PLECTORA_PRESET   the uuid of the export preset naming Ardour's "BWAV 32float Export"
+--   PLECTORA_URI      add: the instrument's URI (the build's plugin unless set)
+--   PLECTORA_BUNDLE   the build's bundle: with the plugin on the track, every action fails
+--                     unless the plectora.so loaded is the one in it, and no other
 -- Prints "lv2-ardour: done" at the end; any failure is a Lua error (exit code 1).
 
 local function env(name)
@@ -41,6 +44,21 @@ local function settempo()
 	Temporal.TempoMap.update(map)
 end
 
+-- The plugin this process loaded, by the libraries it has mapped: the build's and no other.
+local function checkloaded()
+	local bundle = env("PLECTORA_BUNDLE")
+	local found = false
+	for line in io.lines("/proc/self/maps") do
+		local library = line:match("(/%S*/plectora[%w_]*%.so)")
+		if library then
+			assert(library:sub(1, #bundle + 1) == bundle .. "/",
+				"another Plectora is loaded: " .. library)
+			found = found or library == bundle .. "/plectora.so"
+		end
+	end
+	assert(found, "the build's plugin is not loaded from " .. bundle)
+end
+
 local function save()
 	session:save_state("", false, false, false, false, false)
 end
@@ -67,7 +85,8 @@ local function awaittransport(rolling)
 end
 
 if action == "add" then
-	local instrument = ARDOUR.LuaAPI.new_plugin_info("urn:plectora:lv2", ARDOUR.PluginType.LV2)
+	local uri = os.getenv("PLECTORA_URI") or "urn:plectora:lv2"
+	local instrument = ARDOUR.LuaAPI.new_plugin_info(uri, ARDOUR.PluginType.LV2)
 	assert(not instrument:isnil(), "the instrument is not on LV2_PATH")
 	-- Connected here, not by Ardour's own thread, which may not have done it by the save.
 	ARDOUR.config():set_output_auto_connect(ARDOUR.AutoConnectOption.ManualConnect)
@@ -105,6 +124,7 @@ elseif action == "stopped" then
 else
 	error("unknown action " .. action)
 end
+if not os.getenv("PLECTORA_URI") then checkloaded() end
 close_session()
 print("lv2-ardour: done")
 quit()

@@ -194,15 +194,16 @@ void Lv2Host::midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
 
 void Lv2Host::run(std::uint32_t frames) {
     if (frames > maxblock) throw std::invalid_argument("block too long");
+    // The host's own preparations, outside the plugin's real-time calls.
+    auto* notify = reinterpret_cast<LV2_Atom*>(notify_.data());
+    notify->size = static_cast<std::uint32_t>(notify_.size() - sizeof(LV2_Atom));
+    notify->type = urids_.map(LV2_ATOM__Chunk);
+    std::fill(block_.begin(), block_.end(), canary());
     if (audiothread) audiothread(true);
     for (std::size_t i = 0; i < responsecount_; ++i)
         worker_->work_response(lilv_instance_get_handle(instance_), responses_[i].size,
                                responses_[i].data);
     responsecount_ = 0;
-    auto* notify = reinterpret_cast<LV2_Atom*>(notify_.data());
-    notify->size = static_cast<std::uint32_t>(notify_.size() - sizeof(LV2_Atom));
-    notify->type = urids_.map(LV2_ATOM__Chunk);
-    std::fill(block_.begin(), block_.end(), canary());
     lilv_instance_run(instance_, frames);
     if (audiothread) audiothread(false);
     checkcanaries(frames);

@@ -92,8 +92,11 @@ public:
     bool refusework = false;
     // How many times the worker has answered.
     std::size_t answers() const { return answers_; }
-    // Called with true before and false after the host's real-time calls into the plugin.
+    // Called with true before and false after the host's real-time calls into the plugin
+    // (its work responses and run()), and around nothing of the host's own.
     void (*audiothread)(bool inside) = nullptr;
+    // The block the plugin's next run() writes: NaNs of the host's own until it has.
+    const float* outputblock() { return out(); }
     // Off: blocks are run but not kept.
     bool keepoutput = true;
 
