@@ -59,9 +59,14 @@ runardour() { # ACTION [VARIABLE=VALUE...]: 0 once the action is done
     shift
     local wrapper=()
     read -r -a wrapper <<<"${PLECTORA_ARDOUR_WRAPPER:-}"
+    local status=0
     env PLECTORA_ACTION="$action" "$@" timeout "${PLECTORA_ARDOUR_TIMEOUT:-120}" "${wrapper[@]}" \
-        ardour7-lua scripts/lib/lv2ardour.lua \
-        >"$work/$action.log" 2>&1 && grep -q "^lv2-ardour: done" "$work/$action.log"
+        ardour7-lua scripts/lib/lv2ardour.lua >"$work/$action.log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "lv2-ardour: ardour7-lua ended with status $status" >>"$work/$action.log"
+        return 1
+    fi
+    grep -q "^lv2-ardour: done" "$work/$action.log"
 }
 
 # Ardour 7.3's ardour7-lua at times corrupts its own heap, mostly in an export, and glibc
