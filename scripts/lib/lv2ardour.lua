@@ -11,7 +11,8 @@
 --   PLECTORA_PRESET   the uuid of the export preset naming Ardour's "BWAV 32float Export"
 --   PLECTORA_URI      add: the instrument's URI (the build's plugin unless set)
 --   PLECTORA_BUNDLE   the build's bundle: with the plugin on the track, every action fails
---                     unless the plectora.so loaded is the one in it, and no other
+--                     unless the plectora.so loaded is the one in it, and no other; with
+--                     another instrument, if any Plectora is loaded
 -- Prints "lv2-ardour: done" at the end; any failure is a Lua error (exit code 1).
 
 local function env(name)
@@ -44,19 +45,20 @@ local function settempo()
 	Temporal.TempoMap.update(map)
 end
 
--- The plugin this process loaded, by the libraries it has mapped: the build's and no other.
-local function checkloaded()
+-- The plugin this process loaded, by the libraries it has mapped: the build's and no other,
+-- or none when another instrument takes its place.
+local function checkloaded(expected)
 	local bundle = env("PLECTORA_BUNDLE")
 	local found = false
 	for line in io.lines("/proc/self/maps") do
 		local library = line:match("(/%S*/plectora[%w_]*%.so)")
 		if library then
-			assert(library:sub(1, #bundle + 1) == bundle .. "/",
+			assert(expected and library:sub(1, #bundle + 1) == bundle .. "/",
 				"another Plectora is loaded: " .. library)
 			found = found or library == bundle .. "/plectora.so"
 		end
 	end
-	assert(found, "the build's plugin is not loaded from " .. bundle)
+	assert(found == expected, "the build's plugin is not loaded from " .. bundle)
 end
 
 local function save()
@@ -124,7 +126,7 @@ elseif action == "stopped" then
 else
 	error("unknown action " .. action)
 end
-if not os.getenv("PLECTORA_URI") then checkloaded() end
+checkloaded(not os.getenv("PLECTORA_URI"))
 close_session()
 print("lv2-ardour: done")
 quit()
