@@ -18,7 +18,7 @@ onerun() { # NUMBER
     local log=$logs/$1.log outcome aborts
     if bash scripts/lv2-ardour.sh "$build" "$case" >"$log" 2>&1; then outcome=passed; else outcome=failed; fi
     aborts=$(grep -c "aborted in its own heap" "$log") || true
-    echo "run $1 $outcome, $aborts heap aborts $(grep -o -E '[(]"[^"]*"[)]|ended with status [0-9]+' "$log" | sort | uniq -c | tr -s ' \n' ' ')"
+    echo "run $1 $outcome, $aborts heap aborts $(grep -o -E '[(]"[^"]*"[)]|ended with status [0-9]+|aborted adding the track' "$log" | sort | uniq -c | tr -s ' \n' ' ')"
 }
 
 for run in $(seq "$runs"); do

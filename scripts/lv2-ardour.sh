@@ -69,13 +69,14 @@ runardour() { # ACTION [VARIABLE=VALUE...]: 0 once the action is done
     grep -q "^lv2-ardour: done" "$work/$action.log"
 }
 
-# Ardour 7.3's ardour7-lua at times corrupts its own heap, mostly in an export, and glibc
-# aborts it ("double free or corruption", "free(): invalid pointer", "corrupted size vs.
-# prev_size"): in about one run in four on a loaded machine, as often with Ardour's own
-# instrument in place of the plugin (scripts/ardour-export-repeat.sh; docs/ardour-heap.md).
-# Such an abort, and only such, is run again, at most three times, and said in the log.
+# Ardour 7.3's ardour7-lua at times corrupts its own heap in an export, and glibc aborts it
+# ("double free or corruption", "free(): invalid pointer", "corrupted size vs. prev_size",
+# "malloc assertion failure"): in about one run in six on a loaded machine, as often with
+# Ardour's own instrument in place of the plugin (scripts/ardour-export-repeat.sh;
+# docs/ardour-heap.md). Such an abort, and only such, is run again, at most three times, and
+# said in the log.
 heapabort() { # LOG: prints the abort's message, or fails when the run did not end in one
-    grep -m1 -o -E "double free or corruption [(][a-z!]*[)]|free[(][)]: invalid [a-z ]*|corrupted [a-z .-]*|malloc[(][)]: [a-z ]*|malloc_consolidate[(][)]: [a-z ]*" "$1"
+    grep -m1 -o -E "double free or corruption [(][a-z!]*[)]|free[(][)]: invalid [a-z ]*|corrupted [a-z .-]*|malloc[(][)]: [a-z ]*|malloc_consolidate[(][)]: [a-z ]*|malloc assertion failure in [a-z_]*" "$1"
 }
 heapretries=0
 
@@ -97,8 +98,8 @@ ardour() { # ACTION [VARIABLE=VALUE...]
 }
 
 # A session with the instrument on a track. Ardour 7.3 itself at times aborts while it adds a
-# track on a loaded machine ("Port already exists" for the track's own port): the session is
-# then made again.
+# track on a loaded machine ("Port already exists" for the track's own port, or "Failed to
+# register port", also with its own instrument): the session is then made again.
 newsession() {
     local attempt
     for attempt in 1 2 3 4 5; do
@@ -106,7 +107,8 @@ newsession() {
         timeout 60 ardour7-new_session -s 44100 -m 1 "$PLECTORA_SESSION" riff \
             >"$work/new.log" 2>&1 || fail "ardour7-new_session failed"
         retryheap add && return 0
-        grep -q "Port already exists" "$work/add.log" || fail "ardour7-lua add failed"
+        grep -q -E "Port already exists|Failed to register port" "$work/add.log" ||
+            fail "ardour7-lua add failed"
         mv "$work/add.log" "$work/add-aborted-$attempt.log"
         echo "lv2-ardour $case: Ardour aborted adding the track; again"
     done

@@ -86,16 +86,22 @@ local function awaittransport(rolling)
 	error("the transport did not " .. (rolling and "roll" or "stop"))
 end
 
+-- Checked as soon as the instrument runs: after the export Ardour's heap may be broken
+-- (docs/ardour-heap.md), and the check allocates.
+local plectora = not os.getenv("PLECTORA_URI")
+if action ~= "add" then checkloaded(plectora) end
+
 if action == "add" then
 	local uri = os.getenv("PLECTORA_URI") or "urn:plectora:lv2"
-	local instrument = ARDOUR.LuaAPI.new_plugin_info(uri, ARDOUR.PluginType.LV2)
-	assert(not instrument:isnil(), "the instrument is not on LV2_PATH")
+	local info = ARDOUR.LuaAPI.new_plugin_info(uri, ARDOUR.PluginType.LV2)
+	assert(not info:isnil(), "the instrument is not on LV2_PATH")
 	-- Connected here, not by Ardour's own thread, which may not have done it by the save.
 	ARDOUR.config():set_output_auto_connect(ARDOUR.AutoConnectOption.ManualConnect)
 	local tracks = session:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1),
-		ARDOUR.ChanCount(ARDOUR.DataType("audio"), 1), true, instrument, nil, nil, 1,
+		ARDOUR.ChanCount(ARDOUR.DataType("audio"), 1), true, info, nil, nil, 1,
 		"Strings", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, false, false)
 	assert(tracks:size() == 1, "no track")
+	checkloaded(plectora)
 	local out = tracks:front():output():audio(0)
 	assert(out:connect(session:master_out():input():audio(0):name()) == 0, "not connected")
 	save()
@@ -126,7 +132,6 @@ elseif action == "stopped" then
 else
 	error("unknown action " .. action)
 end
-checkloaded(not os.getenv("PLECTORA_URI"))
 close_session()
 print("lv2-ardour: done")
 quit()
