@@ -78,7 +78,7 @@ runardour() { # ACTION [VARIABLE=VALUE...]: 0 once the action is done
 heapabort() { # LOG: prints the abort's message, or fails when the run did not end in one
     grep -m1 -o -E "double free or corruption [(][a-z!]*[)]|free[(][)]: invalid [a-z ]*|corrupted [a-z .-]*|malloc[(][)]: [a-z ]*|malloc_consolidate[(][)]: [a-z ]*|malloc assertion failure in [a-z_]*" "$1"
 }
-heapretries=0
+retries=0 # Ardour's own aborts run again, heap or track
 
 # Runs the action again after Ardour's own heap abort: 0 once done.
 retryheap() { # ACTION [VARIABLE=VALUE...]
@@ -87,7 +87,7 @@ retryheap() { # ACTION [VARIABLE=VALUE...]
         runardour "$@" && return 0
         message=$(heapabort "$work/$1.log") || return 1
         mv "$work/$1.log" "$work/$1-heapabort-$attempt.log"
-        heapretries=$((heapretries + 1))
+        retries=$((retries + 1))
         echo "lv2-ardour $case: Ardour aborted in its own heap during $1 (\"$message\"); again"
     done
     runardour "$@"
@@ -110,6 +110,7 @@ newsession() {
         grep -q -E "Port already exists|Failed to register port" "$work/add.log" ||
             fail "ardour7-lua add failed"
         mv "$work/add.log" "$work/add-aborted-$attempt.log"
+        retries=$((retries + 1))
         echo "lv2-ardour $case: Ardour aborted adding the track; again"
     done
     fail "Ardour aborted adding the track five times"
@@ -271,8 +272,8 @@ stock)
     fail "unknown case"
     ;;
 esac
-if [ "$heapretries" -gt 0 ]; then
-    echo "lv2-ardour $case: passed, after $heapretries of Ardour's own heap aborts run again"
+if [ "$retries" -gt 0 ]; then
+    echo "lv2-ardour $case: passed, after $retries of Ardour's own aborts run again"
 else
     echo "lv2-ardour $case: passed"
 fi
