@@ -27,9 +27,12 @@ if [ "${PLECTORA_DECOYS:-}" != inside ]; then
     cp -r "$decoy" "$work/system/plectora.lv2"
     cp -r "$decoy" "$work/first/plectora.lv2"
     cp -r "$decoy" "$work/home/.lv2/plectora.lv2"
-    exec env PLECTORA_DECOYS=inside PLECTORA_DECOY_WORK="$work" HOME="$work/home" \
-        LV2_PATH="$work/first:/usr/lib/lv2" \
-        unshare --mount --map-root-user bash "$0" "$@"
+    # Mounts private to the namespace (unshare's default); as root without a user namespace.
+    namespace=(--mount)
+    [ "$(id -u)" -eq 0 ] || namespace+=(--map-root-user)
+    env PLECTORA_DECOYS=inside PLECTORA_DECOY_WORK="$work" HOME="$work/home" \
+        LV2_PATH="$work/first:/usr/lib/lv2" unshare "${namespace[@]}" bash "$0" "$@"
+    exit
 fi
 
 mount --bind /usr/lib/lv2 "$PLECTORA_DECOY_WORK/installed"
