@@ -1,14 +1,18 @@
-// The plugin's costs: run() per second of audio in a lilv host (only the time inside the
-// plugin's real-time calls is counted, less what reading the clock around them costs), and
-// one bar rendered by the worker, with the conversion's distortion beside its time.
+// The plugin's costs: its real-time calls per second of audio in the tests' lilv host (only
+// the time inside them is counted, less what reading the clock around them costs; the host's
+// own preparations stay outside), beside memcpy of as many frames from a bar in the same
+// blocks, timed alike; and one bar rendered by the worker, with the conversion's distortion
+// beside its time. scripts/bench-lv2.sh runs them alternated and pinned to one core.
 #include "lv2/hostbar.h"
 #include "lv2/lv2host.h"
 #include "lv2/plugincases.h"
 #include "lv2/resample.h"
 #include "synth/excitation.h"
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -46,6 +50,8 @@ double emptybracketseconds() {
     return std::chrono::duration<double>(audiotime.inside).count() / count;
 }
 
+constexpr std::int64_t second = 44100;
+
 // One second of audio a iteration, the transport rolling at 120 bpm.
 void BM_PluginRunPerSecondOfAudio(benchmark::State& state) {
     const auto block = static_cast<std::uint32_t>(state.range(0));
@@ -61,7 +67,7 @@ void BM_PluginRunPerSecondOfAudio(benchmark::State& state) {
     double clockseconds = 0.0;
     for (auto _ : state) {
         audiotime = {};
-        host.runfor(44100, block);
+        host.runfor(second, block);
         const double clock = bracket * static_cast<double>(audiotime.calls);
         clockseconds += clock;
         state.SetIterationTime(std::chrono::duration<double>(audiotime.inside).count() - clock);
@@ -70,9 +76,42 @@ void BM_PluginRunPerSecondOfAudio(benchmark::State& state) {
     state.counters["clock_us"] = 1e6 * clockseconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PluginRunPerSecondOfAudio)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
+    ->RangeMultiplier(2)
+    ->Range(32, 4096)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The peer: what the plugin's copying comes to at least, a second of audio copied in blocks
+// from a bar at 120 bpm to the output, each block timed as the plugin's calls are.
+void BM_MemcpyPerSecondOfAudio(benchmark::State& state) {
+    const auto block = static_cast<std::size_t>(state.range(0));
+    std::vector<float> bar(88200);
+    for (std::size_t i = 0; i < bar.size(); ++i)
+        bar[i] = static_cast<float>(i % 97) / 97.0f;
+    std::vector<float> out(block);
+    const double bracket = emptybracketseconds();
+    std::size_t at = 0;
+    for (auto _ : state) {
+        audiotime = {};
+        for (std::int64_t done = 0; done < second; done += static_cast<std::int64_t>(block)) {
+            const std::size_t count = std::min(block, static_cast<std::size_t>(second - done));
+            audiothread(true);
+            for (std::size_t copied = 0; copied < count;) {
+                const std::size_t part = std::min(count - copied, bar.size() - at);
+                std::memcpy(out.data() + copied, bar.data() + at, part * sizeof(float));
+                copied += part;
+                at = (at + part) % bar.size();
+            }
+            audiothread(false);
+            benchmark::DoNotOptimize(out.data());
+        }
+        const double clock = bracket * static_cast<double>(audiotime.calls);
+        state.SetIterationTime(std::chrono::duration<double>(audiotime.inside).count() - clock);
+    }
+}
+BENCHMARK(BM_MemcpyPerSecondOfAudio)
+    ->RangeMultiplier(2)
+    ->Range(32, 4096)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -8,13 +8,21 @@
 # Usage: scripts/lv2-ardour.sh BUILD_FOLDER CASE
 #   steady-N     four bars at 120 bpm, N frames a cycle
 #   reopened     the session saved by Ardour, the pattern file moved away, opened again
+#   edited       step 3 cleared in the editor and the session saved by Ardour: reopened, the
+#                edit plays while the file is unchanged, and the file once it has changed
 #   tempo-N      120 bpm, 140 from bar 3 on, N frames a cycle
 #   stopped      silence on the master while stopped, before and after rolling
+#   stock        four bars exported with Ardour's own instrument (ACE Reasonable Synth)
+#                instead of the plugin, nothing checked but that Ardour completed: its
+#                export without the plugin, for scripts/ardour-export-repeat.sh
+# PLECTORA_ARDOUR_WRAPPER, when set, is a command that runs each ardour7-lua (a checker such
+# as valgrind), and PLECTORA_ARDOUR_TIMEOUT its time limit in seconds (120).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "$1")
 case=$2
 source scripts/lib/keepfailed.sh
+source scripts/lib/lv2path.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -27,7 +35,12 @@ fail() {
 
 # A home of its own: Ardour's configuration, caches and the export preset.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
-export XDG_DATA_HOME=$work/home/.local/share LV2_PATH=/usr/lib/lv2:$build/lv2
+export XDG_DATA_HOME=$work/home/.local/share
+# Ardour searches LV2_PATH alone: the build's bundle, the LV2 specifications and, for the
+# stock case, Ardour's own instrument; each action checks which plugin binary it loaded.
+LV2_PATH=$(lv2_private_path "$build/lv2/plectora.lv2" "$work/lv2" /usr/lib/lv2/reasonablesynth.lv2)
+export LV2_PATH PLECTORA_BUNDLE
+PLECTORA_BUNDLE=$(realpath "$build/lv2/plectora.lv2")
 unset DISPLAY
 export PLECTORA_SESSION=$work/session PLECTORA_NAME=riff PLECTORA_BUFFER=1024
 export PLECTORA_PRESET=6a1d6f5e-2b1c-4c55-9d8e-3f0a5e7b9c21
@@ -44,43 +57,113 @@ XML
 runardour() { # ACTION [VARIABLE=VALUE...]: 0 once the action is done
     local action=$1
     shift
-    env PLECTORA_ACTION="$action" "$@" timeout 120 ardour7-lua scripts/lib/lv2ardour.lua \
-        >"$work/$action.log" 2>&1 && grep -q "^lv2-ardour: done" "$work/$action.log"
+    local wrapper=()
+    read -r -a wrapper <<<"${PLECTORA_ARDOUR_WRAPPER:-}"
+    local status=0
+    env PLECTORA_ACTION="$action" "$@" timeout "${PLECTORA_ARDOUR_TIMEOUT:-120}" "${wrapper[@]}" \
+        ardour7-lua scripts/lib/lv2ardour.lua >"$work/$action.log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "lv2-ardour: ardour7-lua ended with status $status" >>"$work/$action.log"
+        return 1
+    fi
+    grep -q "^lv2-ardour: done" "$work/$action.log"
+}
+
+# Ardour 7.3's ardour7-lua at times corrupts its own heap in an export, and glibc aborts it
+# ("double free or corruption", "free(): invalid pointer", "corrupted size vs. prev_size",
+# "malloc assertion failure"): in about one run in six on a loaded machine, as often with
+# Ardour's own instrument in place of the plugin (scripts/ardour-export-repeat.sh;
+# docs/ardour-heap.md). Such an abort, and only such, is run again, at most three times, and
+# said in the log.
+heapabort() { # LOG: prints the abort's message, or fails when the run did not end in one
+    grep -m1 -o -E "double free or corruption [(][a-z!]*[)]|free[(][)]: invalid [a-z ]*|corrupted [a-z .-]*|malloc[(][)]: [a-z ]*|malloc_consolidate[(][)]: [a-z ]*|malloc assertion failure in [a-z_]*" "$1"
+}
+retries=0 # Ardour's own aborts run again, heap or track
+
+# Runs the action again after Ardour's own heap abort: 0 once done.
+retryheap() { # ACTION [VARIABLE=VALUE...]
+    local attempt message
+    for attempt in 1 2 3; do
+        runardour "$@" && return 0
+        message=$(heapabort "$work/$1.log") || return 1
+        mv "$work/$1.log" "$work/$1-heapabort-$attempt.log"
+        retries=$((retries + 1))
+        echo "lv2-ardour $case: Ardour aborted in its own heap during $1 (\"$message\"); again"
+    done
+    runardour "$@"
 }
 
 ardour() { # ACTION [VARIABLE=VALUE...]
-    runardour "$@" || fail "ardour7-lua $1 failed"
+    retryheap "$@" || fail "ardour7-lua $1 failed"
 }
 
 # A session with the instrument on a track. Ardour 7.3 itself at times aborts while it adds a
-# track on a loaded machine ("Port already exists" for the track's own port): the session is
-# then made again.
+# track on a loaded machine ("Port already exists" for the track's own port, or "Failed to
+# register port", also with its own instrument): the session is then made again.
 newsession() {
     local attempt
     for attempt in 1 2 3 4 5; do
         rm -rf "$PLECTORA_SESSION"
         timeout 60 ardour7-new_session -s 44100 -m 1 "$PLECTORA_SESSION" riff \
             >"$work/new.log" 2>&1 || fail "ardour7-new_session failed"
-        runardour add && return 0
-        grep -q "Port already exists" "$work/add.log" || fail "ardour7-lua add failed"
+        retryheap add && return 0
+        grep -q -E "Port already exists|Failed to register port" "$work/add.log" ||
+            fail "ardour7-lua add failed"
         mv "$work/add.log" "$work/add-aborted-$attempt.log"
+        retries=$((retries + 1))
         echo "lv2-ardour $case: Ardour aborted adding the track; again"
     done
     fail "Ardour aborted adding the track five times"
 }
 
-# Where a user's pick of the file puts it: the plugin's state in the session.
-setpattern() {
+# Properties written into the plugin's state in the session, as Ardour saved it.
+setstate() { # TURTLE: the properties, each ended by " ;"
     python3 - "$PLECTORA_SESSION" "$1" <<'PY'
 import pathlib, sys, xml.etree.ElementTree as ET
-session, pattern = pathlib.Path(sys.argv[1]), sys.argv[2]
+session, properties = pathlib.Path(sys.argv[1]), sys.argv[2]
 root = ET.parse(session / "riff.ardour").getroot()
 plugin = next(p for p in root.iter("Processor") if p.get("unique-id") == "urn:plectora:lv2")
 state = session / "plugins" / plugin.get("id") / plugin.find("lv2").get("state-dir") / "state.ttl"
 text = state.read_text()
-text = text.replace("state:state [", f"state:state [\n\t\t<urn:plectora:lv2#pattern> <file://{pattern}> ;", 1)
+text = text.replace("state:state [", f"state:state [\n\t\t{properties}", 1)
 state.write_text(text)
 PY
+}
+
+# Where a user's pick of the file puts it.
+setpattern() {
+    setstate "<urn:plectora:lv2#pattern> <file://$1> ;"
+}
+
+# A copy of the demo pattern with step N a rest (level 0), as clearing it in the editor
+# leaves it.
+clearstep() { # N FILE
+    python3 - "$1" docs/demo.pat "$2" <<'PY'
+import sys
+step, source, target = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+data = bytearray(open(source, "rb").read())
+data[8 * (step - 1) + 3] = 0  # the level byte of the step's record
+open(target, "wb").write(data)
+PY
+}
+
+# The edit as the plugin keeps it, its bytes and the file's digest, from the state the
+# build's plugin saved in the tests' lilv host after taking the edit as the editor sends it.
+setedit() { # EDITED_PATTERN
+    "$build/tests/plectora-lv2-saveedit" "$work/riff.pat" "$1" "$work/edited" ||
+        fail "the plugin did not save the edit"
+    local properties
+    properties=$(python3 - "$work/edited/state.ttl" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+for name in ("patternbytes", "patternfiledigest"):
+    found = re.search(r'<urn:plectora:lv2#%s>\s+("""[^"]*"""|"[^"]*")\^\^xsd:(\w+)' % name, text)
+    assert found, name + " is not in the saved state"
+    xsd = "http://www.w3.org/2001/XMLSchema#" + found.group(2)
+    print(f"<urn:plectora:lv2#{name}> {found.group(1)}^^<{xsd}> ;")
+PY
+    ) || fail "the saved state holds no edit"
+    setstate "$properties"
 }
 
 # Exports frames from the downbeat; the raw floats in WORK/export.f32.
@@ -109,28 +192,36 @@ open(sys.argv[2], "wb").write(samples)
 PY
 }
 
-# Each bar against plectora-render's at its tempo: START LENGTH TEMPO ...
+# Each bar against plectora-render's at its tempo: START LENGTH TEMPO ...; of the pattern
+# $expected names.
+expected=$work/riff.pat
 checkbars() {
-    local args=() tempo type
+    local args=() tempo type name
+    name=$(basename "$expected" .pat)
     while [ $# -gt 0 ]; do
         tempo=$3
         for type in loop decay; do
-            [ -f "$work/$type$tempo.raw" ] ||
-                "$build/plectora-render" --$type --seed 1 --tempo "$tempo" "$work/riff.pat" \
-                    "$work/$type$tempo.raw" 2>/dev/null
+            [ -f "$work/$name-$type$tempo.raw" ] ||
+                "$build/plectora-render" --$type --seed 1 --tempo "$tempo" "$expected" \
+                    "$work/$name-$type$tempo.raw" 2>/dev/null
         done
-        args+=("$1" "$2" "$work/loop$tempo.raw" "$work/decay$tempo.raw" 0)
+        args+=("$1" "$2" "$work/$name-loop$tempo.raw" "$work/$name-decay$tempo.raw" 0)
         shift 3
     done
     python3 scripts/lib/lv2bars.py check "$work/export.f32" "${args[@]}" ||
         fail "the export differs from plectora-render"
 }
 
-cp docs/demo.pat "$work/riff.pat"
-newsession
-setpattern "$work/riff.pat"
-
 bar120=88200 bar140=75600
+if [ "$case" = stock ]; then
+    export PLECTORA_URI=https://community.ardour.org/node/7596
+    newsession
+else
+    cp docs/demo.pat "$work/riff.pat"
+    newsession
+    setpattern "$work/riff.pat"
+fi
+
 case $case in
 steady-*)
     export_master $((4 * bar120)) PLECTORA_BUFFER="${case#steady-}"
@@ -146,6 +237,23 @@ reopened)
     checkbars 0 $bar120 120 $bar120 $bar120 120 $((2 * bar120)) $bar120 120 \
         $((3 * bar120)) $bar120 120
     ;;
+edited)
+    clearstep 3 "$work/edit.pat"
+    setedit "$work/edit.pat"
+    # Ardour opens the session and saves it again: the plugin's own save, inside Ardour.
+    ardour save
+    expected=$work/edit.pat
+    export_master $((4 * bar120))
+    checkbars 0 $bar120 120 $bar120 $bar120 120 $((2 * bar120)) $bar120 120 \
+        $((3 * bar120)) $bar120 120
+    # The file changed after the save, as the program saves it: step 5 cleared.
+    clearstep 5 "$work/changed.pat"
+    cp "$work/changed.pat" "$work/riff.pat"
+    expected=$work/changed.pat
+    export_master $((4 * bar120))
+    checkbars 0 $bar120 120 $bar120 $bar120 120 $((2 * bar120)) $bar120 120 \
+        $((3 * bar120)) $bar120 120
+    ;;
 tempo-*)
     change=$((2 * bar120))
     export_master $((change + 2 * bar140)) PLECTORA_BUFFER="${case#tempo-}" \
@@ -157,8 +265,15 @@ stopped)
     ardour stopped
     grep "^lv2-ardour: peak" "$work/stopped.log"
     ;;
+stock)
+    export_master $((4 * bar120))
+    ;;
 *)
     fail "unknown case"
     ;;
 esac
-echo "lv2-ardour $case: passed"
+if [ "$retries" -gt 0 ]; then
+    echo "lv2-ardour $case: passed, after $retries of Ardour's own aborts run again"
+else
+    echo "lv2-ardour $case: passed"
+fi

@@ -6,12 +6,15 @@
 #   trap 'jalv_stop; ...' EXIT       # the caller's trap ends the server and jalv
 #   jalv_start BUILD WORK PATTERN   # a session holding PATTERN (JALV_OPTIONS: more of jalv's;
 #                                   # JALV_PROGRAM: jalv.gtk3 for jalv's own window); fails if no server comes up
-#   jalv_record FRAMES CHANGE BPM   # WORK/recorded.f32; prints the wall time of frame 0
+#   jalv_record FRAMES CHANGE BPM   # WORK/recorded.f32; prints the wall time of frame 0;
+#                                   # fails unless jalv runs the build's plugin and no other
 #
 # The dummy driver runs in real time: FRAMES / 44100 seconds.
 
 # shellcheck source=scripts/lib/keepfailed.sh
 source "$(dirname "${BASH_SOURCE[0]}")/keepfailed.sh"
+# shellcheck source=scripts/lib/lv2path.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lv2path.sh"
 
 jalv_stop() {
     exec 3>&- # the end of jalv's input: its console returns
@@ -77,8 +80,9 @@ TTL
     jalv_server "plectora-wait-$id" || return 1
     mkfifo "$JALV_WORK/jalv.in"
     exec 3<>"$JALV_WORK/jalv.in" # held open: jalv's console ends when its input closes
-    JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="$JALV_SERVER" \
-        LV2_PATH="/usr/lib/lv2:$JALV_BUILD/lv2" \
+    local path
+    path=$(lv2_private_path "$JALV_BUILD/lv2/plectora.lv2" "$JALV_WORK/lv2")
+    JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="$JALV_SERVER" LV2_PATH="$path" \
         timeout 120 "${JALV_PROGRAM:-jalv}" ${JALV_OPTIONS:+"$JALV_OPTIONS"} -n "$JALV_CLIENT" -x -l "$JALV_WORK/session" urn:plectora:lv2 \
         <"$JALV_WORK/jalv.in" >"$JALV_WORK/jalv.log" 2>&1 3>&- &
     JALV_PID=$!
@@ -86,5 +90,7 @@ TTL
 
 jalv_record() {
     timeout 60 "$JALV_BUILD/tests/plectora-jack-roll" "$JALV_SERVER" "$JALV_CLIENT:out" \
-        "$JALV_WORK/recorded.f32" "$1" "$2" "$3" 2>"$JALV_WORK/roll.log" 3>&-
+        "$JALV_WORK/recorded.f32" "$1" "$2" "$3" 2>"$JALV_WORK/roll.log" 3>&- || return 1
+    # jalv itself is the child of its timeout.
+    lv2_check_loaded "$(pgrep -P "$JALV_PID")" "$JALV_BUILD/lv2/plectora.lv2" 2>>"$JALV_WORK/roll.log"
 }

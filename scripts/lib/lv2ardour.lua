@@ -9,6 +9,10 @@
 --   PLECTORA_FRAMES, PLECTORA_EXPORT   export: how many frames, into which folder
 --   PLECTORA_CHANGE_BEAT, PLECTORA_CHANGE_BPM   120 bpm, and from that beat on this tempo
 --   PLECTORA_PRESET   the uuid of the export preset naming Ardour's "BWAV 32float Export"
+--   PLECTORA_URI      add: the instrument's URI (the build's plugin unless set)
+--   PLECTORA_BUNDLE   the build's bundle: with the plugin on the track, every action fails
+--                     unless the plectora.so loaded is the one in it, and no other; with
+--                     another instrument, if any Plectora is loaded
 -- Prints "lv2-ardour: done" at the end; any failure is a Lua error (exit code 1).
 
 local function env(name)
@@ -41,6 +45,22 @@ local function settempo()
 	Temporal.TempoMap.update(map)
 end
 
+-- The plugin this process loaded, by the libraries it has mapped: the build's and no other,
+-- or none when another instrument takes its place.
+local function checkloaded(expected)
+	local bundle = env("PLECTORA_BUNDLE")
+	local found = false
+	for line in io.lines("/proc/self/maps") do
+		local library = line:match("(/%S*/plectora[%w_]*%.so)")
+		if library then
+			assert(expected and library:sub(1, #bundle + 1) == bundle .. "/",
+				"another Plectora is loaded: " .. library)
+			found = found or library == bundle .. "/plectora.so"
+		end
+	end
+	assert(found == expected, "the build's plugin is not loaded from " .. bundle)
+end
+
 local function save()
 	session:save_state("", false, false, false, false, false)
 end
@@ -66,15 +86,22 @@ local function awaittransport(rolling)
 	error("the transport did not " .. (rolling and "roll" or "stop"))
 end
 
+-- Checked as soon as the instrument runs: after the export Ardour's heap may be broken
+-- (docs/ardour-heap.md), and the check allocates.
+local plectora = not os.getenv("PLECTORA_URI")
+if action ~= "add" then checkloaded(plectora) end
+
 if action == "add" then
-	local instrument = ARDOUR.LuaAPI.new_plugin_info("urn:plectora:lv2", ARDOUR.PluginType.LV2)
-	assert(not instrument:isnil(), "the instrument is not on LV2_PATH")
+	local uri = os.getenv("PLECTORA_URI") or "urn:plectora:lv2"
+	local info = ARDOUR.LuaAPI.new_plugin_info(uri, ARDOUR.PluginType.LV2)
+	assert(not info:isnil(), "the instrument is not on LV2_PATH")
 	-- Connected here, not by Ardour's own thread, which may not have done it by the save.
 	ARDOUR.config():set_output_auto_connect(ARDOUR.AutoConnectOption.ManualConnect)
 	local tracks = session:new_midi_track(ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1),
-		ARDOUR.ChanCount(ARDOUR.DataType("audio"), 1), true, instrument, nil, nil, 1,
+		ARDOUR.ChanCount(ARDOUR.DataType("audio"), 1), true, info, nil, nil, 1,
 		"Strings", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, false, false)
 	assert(tracks:size() == 1, "no track")
+	checkloaded(plectora)
 	local out = tracks:front():output():audio(0)
 	assert(out:connect(session:master_out():input():audio(0):name()) == 0, "not connected")
 	save()

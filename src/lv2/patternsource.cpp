@@ -71,6 +71,11 @@ SourceState PatternSource::state() const {
     return state_;
 }
 
+std::optional<PatternBytes> PatternSource::lastfilebytes() const {
+    const std::lock_guard lock(mutex_);
+    return lastread_;
+}
+
 std::optional<HostBar> PatternSource::render(const BarRequest& request, double rate) const {
     const std::lock_guard lock(mutex_);
     if (!state_.bytes) return std::nullopt;

@@ -47,6 +47,8 @@ public:
     void setbytes(const PatternBytes& bytes);
     void restore(const SourceState& state);
     SourceState state() const;
+    // The file's bytes as they were last read, or nothing when it has not been read.
+    std::optional<PatternBytes> lastfilebytes() const;
     // Nothing when no pattern has been read yet.
     std::optional<HostBar> render(const BarRequest& request, double rate) const;
     // Step k of the pattern bytes on its own, as the program previews a note entered; a

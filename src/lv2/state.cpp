@@ -47,6 +47,22 @@ std::optional<std::string> pathvalue(const void* value, std::size_t size, std::u
     return std::string(*text);
 }
 
+// A digest of the pattern bytes (64-bit FNV-1a): enough to tell whether a file has changed.
+std::int64_t digest(const PatternBytes& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const std::uint8_t byte : bytes)
+        hash = (hash ^ byte) * 0x100000001b3u;
+    return static_cast<std::int64_t>(hash);
+}
+
+std::optional<std::int64_t> longvalue(const void* value, std::size_t size, std::uint32_t type,
+                                      const Uris& uris) {
+    if (!value || type != uris.atom_Long || size != sizeof(std::int64_t)) return std::nullopt;
+    std::int64_t result = 0;
+    std::memcpy(&result, value, sizeof result);
+    return result;
+}
+
 } // namespace
 
 LV2_State_Status Plugin::save(LV2_State_Store_Function store, LV2_State_Handle handle,
@@ -67,6 +83,11 @@ LV2_State_Status Plugin::save(LV2_State_Store_Function store, LV2_State_Handle h
               uris_.atom_Chunk, portable);
     const auto seed = static_cast<std::int64_t>(state.seed);
     store(handle, uris_.seed, &seed, sizeof seed, uris_.atom_Long, portable);
+    // What the file held, so that a restore can tell whether it has changed since.
+    if (const std::optional<PatternBytes> read = source_.lastfilebytes()) {
+        const std::int64_t filedigest = digest(*read);
+        store(handle, uris_.filedigest, &filedigest, sizeof filedigest, uris_.atom_Long, portable);
+    }
     return LV2_STATE_SUCCESS;
 }
 
@@ -92,21 +113,26 @@ LV2_State_Status Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State
         state.bytes.emplace();
         std::memcpy(state.bytes->data(), bytes, patternfilesize);
     }
-    if (const void* seed = retrieve(handle, uris_.seed, &size, &type, &flags);
-        seed && type == uris_.atom_Long && size == sizeof(std::int64_t)) {
-        std::int64_t value = 0;
-        std::memcpy(&value, seed, sizeof value);
-        state.seed = static_cast<std::uint64_t>(value);
-    }
+    const void* seed = retrieve(handle, uris_.seed, &size, &type, &flags);
+    if (const std::optional<std::int64_t> value = longvalue(seed, size, type, uris_))
+        state.seed = static_cast<std::uint64_t>(*value);
+    const void* saved = retrieve(handle, uris_.filedigest, &size, &type, &flags);
+    const std::optional<std::int64_t> saveddigest = longvalue(saved, size, type, uris_);
     if (state.path.size() > maxpath) {
         log_.warning("Plectora: the session's pattern path is longer than %zu bytes\n", maxpath);
         state.path.clear();
     }
     source_.restore(state);
-    // The file, where it can still be read, is newer than the session.
+    // The file, where it can be read, plays if it has changed since the save, or if the
+    // session does not tell what it held then (saved by an older plugin, or while the file
+    // could not be read); otherwise the session's bytes play, an edit among them. Either way
+    // the file's bytes are now those last read: only a later change of the file takes over.
     if (const ReadResult read = source_.refresh(); !read.failure.empty())
         log_.warning("Plectora: the pattern file %s: %s; the session's bytes are used\n",
                      state.path.c_str(), read.failure.c_str());
+    else if (const std::optional<PatternBytes> file = source_.lastfilebytes();
+             file && state.bytes && saveddigest == digest(*file))
+        source_.setbytes(*state.bytes);
 
     store_.free(bars_.restore(clock_.rendertempo(), clock_.beatsperbar()));
     try {

@@ -25,6 +25,9 @@ inline constexpr const char* patternuri = PLECTORA_LV2_URI "#pattern";
 inline constexpr const char* patternbytesuri = PLECTORA_LV2_URI "#patternbytes";
 // The state's seed of the noise burst, an atom:Long.
 inline constexpr const char* seeduri = PLECTORA_LV2_URI "#seed";
+// The state's digest of the pattern file's bytes as the plugin last read them before the
+// state was saved, an atom:Long.
+inline constexpr const char* filedigesturi = PLECTORA_LV2_URI "#patternfiledigest";
 // The step the host is playing, an atom:Int (see validstep), told to the editor.
 inline constexpr const char* stepuri = PLECTORA_LV2_URI "#step";
 // A note preview from the editor, an atom:Chunk of previewsize (see Preview).

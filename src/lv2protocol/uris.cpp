@@ -31,6 +31,7 @@ Uris::Uris(const LV2_URID_Map& map)
       time_beatsPerMinute(mapped(map, LV2_TIME__beatsPerMinute)),
       time_speed(mapped(map, LV2_TIME__speed)), pattern(mapped(map, patternuri)),
       patternbytes(mapped(map, patternbytesuri)), seed(mapped(map, seeduri)),
-      step(mapped(map, stepuri)), preview(mapped(map, previewuri)) {}
+      filedigest(mapped(map, filedigesturi)), step(mapped(map, stepuri)),
+      preview(mapped(map, previewuri)) {}
 
 } // namespace plectora::protocol

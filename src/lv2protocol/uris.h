@@ -31,6 +31,7 @@ struct Uris {
     LV2_URID pattern;
     LV2_URID patternbytes;
     LV2_URID seed;
+    LV2_URID filedigest;
     LV2_URID step;
     LV2_URID preview;
 };

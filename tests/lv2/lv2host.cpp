@@ -72,13 +72,20 @@ Lv2Host::Lv2Host(double rate, WorkerMode mode)
     features_[3] = &logfeature_;
     features_[4] = nullptr;
 
-    setenv("LV2_PATH", PLECTORA_LV2_PATH, 1);
     world_ = lilv_world_new();
-    lilv_world_load_all(world_);
+    LilvNode* bundle = lilv_new_file_uri(world_, nullptr, PLECTORA_LV2_BUNDLE "/");
+    lilv_world_load_bundle(world_, bundle);
+    lilv_node_free(bundle);
     LilvNode* uri = lilv_new_uri(world_, protocol::pluginuri);
     plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri);
     lilv_node_free(uri);
-    if (!plugin_) throw std::runtime_error("plugin not found on LV2_PATH");
+    if (!plugin_) throw std::runtime_error("no plugin in " PLECTORA_LV2_BUNDLE);
+    char* library =
+        lilv_file_uri_parse(lilv_node_as_uri(lilv_plugin_get_library_uri(plugin_)), nullptr);
+    const std::string binary = library ? library : "";
+    lilv_free(library);
+    if (binary != PLECTORA_LV2_BUNDLE "/plectora.so")
+        throw std::runtime_error("the plugin's binary is " + binary + ", not the build's");
     instance_ = lilv_plugin_instantiate(plugin_, rate, features_);
     if (!instance_) throw std::runtime_error("plugin did not instantiate");
     worker.attach(lilv_instance_get_handle(instance_),
@@ -168,12 +175,13 @@ void Lv2Host::midi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
 
 void Lv2Host::run(std::uint32_t frames) {
     if (frames > maxblock) throw std::invalid_argument("block too long");
-    if (audiothread) audiothread(true);
-    worker.deliver();
+    // The host's own preparations, outside the plugin's real-time calls.
     const auto capacity = static_cast<std::uint32_t>(
         std::min<std::size_t>(notifysize, notify_.size() - sizeof(LV2_Atom)));
     preparenotify(notify_.data(), notify_.size(), capacity, urids_);
     std::fill(block_.begin(), block_.end(), canary());
+    if (audiothread) audiothread(true);
+    worker.deliver();
     lilv_instance_run(instance_, frames);
     if (audiothread) audiothread(false);
     checkcanaries(frames);

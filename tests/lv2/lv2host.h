@@ -1,6 +1,7 @@
 #pragma once
-// A headless LV2 host for the plugin's tests: lilv loads the bundle from LV2_PATH, the host
-// sends time positions, MIDI and patch messages, runs blocks and runs the worker.
+// A headless LV2 host for the plugin's tests: lilv loads the build's bundle and no other (not
+// LV2_PATH, not a copy installed on the machine), the host sends time positions, MIDI and
+// patch messages, runs blocks and runs the worker.
 #include "lv2protocol/ports.h"
 #include "lv2protocol/protocol.h"
 #include "support/uridmap.h"
@@ -31,6 +32,7 @@ struct TimePosition {
 
 class Lv2Host {
 public:
+    // Throws std::runtime_error when the plugin in the build's bundle cannot be loaded.
     Lv2Host(double rate, WorkerMode mode);
     ~Lv2Host();
     Lv2Host(const Lv2Host&) = delete;
@@ -76,8 +78,11 @@ public:
     // The host's worker (immediate or deferred): its jobs run after each block unless held,
     // its answers go to the plugin before the next.
     WorkerStandIn worker;
-    // Called with true before and false after the host's real-time calls into the plugin.
+    // Called with true before and false after the host's real-time calls into the plugin
+    // (its work responses and run()), and around nothing of the host's own.
     void (*audiothread)(bool inside) = nullptr;
+    // The block the plugin's next run() writes: NaNs of the host's own until it has.
+    const float* outputblock() { return out(); }
     // Off: blocks are run but not kept.
     bool keepoutput = true;
     // The bytes the notify port's buffer holds after its header, as the plugin is told; after

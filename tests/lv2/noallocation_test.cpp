@@ -2,6 +2,7 @@
 // open files nor take a lock: this executable counts every such call made inside them.
 #include "lv2/lv2host.h"
 #include "lv2/plugincases.h"
+#include <cmath>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -120,6 +121,27 @@ TEST(RealTimeCalls, NeverAllocateOpenOrLock) {
     host.setpattern(other, 5);
     host.runfor(10000, 64);
     EXPECT_EQ(forbiddencalls, 0);
+}
+
+// The bracket a benchmark times holds nothing of the host's own: the output block is already
+// prepared (filled with the host's NaNs) when it opens.
+Lv2Host* bracketed = nullptr;
+int unprepared = 0;
+void checkprepared(bool inside) {
+    if (inside && !std::isnan(bracketed->outputblock()[0])) ++unprepared;
+}
+
+TEST(RealTimeCalls, AreBracketedWithoutTheHostsOwnWork) {
+    testsupport::ScratchFolder folder;
+    const std::string path = writecase(folder, patterncases[1]);
+    Lv2Host host(44100.0, WorkerMode::deferred);
+    bracketed = &host;
+    host.audiothread = checkprepared;
+    host.setpattern(path);
+    host.position({1.0f, 120.0f, 0, 0.0f, 4.0f});
+    host.runfor(2 * 88200, 256);
+    ASSERT_NE(host.output()[88200], 0.0f); // the plugin played over the NaNs
+    EXPECT_EQ(unprepared, 0);
 }
 
 } // namespace
