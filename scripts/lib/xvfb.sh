@@ -196,6 +196,20 @@ fail() {
     exit 1
 }
 
+# x_clickrender [LEFT TOP]: clicks the render button, at 680, 332 in the client area that starts
+# at LEFT, TOP (CLIENT_X, CLIENT_Y as x_mainwindow sets them by default).
+x_clickrender() { xdotool mousemove $((${1:-$CLIENT_X} + 680)) $((${2:-$CLIENT_Y} + 332)) click 1; }
+
+# x_renderandgo PID [LEFT TOP]: Render and go with the render button; fails unless the program
+# then ends with exit code 0.
+x_renderandgo() {
+    local program=$1 rc=0
+    shift
+    x_clickrender "$@"
+    x_waitexit "$program" 20 || rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+}
+
 # x_waitexit PID [SECONDS]: waits for the process to end and returns its exit code; 124 when
 # it is still running at the deadline (it is then killed).
 x_waitexit() {
