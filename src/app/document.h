@@ -37,7 +37,8 @@ public:
     void markstored();
 
     // Each is false when the user went back; a file that cannot be read or written throws
-    // FileError and leaves the window's pattern and its file as they were.
+    // an error naming the file and why (documentfailure.h) and leaves the window's pattern
+    // and its file as they were.
     bool save();   // to the file, or as Save As for a pattern without one
     bool saveas(); // to a file the user names
     // Before a change is dropped: asks when there is one; true when the caller may go on.

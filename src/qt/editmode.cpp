@@ -46,7 +46,7 @@ FlowHandlers editflow(MainModel& m, PatternDocument& document, const std::string
         stop();
         m.shell.requestquit();
     };
-    flow.closeprog = [end = endafterasking(m, document, false, stop)] { end(); };
+    flow.closeprog = [end = endafterasking(m, document, true, stop)] { end(); };
     flow.closewindow = endafterasking(m, document, true, stop);
     return flow;
 }

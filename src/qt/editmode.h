@@ -22,8 +22,8 @@ struct DocumentMenu {
 };
 
 // Start-up opens path. "Render and go" stores the pattern as Save does and ends once it is
-// stored; "Cancel" ends without writing, asking first when that drops changes; a close
-// from outside (and "Quit") asks to save, discard or go back. stop ends any playing before
+// stored; "Cancel", a close from outside and "Quit" end, asking first to save, discard or go
+// back when that would drop changes. stop ends any playing before
 // the program ends.
 FlowHandlers editflow(MainModel& m, PatternDocument& document, const std::string& path,
                       std::function<void()> stop);

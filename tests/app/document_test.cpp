@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/document.h"
+#include "app/documentfailure.h"
 #include "app/exportaudio.h"
 #include "editor/editing.h"
 #include "manipulate/patterntools.h"
@@ -151,14 +152,60 @@ TEST(Document, AFileThatCannotBeReadChangesNothing) {
         EXPECT_EQ(e.document.path(), e.dir.path("riff.pat"));
         EXPECT_TRUE(e.document.changed());
     }
-    EXPECT_EQ(e.shell.events.back(), error("File access denied."));
+    EXPECT_EQ(e.document.name(), "riff.pat");
 }
+
+// The editing mode's failures name the file and say why.
+struct FailureCase {
+    const char* name;
+    DocumentAction action;
+    const char* path; // in the scratch folder, which holds these files
+    const char* reason;
+};
+
+class DocumentFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(DocumentFailure, NamesTheFileAndTheReason) {
+    const FailureCase& c = GetParam();
+    Editing e;
+    writebytes(e.dir.path("empty.pat"), {});
+    writebytes(e.dir.path("short.pat"), std::vector<std::uint8_t>(100, 7));
+    writebytes(e.dir.path("one.pat"), {7});
+    std::filesystem::create_directory(e.dir.path("song.pat"));
+    e.startedit(e.dir.path("riff.pat"));
+    editriff(e.m);
+    e.prompts.answers = {Unsaved::discard};
+    e.prompts.paths = {e.dir.path(c.path)};
+    const bool open = c.action == DocumentAction::open;
+    e.run([&] { open ? e.document.open() : e.document.saveas(); });
+    const std::string file = std::filesystem::path(c.path).filename().string();
+    const std::string verb = open ? "Can't open '" : "Can't save '";
+    EXPECT_EQ(e.shell.events, std::vector{error(verb + file + "': " + c.reason + ".")});
+    EXPECT_EQ(e.document.name(), "riff.pat");
+}
+
+using enum DocumentAction;
+const FailureCase failurecases[] = {
+    {"Empty", open, "empty.pat", "the file is empty; a pattern is 128 bytes"},
+    {"Short", open, "short.pat", "the file holds only 100 bytes; a pattern is 128 bytes"},
+    {"OneByte", open, "one.pat", "the file holds only 1 byte; a pattern is 128 bytes"},
+    {"Missing", open, "none.pat", "there is no such file"},
+    {"MissingFolder", open, "gone/riff.pat", "the folder it is in does not exist"},
+    {"Folder", open, "song.pat", "it is a folder"},
+    {"SaveIntoMissingFolder", save, "gone/riff.pat", "the folder it is in does not exist"},
+    {"SaveOverAFolder", save, "song.pat", "it is a folder"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, DocumentFailure, testing::ValuesIn(failurecases),
+                         testsupport::CaseName());
 
 TEST(Document, StartsOnAFileThatCannotBeReadWithANewPatternWithoutAFile) {
     Editing e;
     writebytes(e.dir.path("short.pat"), std::vector<std::uint8_t>(20, 7));
     e.startedit(e.dir.path("short.pat"));
-    EXPECT_EQ(e.shell.events, std::vector{error("Read beyond end of file.")});
+    EXPECT_EQ(e.shell.events,
+              std::vector{error("Can't open 'short.pat': the file holds only 20 bytes; a pattern "
+                                "is 128 bytes.")});
     EXPECT_EQ(e.document.path(), "");
     EXPECT_EQ(e.document.name(), "Untitled");
     EXPECT_FALSE(e.document.changed());
@@ -233,7 +280,8 @@ TEST(Document, AFailedSaveKeepsTheWindowAndItsChanges) {
     std::optional<bool> leaves;
     e.run([&] { leaves = e.document.mayleave(true); });
     EXPECT_FALSE(leaves.has_value()); // the failure abandons the handler that would leave
-    EXPECT_EQ(e.shell.events, std::vector{error("Invalid filename.")});
+    EXPECT_EQ(e.shell.events,
+              std::vector{error("Can't save 'riff.pat': the folder it is in does not exist.")});
     EXPECT_TRUE(e.document.changed());
 }
 

@@ -8,9 +8,12 @@
 #include "support/fakeshell.h"
 #include "support/testsupport.h"
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace plectora {
@@ -23,9 +26,12 @@ struct EditWindow {
     QtDocumentPrompts prompts;
     PatternDocument document{model, prompts};
     int stops = 0;
-    TMain window{model, editflow(model, document, dir.path("riff.pat"), [this] { ++stops; })};
+    TMain window;
 
-    EditWindow() {
+    // Starts on the file name in the scratch folder; an empty name starts untitled.
+    explicit EditWindow(const std::string& name = "riff.pat")
+        : window(model, editflow(model, document, name.empty() ? "" : dir.path(name),
+                                 [this] { ++stops; })) {
         prompts.setowner(&window);
         attachdocument(window, model, document);
         window.show();
@@ -70,6 +76,34 @@ void answernextbox(const QString& button, Seen* seen) {
     });
 }
 
+// Cancels the file dialog that opens next, and notes the folder and name it suggested.
+struct Suggested {
+    QString folder;
+    QString name;
+};
+void cancelnextdialog(Suggested* seen) {
+    QTimer::singleShot(0, [seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen->folder = dialog->directory().absolutePath();
+        const QStringList chosen = dialog->selectedFiles();
+        seen->name = chosen.isEmpty() ? QString() : QFileInfo(chosen.front()).fileName();
+        dialog->reject();
+    });
+}
+
+// Presses Return in the box that opens next, where its keyboard focus is.
+void returninnextbox(Seen* seen) {
+    QTimer::singleShot(0, [seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen->text = box->text();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr && box->isAncestorOf(focus) ? focus : box, Qt::Key_Return);
+        if (QApplication::activeModalWidget() == box) box->reject();
+    });
+}
+
 TEST(EditMode, TheFileMenuHasTheDocumentsItemsBesideTheHostsOnes) {
     EditWindow w;
     EXPECT_EQ(
@@ -108,21 +142,118 @@ TEST(EditMode, ACloseWithChangesAsksAndGoBackKeepsTheWindow) {
     EXPECT_TRUE(w.dir.names().empty());
 }
 
-// "Cancel" writes nothing and offers no save; "Render and go" stores the pattern and ends.
-TEST(EditMode, CancelOnlyDiscardsAndRenderAndGoStoresAndEnds) {
+// "Cancel" with changes offers to save them too; "Render and go" stores the pattern and ends.
+TEST(EditMode, CancelAsksAndRenderAndGoStoresAndEnds) {
     EditWindow w;
     QTest::keyClick(&w.window, Qt::Key_Up, Qt::ControlModifier);
     Seen asked;
     answernextbox("Go Back", &asked);
     w.window.menu().cancel->trigger();
-    EXPECT_EQ(asked.text, "Discard the changes to \"riff.pat\"?");
-    EXPECT_EQ(asked.buttons, (QStringList{"Discard", "Go Back"}));
+    EXPECT_EQ(asked.text, "Save the changes to \"riff.pat\"?");
+    EXPECT_EQ(asked.buttons, (QStringList{"Discard", "Go Back", "Save"}));
     EXPECT_TRUE(w.shell.events.empty());
+    EXPECT_TRUE(w.dir.names().empty());
 
     w.window.menu().renderandgo->trigger();
     EXPECT_EQ(w.shell.events, (std::vector{ShellRecord{ShellEvent::quit, ""}}));
     EXPECT_EQ(w.dir.names(), std::vector<std::string>{"riff.pat"});
     EXPECT_FALSE(w.window.isWindowModified());
+}
+
+// Render and go on a pattern without a file asks for one; cancelling that keeps the program
+// running with the pattern.
+TEST(EditMode, RenderAndGoOnAnUntitledPatternWhoseSaveIsCancelledKeepsThePattern) {
+    EditWindow w("");
+    QTest::keyClick(&w.window, Qt::Key_Up, Qt::ControlModifier);
+    const Pattern edited = w.model.pattern;
+    Suggested seen;
+    cancelnextdialog(&seen);
+    w.window.menu().renderandgo->trigger();
+    EXPECT_EQ(seen.name, "Untitled.pat");
+    EXPECT_TRUE(w.shell.events.empty());
+    EXPECT_EQ(w.stops, 0);
+    EXPECT_EQ(w.model.pattern, edited);
+    EXPECT_TRUE(w.window.isWindowModified());
+}
+
+// Return at the question never drops the changes: it saves them, or asks for a name.
+TEST(EditMode, ReturnAtTheQuestionDoesNotDiscard) {
+    EditWindow w;
+    QTest::keyClick(&w.window, Qt::Key_Up, Qt::ControlModifier);
+    Seen asked;
+    returninnextbox(&asked);
+    w.window.close();
+    EXPECT_EQ(asked.text, "Save the changes to \"riff.pat\"?");
+    EXPECT_EQ(w.dir.names(), std::vector<std::string>{"riff.pat"}) << "the changes were dropped";
+}
+
+TEST(EditMode, SaveAsSuggestsTheFilesNameInItsOwnFolder) {
+    EditWindow w;
+    QTest::keyClick(&w.window, Qt::Key_S, Qt::ControlModifier);
+    Suggested seen;
+    cancelnextdialog(&seen);
+    QTest::keyClick(&w.window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(seen.folder.toStdString(), w.dir.path());
+    EXPECT_EQ(seen.name, "riff.pat");
+}
+
+// Open after an edit offers to save it; what was open before can no longer be undone into.
+TEST(EditMode, OpenAfterEditsAsksAllThreeAndStartsAFreshHistory) {
+    EditWindow w;
+    Pattern other;
+    defaultpattern(other);
+    other.step(3).level = levelon;
+    writepatternfile(w.dir.path("other.pat"), other, {});
+    QTest::keyClick(&w.window, Qt::Key_Up, Qt::ControlModifier);
+    Seen asked;
+    answernextbox("Discard", &asked);
+    // The file dialog follows the box.
+    auto* waiting = new QTimer(&w.window);
+    QObject::connect(waiting, &QTimer::timeout, [&w, waiting] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        waiting->stop();
+        dialog->selectFile(QString::fromStdString(w.dir.path("other.pat")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    waiting->start(5);
+    QTest::keyClick(&w.window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(asked.buttons, (QStringList{"Discard", "Go Back", "Save"}));
+    EXPECT_EQ(w.window.windowTitle(), "other.pat[*] - Plectora");
+    const Pattern opened = w.model.pattern;
+    EXPECT_EQ(opened.step(3).level, levelon);
+    w.window.menu().undo->trigger();
+    EXPECT_EQ(w.model.pattern, opened);
+    EXPECT_FALSE(w.window.isWindowModified());
+}
+
+// A start whose pattern file cannot be read shows the error once; a close without an edit
+// then ends without a question.
+TEST(HostMode, AnUnreadablePatternFileClosedWithoutAnEditAsksNothing) {
+    testsupport::ScratchFolder dir;
+    std::ofstream(dir.path("riff.pat"), std::ios::binary) << "abc";
+    FakeShell shell;
+    MainModel model(shell);
+    QtDocumentPrompts prompts;
+    PatternDocument document(model, prompts);
+    TMain window(model,
+                 hostflow(model, document,
+                          {"2", "0", dir.path("riff.raw"), dir.path("riff.pat"), "120"}, [] {}));
+    prompts.setowner(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.started; }));
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = true;
+            box->reject();
+        }
+    });
+    EXPECT_TRUE(window.close());
+    QTest::qWait(20);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(shell.events, (std::vector{ShellRecord{ShellEvent::error, "Read beyond end of file."},
+                                         ShellRecord{ShellEvent::quit, ""}}));
 }
 
 TEST(EditMode, TheHostsFileMenuIsAsItWas) {
