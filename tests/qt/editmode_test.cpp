@@ -4,13 +4,16 @@
 #include "qt/documentprompts.h"
 #include "qt/editmode.h"
 #include "qt/mainwindow.h"
+#include "qt/mnemonics.h"
 #include "qtapplication.h"
 #include "support/fakeshell.h"
 #include "support/testsupport.h"
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -45,7 +48,7 @@ std::vector<std::string> fileitems(const TMain& window) {
     for (const QAction* item : window.menu().file->actions()) {
         const QString keys = item->shortcut().toString();
         items.push_back(item->isSeparator() ? "-"
-                                            : item->text().toStdString() +
+                                            : withoutmnemonic(item->text()).toStdString() +
                                                   (keys.isEmpty() ? "" : " " + keys.toStdString()));
     }
     return items;
@@ -111,6 +114,39 @@ TEST(EditMode, TheFileMenuHasTheDocumentsItemsBesideTheHostsOnes) {
         (std::vector<std::string>{"Clear pattern", "Render and go", "Cancel", "-", "New Ctrl+N",
                                   "Open... Ctrl+O", "Save Ctrl+S", "Save As... Ctrl+Shift+S", "-",
                                   "Export audio...", "Export MIDI...", "-", "Quit Ctrl+Q"}));
+}
+
+// The Alt letter of a caption, or none.
+QChar altletter(const QString& caption) {
+    const qsizetype at = caption.indexOf('&');
+    return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toLower() : QChar();
+}
+
+// Every menu title and every item of a menu, as it opens, has a letter of its own; Alt+F
+// opens File.
+TEST(EditMode, EveryTitleAndItemHasAnAltLetter) {
+    EditWindow w;
+    QSet<QChar> titles;
+    for (QAction* title : w.window.menuBar()->actions()) {
+        EXPECT_FALSE(altletter(title->text()).isNull()) << title->text().toStdString();
+        titles.insert(altletter(title->text()));
+        QMenu* menu = title->menu();
+        emit menu->aboutToShow();
+        QSet<QChar> items;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator()) continue;
+            EXPECT_FALSE(altletter(item->text()).isNull()) << item->text().toStdString();
+            EXPECT_FALSE(items.contains(altletter(item->text()))) << item->text().toStdString();
+            items.insert(altletter(item->text()));
+        }
+    }
+    EXPECT_EQ(titles.size(), w.window.menuBar()->actions().size());
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    QTest::keyClick(&w.window, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    EXPECT_EQ(QApplication::activePopupWidget(), w.window.menu().file);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
 TEST(EditMode, TheTitleNamesTheFileAndMarksChanges) {

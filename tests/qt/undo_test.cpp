@@ -241,7 +241,8 @@ TEST(KeyboardItem, ShowsTheKeysInAPlainBox) {
     EXPECT_EQ(w.shell.events[0],
               (ShellRecord{ShellEvent::message,
                            keyboardlist() + "\nCtrl+Return: Render and go\nF10: the menu bar"
-                                            "\nSpace: play the bar, or stop\nEscape: stop"}));
+                                            "\nAlt and a menu's letter: that menu\nF1: the user "
+                                            "guide\nSpace: play the bar, or stop\nEscape: stop"}));
 }
 
 } // namespace
