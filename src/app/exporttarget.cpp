@@ -3,6 +3,7 @@
 #include "fileio/fileerror.h"
 #include <cerrno>
 #include <filesystem>
+#include <stdexcept>
 
 namespace plectora {
 
@@ -30,6 +31,14 @@ std::string exportname(const std::string& patternfile, const std::string& extens
 void refuseownfiles(const MainModel& m, const std::string& path) {
     if (samefile(path, m.host.samplefile) || samefile(path, m.host.patternfile))
         throw FileError(EACCES, path);
+}
+
+void refusewrongname(const std::string& path, OutputFormat format) {
+    if (outputformat(path, std::nullopt) == format) return;
+    const std::string rule = format == OutputFormat::midi
+                                 ? "a MIDI file's name ends in .mid or .midi"
+                                 : "a sound file's name ends in .wav, .flac or .aiff";
+    throw std::runtime_error("Can't export '" + fs::path(path).filename().string() + "': " + rule);
 }
 
 } // namespace plectora

@@ -3,6 +3,7 @@
 #include "app/document.h"
 #include "app/documentfailure.h"
 #include "app/exportaudio.h"
+#include "app/exportmidi.h"
 #include "editor/editing.h"
 #include "manipulate/patterntools.h"
 #include "program.h"
@@ -329,6 +330,22 @@ TEST(ExportAudio, TheNameChoosesTheFormatOrTheDialogsTypeDoes) {
     EXPECT_EQ(soundformatfor("a.AIFF", OutputFormat::wav), OutputFormat::aiff);
     EXPECT_EQ(soundformatfor("a.mid", OutputFormat::flac), OutputFormat::flac);
     EXPECT_EQ(soundformatfor("a", OutputFormat::aiff), OutputFormat::aiff);
+}
+
+// A name whose extension belies the file's format is refused, and nothing is written.
+TEST(ExportAudio, ANameOfAnotherFormatIsRefused) {
+    Editing e;
+    e.startedit(e.dir.path("riff.pat"));
+    e.run([&] { exportaudio(e.m, e.dir.path("riff.mp3"), OutputFormat::wav); });
+    e.run([&] { exportaudio(e.m, e.dir.path("riff.flac"), OutputFormat::wav); });
+    e.run([&] { exportmidi(e.m, e.dir.path("riff.mp3")); });
+    EXPECT_EQ(
+        e.shell.events,
+        (std::vector{
+            error("Can't export 'riff.mp3': a sound file's name ends in .wav, .flac or .aiff."),
+            error("Can't export 'riff.flac': a sound file's name ends in .wav, .flac or .aiff."),
+            error("Can't export 'riff.mp3': a MIDI file's name ends in .mid or .midi.")}));
+    EXPECT_TRUE(e.dir.names().empty());
 }
 
 TEST(ExportAudio, RefusesThePatternFileAndWritesNothingOnAFailure) {

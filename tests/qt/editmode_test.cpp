@@ -9,6 +9,7 @@
 #include "support/fakeshell.h"
 #include "support/testsupport.h"
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -221,6 +222,27 @@ TEST(EditMode, ReturnAtTheQuestionDoesNotDiscard) {
     w.window.close();
     EXPECT_EQ(asked.text, "Save the changes to \"riff.pat\"?");
     EXPECT_EQ(w.dir.names(), std::vector<std::string>{"riff.pat"}) << "the changes were dropped";
+}
+
+// Choosing FLAC or AIFF in the export dialog puts that type's extension on the name.
+TEST(EditMode, TheExportTypeSetsTheExtension) {
+    EditWindow w;
+    std::vector<std::string> names;
+    QTimer::singleShot(0, [&names] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        for (int i : {1, 2, 0}) {
+            types->setCurrentIndex(i);
+            emit types->activated(i);
+            names.push_back(QFileInfo(dialog->selectedFiles().value(0)).fileName().toStdString());
+        }
+        dialog->reject();
+    });
+    w.document.save();
+    w.window.findChild<QAction*>("ExportAudio1")->trigger();
+    EXPECT_EQ(names, (std::vector<std::string>{"riff.flac", "riff.aiff", "riff.wav"}));
 }
 
 TEST(EditMode, SaveAsSuggestsTheFilesNameInItsOwnFolder) {
