@@ -60,6 +60,8 @@ xvfb_start() {
     export DISPLAY
     export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_FONT_DPI=96
     export DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR="$XVFB_DIR/runtime"
+    # The program's recent files go to a configuration of the run's own.
+    export XDG_CONFIG_HOME="$XVFB_DIR/config"
 }
 
 # x_window REGEX [SECONDS]: the id of the visible window whose title matches, once it is there.

@@ -59,8 +59,18 @@ bool PatternDocument::open() {
     if (!mayleave(true)) return false;
     const std::optional<std::string> chosen = prompts_.askopenpath(folderof(path()));
     if (!chosen) return false;
-    namingfailures(DocumentAction::open, *chosen, [&] { load(*chosen); });
+    opennamed(*chosen);
     return true;
+}
+
+bool PatternDocument::openfile(const std::string& path) {
+    if (!mayleave(true)) return false;
+    opennamed(path);
+    return true;
+}
+
+void PatternDocument::opennamed(const std::string& path) {
+    namingfailures(DocumentAction::open, path, [&] { load(path); });
 }
 
 // Written as Render and go writes the pattern file: the fields validated first.

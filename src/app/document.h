@@ -45,6 +45,8 @@ public:
     bool mayleave(bool cansave);
     bool newpattern(); // the default pattern, without a file
     bool open();       // a file the user names
+    // The file at path (one dropped on the window, a recent one), after the question.
+    bool openfile(const std::string& path);
 
     // The pattern of path into the window, as start-up loads it; nothing changes when the
     // file cannot be read.
@@ -54,6 +56,7 @@ public:
 
 private:
     void store(const std::string& path);
+    void opennamed(const std::string& path);
 
     MainModel& m_;
     DocumentPrompts& prompts_;

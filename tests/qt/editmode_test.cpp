@@ -10,14 +10,20 @@
 #include "support/testsupport.h"
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace plectora {
@@ -30,6 +36,8 @@ struct EditWindow {
     QtDocumentPrompts prompts;
     PatternDocument document{model, prompts};
     int stops = 0;
+    testsupport::ScratchFolder config; // the user's configuration, apart from the patterns
+    RecentFiles recent{QString::fromStdString(config.path("plectora.conf"))};
     TMain window;
 
     // Starts on the file name in the scratch folder; an empty name starts untitled.
@@ -37,7 +45,7 @@ struct EditWindow {
         : window(model, editflow(model, document, name.empty() ? "" : dir.path(name),
                                  [this] { ++stops; })) {
         prompts.setowner(&window);
-        attachdocument(window, model, document);
+        attachdocument(window, model, document, recent);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         EXPECT_TRUE(QTest::qWaitFor([this] { return model.started; }));
@@ -61,11 +69,22 @@ struct Seen {
     QStringList buttons; // in alphabetical order
 };
 
+// Runs answer on the modal window of type T that opens next, once it is there.
+template <class T> void whenmodal(std::function<void(T*)> answer) {
+    auto* waiting = new QTimer;
+    QObject::connect(waiting, &QTimer::timeout, [waiting, answer = std::move(answer)] {
+        auto* shown = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (shown == nullptr) return;
+        waiting->stop();
+        waiting->deleteLater();
+        answer(shown);
+    });
+    waiting->start(2);
+}
+
 // Clicks the button of the box that opens next, and notes what it showed.
 void answernextbox(const QString& button, Seen* seen) {
-    QTimer::singleShot(0, [button, seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    whenmodal<QMessageBox>([button, seen](QMessageBox* box) {
         seen->text = box->text();
         seen->buttons.clear();
         QAbstractButton* chosen = nullptr;
@@ -110,11 +129,11 @@ void returninnextbox(Seen* seen) {
 
 TEST(EditMode, TheFileMenuHasTheDocumentsItemsBesideTheHostsOnes) {
     EditWindow w;
-    EXPECT_EQ(
-        fileitems(w.window),
-        (std::vector<std::string>{"Clear pattern", "Render and go", "Cancel", "-", "New Ctrl+N",
-                                  "Open... Ctrl+O", "Save Ctrl+S", "Save As... Ctrl+Shift+S", "-",
-                                  "Export audio...", "Export MIDI...", "-", "Quit Ctrl+Q"}));
+    EXPECT_EQ(fileitems(w.window),
+              (std::vector<std::string>{"Clear pattern", "Render and go", "Cancel", "-",
+                                        "New Ctrl+N", "Open... Ctrl+O", "Open Recent",
+                                        "Save Ctrl+S", "Save As... Ctrl+Shift+S", "-",
+                                        "Export audio...", "Export MIDI...", "-", "Quit Ctrl+Q"}));
 }
 
 // The Alt letter of a caption, or none.
@@ -266,15 +285,10 @@ TEST(EditMode, OpenAfterEditsAsksAllThreeAndStartsAFreshHistory) {
     Seen asked;
     answernextbox("Discard", &asked);
     // The file dialog follows the box.
-    auto* waiting = new QTimer(&w.window);
-    QObject::connect(waiting, &QTimer::timeout, [&w, waiting] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        waiting->stop();
+    whenmodal<QFileDialog>([&w](QFileDialog* dialog) {
         dialog->selectFile(QString::fromStdString(w.dir.path("other.pat")));
         static_cast<QDialog*>(dialog)->accept();
     });
-    waiting->start(5);
     QTest::keyClick(&w.window, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(asked.buttons, (QStringList{"Discard", "Go Back", "Save"}));
     EXPECT_EQ(w.window.windowTitle(), "other.pat[*] - Plectora");
@@ -312,6 +326,57 @@ TEST(HostMode, AnUnreadablePatternFileClosedWithoutAnEditAsksNothing) {
     EXPECT_FALSE(asked);
     EXPECT_EQ(shell.events, (std::vector{ShellRecord{ShellEvent::error, "Read beyond end of file."},
                                          ShellRecord{ShellEvent::quit, ""}}));
+}
+
+// Open Recent lists the files opened and saved, newest first, kept between runs; an item
+// opens its file, and one that is gone drops out of the list.
+TEST(EditMode, OpenRecentListsTheFilesOpenedAndSaved) {
+    EditWindow w;
+    const QString riff = QString::fromStdString(w.dir.path("riff.pat"));
+    EXPECT_TRUE(w.recent.files().isEmpty()) << "a new pattern not yet saved";
+    QTest::keyClick(&w.window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(w.recent.files(), QStringList{riff});
+    EXPECT_EQ(RecentFiles(QString::fromStdString(w.config.path("plectora.conf"))).files(),
+              QStringList{riff});
+
+    QMenu* menu = w.window.findChild<QMenu*>("OpenRecent1");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(withoutmnemonic(menu->actions()[0]->text()).toStdString(),
+              "riff.pat (" + w.dir.path() + ")");
+    w.document.startnew("");
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(w.window.windowTitle(), "riff.pat[*] - Plectora");
+
+    std::filesystem::remove(w.dir.path("riff.pat"));
+    w.document.startnew("");
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(w.shell.events.size(), 1u);
+    EXPECT_TRUE(w.recent.files().isEmpty());
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+}
+
+// A pattern file dropped on the window opens, after the question about the changes.
+TEST(EditMode, ADroppedPatternFileOpens) {
+    EditWindow w;
+    writepatternfile(w.dir.path("other.pat"), Pattern{}, {});
+    QTest::keyClick(&w.window, Qt::Key_Up, Qt::ControlModifier);
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(QString::fromStdString(w.dir.path("other.pat")))});
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &dragged, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(&w.window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    Seen asked;
+    answernextbox("Discard", &asked);
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w.window, &drop);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&w] { return w.window.windowTitle() == "other.pat[*] - Plectora"; }));
+    EXPECT_EQ(asked.buttons, (QStringList{"Discard", "Go Back", "Save"}));
 }
 
 TEST(EditMode, TheHostsFileMenuIsAsItWas) {
