@@ -9,6 +9,13 @@
 
 namespace plectora {
 
+namespace {
+
+// Named as the pattern type the program installs names it (desktop/org.example.plectora.mime.xml).
+const QStringList patternfilters = {"Plectora patterns (*.pat)", "All files (*)"};
+
+} // namespace
+
 Unsaved QtDocumentPrompts::askunsaved(const std::string& name, bool cansave) {
     const QString file = QString::fromStdString(name);
     const QString text = cansave ? QString("Save the changes to \"%1\"?").arg(file)
@@ -30,8 +37,7 @@ Unsaved QtDocumentPrompts::askunsaved(const std::string& name, bool cansave) {
 
 std::optional<std::string> QtDocumentPrompts::asksavepath(const std::string& suggestion) {
     QFileDialog dialog(owner_, "Save Pattern");
-    preparesave(dialog, "savepatterndialog", {"Pattern files (*.pat)", "All files (*)"}, "pat",
-                suggestion);
+    preparesave(dialog, "savepatterndialog", patternfilters, "pat", suggestion);
     return chosenfile(dialog);
 }
 
@@ -40,7 +46,7 @@ std::optional<std::string> QtDocumentPrompts::askopenpath(const std::string& fol
     dialog.setObjectName("openpatterndialog");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({"Pattern files (*.pat)", "All files (*)"});
+    dialog.setNameFilters(patternfilters);
     return chosenfile(dialog);
 }
 

@@ -103,6 +103,7 @@ void answernextbox(const QString& button, Seen* seen) {
 struct Suggested {
     QString folder;
     QString name;
+    QString filter; // the first file type
 };
 void cancelnextdialog(Suggested* seen) {
     QTimer::singleShot(0, [seen] {
@@ -111,6 +112,7 @@ void cancelnextdialog(Suggested* seen) {
         seen->folder = dialog->directory().absolutePath();
         const QStringList chosen = dialog->selectedFiles();
         seen->name = chosen.isEmpty() ? QString() : QFileInfo(chosen.front()).fileName();
+        seen->filter = dialog->nameFilters().value(0);
         dialog->reject();
     });
 }
@@ -272,6 +274,7 @@ TEST(EditMode, SaveAsSuggestsTheFilesNameInItsOwnFolder) {
     QTest::keyClick(&w.window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(seen.folder.toStdString(), w.dir.path());
     EXPECT_EQ(seen.name, "riff.pat");
+    EXPECT_EQ(seen.filter, "Plectora patterns (*.pat)") << "the installed type's name";
 }
 
 // Open after an edit offers to save it; what was open before can no longer be undone into.
