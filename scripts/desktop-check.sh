@@ -43,6 +43,16 @@ for png in "$share"/icons/hicolor/*x*/apps/"$icon".png; do
     sizes=$((sizes + 1))
 done
 [ "$sizes" -ge 4 ] || fail "only $sizes PNG sizes of the icon"
+# The small sizes read: the step blocks are whole black pixels and the held position a whole
+# pixel of its colour, where a scaled-down drawing leaves only blends.
+for size in 16 24; do
+    png="$share/icons/hicolor/${size}x$size/apps/$icon.png"
+    for colour in '#000000' '#D98CA0'; do
+        count=$(convert "$png" -alpha off -fill white +opaque "$colour" -fill black -opaque "$colour" \
+            -format '%[fx:int(w*h*(1-mean)+0.5)]' info:)
+        [ "$count" -ge 4 ] || fail "the $size-pixel icon has $count pixels of $colour: it does not read"
+    done
+done
 
 # The command line the desktop runs, its field code given a pattern file that is not there yet.
 exec=$(key Exec)
