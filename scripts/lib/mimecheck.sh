@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: the pattern type as a desktop finds it in an installed share folder.
 # mime_check SHARE WORK: builds, in WORK/share, the MIME database that installing SHARE's types
 # into this machine's gives (one database, as update-mime-database makes it in /usr/share),
