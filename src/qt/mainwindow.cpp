@@ -2,6 +2,7 @@
 
 #include "qt/accessible.h"
 #include "qt/framehints.h"
+#include "qt/keyboardreach.h"
 #include "qt/looks.h"
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -43,6 +44,7 @@ TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
     bindsettings();
     bindmenu();
     buildplaying();
+    reachbykeyboard(client_, readingorder(controls_, playbutton_));
     bindkeys();
     drawview();
 
