@@ -1,6 +1,7 @@
 """Walks every accessible object of one process over at-spi, as a screen reader sees them.
 
     atspi-walk.py PID NAME...
+    atspi-walk.py --names PID NAME...   the names only: for the question box and file dialogs
 
 Fails when an object that is no separator has no name, when one of the NAMEs is not found,
 when the step blocks are not met in the steps' order or the blocks and fret positions are not
@@ -44,8 +45,10 @@ def press(obj):
 
 
 def main():
-    pid = int(sys.argv[1])
-    wanted = sys.argv[2:]
+    namesonly = sys.argv[1] == "--names"
+    args = sys.argv[2:] if namesonly else sys.argv[1:]
+    pid = int(args[0])
+    wanted = args[1:]
     app = application(pid)
     found = []
     walk(app, app.name, found)
@@ -60,6 +63,9 @@ def main():
         print("atspi-walk: not found: " + ", ".join(missing))
     if unnamed or missing:
         sys.exit(1)
+    if namesonly:
+        print("atspi-walk: passed")
+        return
 
     # The blocks come step by step, 1 to 16, and they and the fret positions are buttons.
     blocks = [(obj, role, name) for obj, _, role, name in found

@@ -1,5 +1,6 @@
 #include "qt/documentprompts.h"
 
+#include "qt/dialognames.h"
 #include "qt/exportdialog.h"
 #include "qt/looks.h"
 #include "view/shell.h"
@@ -30,6 +31,7 @@ Unsaved QtDocumentPrompts::askunsaved(const std::string& name, bool cansave) {
     QPushButton* goback = box.addButton("&Go Back", QMessageBox::RejectRole);
     box.setDefaultButton(cansave ? save : goback);
     box.setEscapeButton(goback);
+    namedialogparts(box);
     box.exec();
     if (save != nullptr && box.clickedButton() == save) return Unsaved::save;
     return box.clickedButton() == discard ? Unsaved::discard : Unsaved::goback;

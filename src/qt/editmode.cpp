@@ -112,6 +112,7 @@ DocumentMenu attachdocument(TMain& window, MainModel& m, PatternDocument& docume
     d.open = additem(window, exportmidi, "Open1", "Open...", "Ctrl+O");
     d.recent = new QMenu("Open Recent", &window);
     d.recent->setObjectName("OpenRecent1");
+    d.recent->setAccessibleName("Open Recent");
     window.menu().file->insertMenu(exportmidi, d.recent);
     d.save = additem(window, exportmidi, "Save1", "Save", "Ctrl+S");
     d.saveas = additem(window, exportmidi, "SaveAs1", "Save As...", "Ctrl+Shift+S");
