@@ -69,9 +69,10 @@ x_waituntil test -s "$work/opened" || fail "F1 asked the desktop to open nothing
 grep -q '/doc/plectora/README.md$' "$work/opened" || fail "F1 opened $(cat "$work/opened")"
 
 # 3. Tab round every control, the ring on the screen around each picture, shape and label.
+# The ring's yellow pixels in the client area.
 yellow() {
-    import -window root -crop "742x361+$CLIENT_X+$CLIENT_Y" -depth 8 txt:- |
-        grep -c '(255,215,0)' || true
+    import -window root -crop "742x361+$CLIENT_X+$CLIENT_Y" -depth 8 rgb:- |
+        python3 -c 'import sys; print(sys.stdin.buffer.read().count(bytes((255, 215, 0))))'
 }
 ringed=0
 stops=0
