@@ -156,7 +156,8 @@ void TMain::bindmenu() {
 
 const std::string TMain::windowkeyslist =
     "\nCtrl+Return: Render and go\nF10: the menu bar\nAlt and a menu's letter: that menu\nF1: the "
-    "user guide\nSpace: play the bar, or stop\nEscape: stop";
+    "user guide\nTab, Shift+Tab: the next or the previous control\nReturn, Shift+Return: the "
+    "control pressed with the left or the right button\nSpace: play the bar, or stop\nEscape: stop";
 
 // Each key edit is one undo step. The keys work wherever the focus is: the fields hand them
 // over (takeswindowkey), as they do the undo and redo keys.

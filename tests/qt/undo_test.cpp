@@ -242,7 +242,10 @@ TEST(KeyboardItem, ShowsTheKeysInAPlainBox) {
               (ShellRecord{ShellEvent::message,
                            keyboardlist() + "\nCtrl+Return: Render and go\nF10: the menu bar"
                                             "\nAlt and a menu's letter: that menu\nF1: the user "
-                                            "guide\nSpace: play the bar, or stop\nEscape: stop"}));
+                                            "guide\nTab, Shift+Tab: the next or the previous "
+                                            "control\nReturn, Shift+Return: the control pressed "
+                                            "with the left or the right button\nSpace: play the "
+                                            "bar, or stop\nEscape: stop"}));
 }
 
 } // namespace
