@@ -29,13 +29,17 @@ if(TARGET plectora)
   install(FILES ${PROJECT_BINARY_DIR}/plectora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-# Found like every desktop program: the menu entry, its AppStream data and the icon in the
-# hicolor theme, every PNG size and the scalable drawing.
+# Found like every desktop program: the menu entry, its AppStream data, the pattern file's
+# type and the icon in the hicolor theme, every PNG size and the scalable drawing.
 if(TARGET plectora-icons)
   install(FILES ${PROJECT_SOURCE_DIR}/desktop/${PLECTORA_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/desktop/${PLECTORA_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+  # The pattern file's type, which the menu entry opens; the package's trigger, or
+  # update-mime-database after an install from the source tree, adds it to the database.
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/${PLECTORA_APP_ID}.mime.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages RENAME ${PLECTORA_APP_ID}.xml)
   set(icondir ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
   foreach(size IN LISTS PLECTORA_ICON_SIZES)
     install(FILES ${PROJECT_BINARY_DIR}/desktop/icons/${size}/${PLECTORA_APP_ID}.png

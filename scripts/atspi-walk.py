@@ -1,9 +1,13 @@
 """Walks every accessible object of one process over at-spi, as a screen reader sees them.
 
     atspi-walk.py PID NAME...
+    atspi-walk.py --names PID NAME...   the names only: for the question box and file dialogs
 
 Fails when an object that is no separator has no name, when one of the NAMEs is not found,
-and when a step block's press action does not switch its step on (the name says so).
+when the step blocks are not met in the steps' order or the blocks and fret positions are not
+buttons, when step 16's damping bar, opened with its block's menu action, is not named as the
+others are, and when a step block's press action does not switch its step on (the name says
+so).
 """
 import sys
 import time
@@ -41,8 +45,10 @@ def press(obj):
 
 
 def main():
-    pid = int(sys.argv[1])
-    wanted = sys.argv[2:]
+    namesonly = sys.argv[1] == "--names"
+    args = sys.argv[2:] if namesonly else sys.argv[1:]
+    pid = int(args[0])
+    wanted = args[1:]
     app = application(pid)
     found = []
     walk(app, app.name, found)
@@ -57,6 +63,38 @@ def main():
         print("atspi-walk: not found: " + ", ".join(missing))
     if unnamed or missing:
         sys.exit(1)
+    if namesonly:
+        print("atspi-walk: passed")
+        return
+
+    # The blocks come step by step, 1 to 16, and they and the fret positions are buttons.
+    blocks = [(obj, role, name) for obj, _, role, name in found
+              if name.startswith("Step ") and ", damping " in name]
+    order = [int(name.split(",")[0].split()[1]) for _, _, name in blocks]
+    if order != list(range(1, 17)):
+        sys.exit(f"atspi-walk: the step blocks come in the order {order}")
+    frets = [role for _, _, role, name in found if " string, " in name]
+    roles = {role for _, role, _ in blocks} | set(frets)
+    if len(frets) != 36 or roles != {"push button"}:
+        sys.exit(f"atspi-walk: {len(frets)} fret positions; blocks and positions are {roles}")
+
+    # Each block's menu action opens its step's damping bar, named after the step.
+    for step in (5, 16):
+        block = next(obj for obj, _, name in blocks if name.startswith(f"Step {step}, "))
+        action = block.queryAction()
+        menu = next(i for i in range(action.nActions) if action.getName(i).lower() == "showmenu")
+        action.doAction(menu)
+        deadline = time.time() + 5
+        named = []
+        while time.time() < deadline:
+            named = []
+            walk(app, app.name, named)
+            bars = [name for _, _, role, name in named if role == "slider" and "damping" in name]
+            if f"Step {step} damping" in bars:
+                break
+            time.sleep(0.05)
+        else:
+            sys.exit(f"atspi-walk: step {step}'s damping bar is named {bars}")
 
     # A screen reader's press on a silent step's block switches it on, as a click does.
     block = next(obj for obj, _, _, name in found if name.startswith("Step 2, ") and "silent" in name)

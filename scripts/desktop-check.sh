@@ -3,12 +3,14 @@
 # entry with desktop-file-validate and the AppStream data with appstreamcli, each icon's size
 # against its folder in the hicolor theme, then starts the installed entry's command line as a
 # desktop would (under a private X server) and reads its window's class and icon: the class
-# must be the entry's StartupWMClass.
+# must be the entry's StartupWMClass. Then the pattern type: xdg-mime on the installed MIME
+# database, and gio open of a pattern, which must start the editor on it.
 # Usage: scripts/desktop-check.sh [BUILD_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 source scripts/lib/xvfb.sh
+source scripts/lib/mimecheck.sh
 
 root=$(mktemp -d)
 pid=
@@ -41,6 +43,16 @@ for png in "$share"/icons/hicolor/*x*/apps/"$icon".png; do
     sizes=$((sizes + 1))
 done
 [ "$sizes" -ge 4 ] || fail "only $sizes PNG sizes of the icon"
+# The small sizes read: the step blocks are whole black pixels and the held position a whole
+# pixel of its colour, where a scaled-down drawing leaves only blends.
+for size in 16 24; do
+    png="$share/icons/hicolor/${size}x$size/apps/$icon.png"
+    for colour in '#000000' '#D98CA0'; do
+        count=$(convert "$png" -alpha off -fill white +opaque "$colour" -fill black -opaque "$colour" \
+            -format '%[fx:int(w*h*(1-mean)+0.5)]' info:)
+        [ "$count" -ge 4 ] || fail "the $size-pixel icon has $count pixels of $colour: it does not read"
+    done
+done
 
 # The command line the desktop runs, its field code given a pattern file that is not there yet.
 exec=$(key Exec)
@@ -57,4 +69,20 @@ class=$(xprop -id "$wid" WM_CLASS | sed 's/^[^=]*= //')
 [ "$class" = "\"plectora\", \"$(key StartupWMClass)\"" ] || fail "WM_CLASS is $class"
 icons=$(xprop -id "$wid" _NET_WM_ICON)
 grep -q 'Icon (48 x 48)' <<<"$icons" || fail "the window shows no 48 x 48 icon"
-echo "desktop-check: passed ($id, $sizes icon sizes, WM_CLASS $class)"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+
+# The pattern type: the installed database tells a pattern from a GIMP pattern, and the
+# desktop opens a pattern with the entry, which starts the editor on it.
+mkdir "$root/mime"
+mime_check "$share" "$root/mime" || fail "the pattern type is not found as installed"
+grep -q '^MimeType=application/x-plectora-pattern;$' "$entry" || fail "the entry opens no pattern"
+# As the package's trigger does on an install.
+update-desktop-database "$share/applications" || fail "update-desktop-database failed"
+XDG_DATA_HOME="$root/mime/nohome" XDG_DATA_DIRS="$root/mime/share:$share" XDG_CONFIG_HOME="$root/config" \
+    PATH="$root/usr/local/bin:$PATH" gio open "$root/mime/riff.pat" || fail "gio open failed"
+wid=$(x_window 'riff\.pat - Plectora') || true
+[ -n "$wid" ] || fail "gio open of a pattern did not start the editor on it"
+pid=$(xdotool getwindowpid "$wid")
+echo "desktop-check: passed ($id, $sizes icon sizes, WM_CLASS $class, pattern type, gio open)"

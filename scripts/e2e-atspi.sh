@@ -3,7 +3,9 @@
 # a private D-Bus session bus and the accessibility bus and registry of at-spi2-core started
 # here, walked with pyatspi (scripts/atspi-walk.py). Every control of the main window, the
 # Transpose dialog and the About box must have a name; a prepared pattern's steps, the lamps
-# and the fields must be named as they show; a press through at-spi must switch a step on.
+# and the fields must be named as they show, the steps met in order 1 to 16; a press through
+# at-spi must switch a step on. Then the editing mode: the Open dialog and the question
+# before changes are dropped, walked while they show, must have no unnamed part either.
 # Usage: scripts/e2e-atspi.sh [PATH/TO/plectora]
 set -euo pipefail
 source "$(dirname "$0")/lib/e2e.sh"
@@ -58,4 +60,24 @@ python=python3
     "Tempo" "Shuffle" "Global Dampening" "Render and go" "Play bar" "Semitones" \
     "Five frets higher" "Transpose" "Ok" ||
     fail "the at-spi walk failed (the accessibility bus: $(cat "$work/launcher.log"))"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
+# The editing mode's file dialog and question. Without a window manager the keys go to the
+# window given the focus.
+(cd "$work" && exec "$program" --edit pattern.pat) &
+pid=$!
+x_mainwindow 'pattern\.pat - Plectora'
+main=$(x_window 'pattern\.pat - Plectora')
+xdotool windowfocus --sync "$main" key ctrl+o
+x_window '^Open Pattern$' >/dev/null || fail "Ctrl+O showed no Open dialog"
+"$python" scripts/atspi-walk.py --names "$pid" "Open Pattern" "Files" \
+    "Plectora patterns (*.pat)" || fail "the Open dialog's walk failed"
+xdotool key Escape
+x_waituntil sh -c "! xdotool search --onlyvisible --name '^Open Pattern\$' >/dev/null" ||
+    fail "Escape did not close the Open dialog"
+xdotool windowfocus --sync "$main" key ctrl+Up ctrl+q
+x_window "$X_BOXTITLE" >/dev/null || fail "Ctrl+Q after a change asked nothing"
+"$python" scripts/atspi-walk.py --names "$pid" "Discard" "Go Back" "Answers" ||
+    fail "the question's walk failed"
 echo "e2e-atspi: passed"

@@ -19,7 +19,7 @@ renders() {
     (cd "$folder" && exec "$program" 1 0 "$1" "$2") 2>"$folder.err" &
     pid=$!
     x_mainwindow
-    xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
+    x_clickrender
     local rc=0
     x_waitexit "$pid" 20 || rc=$?
     pid=

@@ -47,10 +47,7 @@ sleep 2.5 # into the second bar
 xdotool mousemove $((left + 700)) $((top + 37)) click 1
 xdotool key ctrl+a type --delay 20 40
 xdotool key Tab
-xdotool mousemove $((left + 680)) $((top + 332)) click 1
-rc=0
-x_waitexit "$pid" 20 || rc=$?
-[ "$rc" -eq 0 ] || fail "the program's exit code is $rc, not 0"
+x_renderandgo "$pid" "$left" "$top"
 shuffle=$(od -An -tu2 -j12 -N2 "$work/riff.pat" | tr -d ' ')
 [ "$shuffle" -eq 40 ] || fail "the stored shuffle is $shuffle, not 40"
 wait "$roll" || fail "the transport client failed"

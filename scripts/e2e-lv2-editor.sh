@@ -111,7 +111,7 @@ command show
 editorwindow
 switchstep 7
 sleep 2.5
-click 680 332
+x_clickrender
 X_WAIT=10 x_waituntil editorgone || fail "Render and go did not close the editor"
 waitcount closed 2 "the host was not told that the editor closed after Render and go"
 last=$(grep '^edit ' "$work/log" | tail -n1 | cut -d' ' -f3)

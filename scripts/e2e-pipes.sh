@@ -52,7 +52,7 @@ mkfifo "$work/sample.raw" "$work/pattern.pat"
 "$program" 1 0 "$work/sample.raw" "$work/pattern.pat" &
 pid=$!
 x_mainwindow
-xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
+x_clickrender
 box=$(x_window "$X_BOXTITLE") || true
 [ -n "$box" ] || fail "Render and go into a pipe showed no error box"
 xdotool key Return
@@ -61,10 +61,7 @@ X_WAIT=5 x_waituntil x_boxgone ||
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the failure"
 
 rm "$work/sample.raw" "$work/pattern.pat"
-xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
-rc=0
-x_waitexit "$pid" 20 || rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+x_renderandgo "$pid"
 [ -f "$work/sample.raw" ] || fail "no sample file after the pipes were gone"
 [ "$(stat -c %s "$work/pattern.pat")" -eq 128 ] || fail "the stored pattern is not 128 bytes"
 echo "e2e-pipes: passed"

@@ -67,7 +67,7 @@ answers() {
 render_and_end() {
     local t0 rc=0
     t0=$(micros)
-    xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
+    x_clickrender
     x_waitexit "$pid" 20 || rc=$?
     local took
     took=$(ms "$t0")

@@ -86,10 +86,7 @@ pw-metadata -n settings 0 clock.force-rate 44100 >/dev/null
 sleep 0.5
 play 2.4 "$work/exact1.raw"
 play 2.4 "$work/exact2.raw"
-xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
-rc=0
-x_waitexit "$pid" 20 || rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+x_renderandgo "$pid"
 exact=0
 for n in 1 2; do
     if python3 scripts/lib/recording.py "$work/exact$n.raw" "$work/sample.raw" 2 >"$work/check" 2>&1; then

@@ -41,10 +41,7 @@ sleep 0.3
 sleep 0.5
 pulse_endrecording
 
-xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
-rc=0
-x_waitexit "$pid" 20 || rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+x_renderandgo "$pid"
 tempo=$(od -An -tu2 -j4 -N2 "$work/pattern.pat" | tr -d ' ')
 [ "$tempo" -eq 240 ] || fail "the stored tempo is $tempo, not 240: the space was typed"
 # Record 1's first byte is the string material.

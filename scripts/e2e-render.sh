@@ -37,10 +37,7 @@ x_mainwindow
 read -r blockx blocky <<<"$(x_stepblock 1)"
 x_waitpixel $((CLIENT_X + blockx)) $((CLIENT_Y + blocky)) 0,0,0 || fail "start-up did not show the pattern"
 
-xdotool mousemove $((CLIENT_X + 680)) $((CLIENT_Y + 332)) click 1
-rc=0
-x_waitexit "$pid" 20 || rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+x_renderandgo "$pid"
 
 [ -f "$work/sample.raw" ] || fail "no sample file"
 size=$(stat -c %s "$work/sample.raw")

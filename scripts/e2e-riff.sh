@@ -66,7 +66,7 @@ xdotool key Tab
 
 click 645 196 # steel
 click 645 268 # decay
-click 680 332 # render and go
+x_clickrender
 
 box=$(x_window '^Information$' 20) || true
 [ -n "$box" ] || fail "the decay reminder did not appear"

@@ -53,10 +53,7 @@ xdotool mousemove "$manipulate" "$item" click 1
 x_transposeby 3
 x_waituntil dialoggone || fail "Return did not close the Transpose dialog"
 
-xdotool mousemove $((main_x + 680)) $((main_y + 332)) click 1
-rc=0
-x_waitexit "$pid" 20 || rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+x_renderandgo "$pid" "$main_x" "$main_y"
 
 [ -s "$work/sample.raw" ] || fail "no sample file"
 [ "$(stat -c %s "$work/pattern.pat")" -eq 128 ] || fail "the stored pattern is not 128 bytes"

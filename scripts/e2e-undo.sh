@@ -73,11 +73,8 @@ shotis() { [ "$(shot)" = "$1" ]; }
 shotisnot() { ! shotis "$1"; }
 
 render() {
-    click 680 332
-    local rc=0
-    x_waitexit "$pid" 20 || rc=$?
+    x_renderandgo "$pid"
     pid=
-    [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
 }
 
 # storedis EXPECTED WHAT: the session's stored pattern is EXPECTED.

@@ -13,7 +13,7 @@ packages=(
   xvfb xdotool imagemagick openbox x11-utils sox time
   python3 python3-mido strace eatmydata help2man dpkg-dev file
   lintian debootstrap
-  librsvg2-bin desktop-file-utils appstream
+  librsvg2-bin desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
   dbus at-spi2-core python3-pyatspi
 )
 

@@ -18,21 +18,19 @@ import os
 import random
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import patternfile  # noqa: E402
+
 
 def decaypattern():
-    """Every step plays; tempo 30, decay, version 1: about 1.4 million samples to write."""
-    settings = {1: 30, 4: 1, 5: 1}
-    records = b""
-    for k in range(1, 17):
-        hammer = 1 if k == 1 else 0  # record 1: nylon
-        records += struct.pack("<BHBHbB", hammer, 39 + 2 * k, 100, settings.get(k, 0), 0, 0)
-    return records
+    """Every step plays; tempo 30, decay: about 1.4 million samples to write."""
+    steps = [patternfile.Step(39 + 2 * k) for k in range(1, 17)]
+    return patternfile.encode(steps, nylon=True, tempo=30, decay=True)
 
 
 def digest(path):

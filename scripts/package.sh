@@ -8,6 +8,7 @@
 # Usage: scripts/package.sh [--clean-root]   (the package is left in build-package/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/mimecheck.sh
 scripts/install-deps.sh
 
 build="build-package"
@@ -45,6 +46,9 @@ done
 echo "== the installed menu entry and AppStream data"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+echo "== the pattern type"
+mkdir "$root/mimecheck"
+mime_check "$root/usr/share" "$root/mimecheck"
 echo "== the installed commands"
 "$root/usr/bin/plectora-render" --version
 env -u DISPLAY "$root/usr/bin/plectora" --version

@@ -60,6 +60,8 @@ xvfb_start() {
     export DISPLAY
     export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_FONT_DPI=96
     export DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR="$XVFB_DIR/runtime"
+    # The program's recent files go to a configuration of the run's own.
+    export XDG_CONFIG_HOME="$XVFB_DIR/config"
 }
 
 # x_window REGEX [SECONDS]: the id of the visible window whose title matches, once it is there.
@@ -194,6 +196,20 @@ x_steplit() { [ "$(x_litsteps)" -gt 5 ]; }
 fail() {
     echo "$(basename "$0" .sh): $*" >&2
     exit 1
+}
+
+# x_clickrender [LEFT TOP]: clicks the render button, at 680, 332 in the client area that starts
+# at LEFT, TOP (CLIENT_X, CLIENT_Y as x_mainwindow sets them by default).
+x_clickrender() { xdotool mousemove $((${1:-$CLIENT_X} + 680)) $((${2:-$CLIENT_Y} + 332)) click 1; }
+
+# x_renderandgo PID [LEFT TOP]: Render and go with the render button; fails unless the program
+# then ends with exit code 0.
+x_renderandgo() {
+    local program=$1 rc=0
+    shift
+    x_clickrender "$@"
+    x_waitexit "$program" 20 || rc=$?
+    [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
 }
 
 # x_waitexit PID [SECONDS]: waits for the process to end and returns its exit code; 124 when

@@ -1,5 +1,6 @@
 #include "app/document.h"
 
+#include "app/documentfailure.h"
 #include "app/programflow.h"
 #include "app/storedpattern.h"
 #include "editor/editing.h"
@@ -58,14 +59,25 @@ bool PatternDocument::open() {
     if (!mayleave(true)) return false;
     const std::optional<std::string> chosen = prompts_.askopenpath(folderof(path()));
     if (!chosen) return false;
-    load(*chosen);
+    opennamed(*chosen);
     return true;
+}
+
+bool PatternDocument::openfile(const std::string& path) {
+    if (!mayleave(true)) return false;
+    opennamed(path);
+    return true;
+}
+
+void PatternDocument::opennamed(const std::string& path) {
+    namingfailures(DocumentAction::open, path, [&] { load(path); });
 }
 
 // Written as Render and go writes the pattern file: the fields validated first.
 void PatternDocument::store(const std::string& path) {
     validatefields(m_);
-    writepatternfile(path, m_.pattern, windowsettings(m_));
+    namingfailures(DocumentAction::save, path,
+                   [&] { writepatternfile(path, m_.pattern, windowsettings(m_)); });
     m_.host.patternfile = path;
     markstored();
 }
@@ -103,7 +115,7 @@ void initedit(MainModel& m, PatternDocument& document, const std::string& path) 
     document.startnew("");
     std::error_code error;
     if (std::filesystem::exists(path, error))
-        document.load(path);
+        namingfailures(DocumentAction::open, path, [&] { document.load(path); });
     else
         document.startnew(path);
 }

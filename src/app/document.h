@@ -37,13 +37,16 @@ public:
     void markstored();
 
     // Each is false when the user went back; a file that cannot be read or written throws
-    // FileError and leaves the window's pattern and its file as they were.
+    // an error naming the file and why (documentfailure.h) and leaves the window's pattern
+    // and its file as they were.
     bool save();   // to the file, or as Save As for a pattern without one
     bool saveas(); // to a file the user names
     // Before a change is dropped: asks when there is one; true when the caller may go on.
     bool mayleave(bool cansave);
     bool newpattern(); // the default pattern, without a file
     bool open();       // a file the user names
+    // The file at path (one dropped on the window, a recent one), after the question.
+    bool openfile(const std::string& path);
 
     // The pattern of path into the window, as start-up loads it; nothing changes when the
     // file cannot be read.
@@ -53,6 +56,7 @@ public:
 
 private:
     void store(const std::string& path);
+    void opennamed(const std::string& path);
 
     MainModel& m_;
     DocumentPrompts& prompts_;

@@ -17,6 +17,7 @@ OutputFormat soundformatfor(const std::string& path, OutputFormat fallback) {
 
 void exportaudio(MainModel& m, const std::string& path, OutputFormat format) {
     refuseownfiles(m, path);
+    refusewrongname(path, format);
     validatefields(m);
     const std::vector<std::uint8_t> bytes = rendersound(storedbar(m), m.renderer.pluckbuf, format);
     AtomicFile file(path);

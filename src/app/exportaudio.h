@@ -12,7 +12,8 @@ namespace plectora {
 OutputFormat soundformatfor(const std::string& path, OutputFormat fallback);
 
 // Validates the two fields as Render and go does, then writes the file atomically. The sample
-// file and the pattern file are refused ("File access denied"). Throws FileError, or
+// file and the pattern file are refused ("File access denied"), and so is a name whose
+// extension is not format's. Throws FileError, or
 // std::runtime_error when the file cannot be encoded.
 void exportaudio(MainModel& m, const std::string& path, OutputFormat format);
 

@@ -9,6 +9,7 @@ namespace plectora {
 
 void exportmidi(MainModel& m, const std::string& path) {
     refuseownfiles(m, path);
+    refusewrongname(path, OutputFormat::midi);
     validatefields(m);
     savemidifile(path, m.pattern, barsettings(m.settings),
                  std::filesystem::path(m.host.patternfile).stem().string());

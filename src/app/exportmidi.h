@@ -7,8 +7,8 @@
 namespace plectora {
 
 // Validates the two fields as Render and go does, then writes the bar as a MIDI file at path,
-// atomically. The sample file and the pattern file are refused ("File access denied").
-// Throws FileError.
+// atomically. The sample file and the pattern file are refused ("File access denied"), and
+// so is a name that does not end in .mid or .midi. Throws FileError or std::runtime_error.
 void exportmidi(MainModel& m, const std::string& path);
 
 } // namespace plectora

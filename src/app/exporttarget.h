@@ -1,5 +1,6 @@
 #pragma once
 // Where an export may write: beside the program's own files, never over them.
+#include "encoding/outputformat.h"
 #include "view/mainmodel.h"
 #include <string>
 
@@ -12,5 +13,9 @@ std::string exportname(const std::string& patternfile, const std::string& extens
 // Throws FileError ("File access denied") when path is the sample file or the pattern file,
 // by whatever name.
 void refuseownfiles(const MainModel& m, const std::string& path);
+
+// Throws std::runtime_error ("Can't export 'riff.mp3': a MIDI file's name ends in .mid or
+// .midi") unless path's extension names format, so that no file gets a name that belies it.
+void refusewrongname(const std::string& path, OutputFormat format);
 
 } // namespace plectora

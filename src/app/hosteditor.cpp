@@ -20,20 +20,17 @@ void openhostpattern(MainModel& m, const std::optional<PatternBytes>& bytes) {
 
 void takehostpattern(MainModel& m, const PatternBytes& bytes) {
     m.pattern = loadedpattern(bytes);
-    for (int k = 1; k <= stepcount; ++k)
-        m.view.label(k) = pitchlabeltext(m.pattern.step(k));
-    showstoredsettings(m, storedsettings(m.pattern));
+    const StoredSettings stored = storedsettings(m.pattern);
+    pluckfirststep(m.pattern);
+    m.showpitchlabels(PitchLabels::all);
+    showstoredsettings(m, stored);
     m.colourblocks();
     if (m.settings.currentstep >= 1)
         m.setactivestep(static_cast<std::int16_t>(m.settings.currentstep));
 }
 
-// Tempo and shuffle as they are in force: a field being typed into counts once it is left.
 PatternBytes shownpattern(const MainModel& m) {
-    StoredSettings stored = windowsettings(m);
-    stored.tempo = static_cast<std::uint16_t>(m.settings.tempo);
-    stored.shuffle = static_cast<std::uint16_t>(m.settings.shuffle);
-    return encodepattern(packsettings(m.pattern, stored));
+    return storedbytes(m, FieldReading::inforce);
 }
 
 PatternBytes storehostpattern(MainModel& m) {

@@ -1,6 +1,6 @@
 #include "app/listening.h"
 
-#include "pattern/fieldrules.h"
+#include "app/storedpattern.h"
 #include "synth/audition.h"
 #include <memory>
 
@@ -36,10 +36,8 @@ const char* failuremessage(PlaybackFailure failure) {
 } // namespace
 
 AuditionInputs auditioninputs(const MainModel& m) {
-    Settings validated = m.settings;
-    validated.tempo = validatetempo(m.view.speedtext).value;
-    validated.shuffle = validateshuffle(m.view.shuffletext).value;
-    return {barsettings(validated), m.pattern, m.renderer.string};
+    const LoadedBar bar = storedbar(m);
+    return {barsettings(bar.settings), bar.pattern, m.renderer.string};
 }
 
 void playbar(MainModel& m, Listening& l) {

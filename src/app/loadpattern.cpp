@@ -6,18 +6,15 @@
 
 namespace plectora {
 
-void showpitchlabels(MainModel& m) {
-    for (int k = 1; k <= stepcount; ++k)
-        if (stepplays(m.pattern.step(k))) m.view.label(k) = pitchlabeltext(m.pattern.step(k));
-}
-
 void loadpattern(MainModel& m) {
-    showstoredsettings(m, readpatternfile(m.host.patternfile, m.pattern));
+    const StoredSettings stored = readpatternfile(m.host.patternfile, m.pattern);
+    pluckfirststep(m.pattern);
+    showstoredsettings(m, stored);
 }
 
 void showstoredsettings(MainModel& m, const StoredSettings& stored) {
     const PatternSettings loaded = applystoredsettings(stored);
-    showpitchlabels(m);
+    m.showpitchlabels(PitchLabels::playing);
     m.settings.nylon = loaded.nylon;
     m.dostringleds();
     m.view.speedtext = std::to_string(stored.tempo);

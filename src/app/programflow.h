@@ -16,12 +16,10 @@ void initall(MainModel& m, const std::vector<std::string>& args);
 // What start-up sets before a pattern is loaded: the tempo from the host (or "Synchronize
 // tempo with Tu" disabled), the lamps, the string and the burst.
 void prepareeditor(MainModel& m);
-// Reads the pattern file into the pattern and shows what it carries.
+// Reads the pattern file into the pattern, step 1 plucked, and shows what it carries.
 void loadpattern(MainModel& m);
 // Shows the settings that a pattern read into m.pattern carries.
 void showstoredsettings(MainModel& m, const StoredSettings& stored);
-// Shows the note name of every step that plays in its pitch label; the others keep theirs.
-void showpitchlabels(MainModel& m);
 void rendergo(MainModel& m);
 void closeprog(MainModel& m);
 

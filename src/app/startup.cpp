@@ -64,7 +64,8 @@ void initall(MainModel& m, const std::vector<std::string>& args) {
         }
     } catch (const FileError&) {
         failure = std::current_exception();
-        showpitchlabels(m);
+        pluckfirststep(m.pattern);
+        m.showpitchlabels(PitchLabels::playing);
     }
     m.colourblocks();
     m.setactivestep(1);

@@ -1,7 +1,6 @@
 #include "app/storedpattern.h"
 
 #include "pattern/fieldrules.h"
-#include "pattern/numberread.h"
 
 namespace plectora {
 
@@ -11,18 +10,15 @@ std::uint16_t lowbits(std::int32_t value) {
     return static_cast<std::uint16_t>(value);
 }
 
-// A field's text read back as Render and go reads it once it has validated the field.
-std::uint16_t storedfield(const ValidatedField& field) {
-    return lowbits(readnumberlenient(field.text));
-}
-
 } // namespace
 
-StoredSettings windowsettings(const MainModel& m) {
+StoredSettings windowsettings(const MainModel& m, FieldReading fields) {
+    const bool validated = fields == FieldReading::validated;
     StoredSettings stored;
     stored.material = m.settings.nylon ? 1 : 0;
-    stored.tempo = storedfield(validatetempo(m.view.speedtext));
-    stored.shuffle = storedfield(validateshuffle(m.view.shuffletext));
+    stored.tempo = lowbits(validated ? validatetempo(m.view.speedtext).value : m.settings.tempo);
+    stored.shuffle =
+        lowbits(validated ? validateshuffle(m.view.shuffletext).value : m.settings.shuffle);
     stored.globaldamp = lowbits(m.view.globaldampbar);
     stored.outputtype = m.settings.loopmode ? 0 : 1;
     stored.version = currentfileversion;
@@ -30,8 +26,8 @@ StoredSettings windowsettings(const MainModel& m) {
     return stored;
 }
 
-PatternBytes storedbytes(const MainModel& m) {
-    return encodepattern(packsettings(m.pattern, windowsettings(m)));
+PatternBytes storedbytes(const MainModel& m, FieldReading fields) {
+    return encodepattern(packsettings(m.pattern, windowsettings(m, fields)));
 }
 
 LoadedBar storedbar(const MainModel& m) {

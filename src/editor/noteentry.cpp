@@ -45,6 +45,7 @@ void dofret(MainModel& m, std::uint16_t code, MouseButton button) {
     TStepRec& step = m.current();
     step.note = code;
     step.hammer = button == MouseButton::right ? 1 : 0;
+    pluckfirststep(m.pattern);
     m.updatehammer();
     if (stepplays(step)) shownotename(m, code);
     auto& filled = m.view.fretfilled;

@@ -38,6 +38,7 @@ void stepstate(MainModel& m, int step, MouseButton button) {
 
 void changehammer(MainModel& m) {
     m.current().hammer ^= 1;
+    pluckfirststep(m.pattern);
     m.updatehammer();
     m.colourblocks();
 }

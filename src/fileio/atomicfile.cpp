@@ -76,7 +76,8 @@ AtomicFile::AtomicFile(const std::string& path) : target_(writtenpath(path)) {
     // Looked at before it is opened, so that no device is opened, and after, so that no
     // device put there meanwhile is written.
     struct stat named {};
-    if (::stat(target_.c_str(), &named) == 0 && !writable(named)) throw FileError(EACCES, target_);
+    if (::stat(target_.c_str(), &named) == 0 && !writable(named))
+        throw FileError(notafileerror(named.st_mode), target_);
     // Without waiting: a pipe may never get a reader. Renaming over a file needs no right to
     // write it, so this also asks for that right first.
     const int existing = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -93,7 +94,7 @@ AtomicFile::AtomicFile(const std::string& path) : target_(writtenpath(path)) {
     }
     if (!writable(old)) {
         ::close(existing);
-        throw FileError(EACCES, target_);
+        throw FileError(notafileerror(old.st_mode), target_);
     }
     if (S_ISFIFO(old.st_mode)) {
         way_ = Way::direct;

@@ -32,7 +32,8 @@ std::string fileerrormessage(int oserror, const std::string& path) {
     case EISDIR:
     case EROFS:
     case ETXTBSY:
-    case ENXIO: // a pipe that nobody reads
+    case ENXIO:  // a pipe that nobody reads
+    case ENODEV: // a pipe, a device or a socket where a file was wanted
         return "File access denied";
     case ENOSPC:
     case EDQUOT:
@@ -40,6 +41,10 @@ std::string fileerrormessage(int oserror, const std::string& path) {
     default:
         return "I/O error " + std::to_string(oserror);
     }
+}
+
+int notafileerror(mode_t mode) {
+    return S_ISDIR(mode) ? EISDIR : ENODEV;
 }
 
 FileError FileError::readbeyondend() {

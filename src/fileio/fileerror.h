@@ -2,6 +2,7 @@
 // A failed file operation, carrying the message the user sees in the error box.
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 
 namespace plectora {
 
@@ -9,6 +10,10 @@ namespace plectora {
 // "I/O error 5", ...), without the full stop that the error box adds. The path tells a missing
 // file (its folder exists: "File not found") from a missing folder ("Invalid filename").
 std::string fileerrormessage(int oserror, const std::string& path);
+
+// The error number of a file that is there but not one to read or write: EISDIR for a folder,
+// ENODEV for a pipe, a device or a socket.
+int notafileerror(mode_t mode);
 
 class FileError : public std::runtime_error {
 public:

@@ -15,10 +15,12 @@ namespace {
 int openregular(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw FileError(errno, path);
-    if (!S_ISREG(st.st_mode)) throw FileError(EACCES, path);
+    if (!S_ISREG(st.st_mode)) throw FileError(notafileerror(st.st_mode), path);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) throw FileError(errno, path);
-    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EACCES;
+    const int error = ::fstat(fd, &st) != 0 ? errno
+                      : S_ISREG(st.st_mode) ? 0
+                                            : notafileerror(st.st_mode);
     if (error != 0) {
         ::close(fd);
         throw FileError(error, path);

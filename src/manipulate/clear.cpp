@@ -7,7 +7,7 @@ namespace plectora {
 
 void clearClick(MainModel& m) {
     defaultpattern(m.pattern);
-    m.view.pitchlabel.fill("-");
+    m.showpitchlabels(PitchLabels::all);
     m.settings.shuffle = 0;
     m.view.shuffletext = std::to_string(m.settings.shuffle);
     m.colourblocks();

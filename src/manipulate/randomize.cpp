@@ -24,18 +24,18 @@ void RandomallClick(MainModel& m) {
         if (k > 1) step.hammer = drawodd(m.renderer.random) ? 1 : 0;
         step.note = static_cast<std::uint16_t>(firstfret + m.renderer.random(fretpositioncount));
         step.level = drawodd(m.renderer.random) ? levelon : 0;
-        m.view.label(k) = pitchlabeltext(step);
     }
+    m.showpitchlabels(PitchLabels::all);
     showfromstepone(m);
 }
 
 void mixupnotesClick(MainModel& m) {
     m.renderer.random.reseed(m.renderer.seedclock());
     StepShuffle work(m.pattern);
-    for (int k = 1; k <= stepcount; ++k) {
+    for (int k = 1; k <= stepcount; ++k)
         m.pattern.step(k) = pickstep(work, m.renderer.random, k);
-        m.view.label(k) = pitchlabeltext(m.pattern.step(k));
-    }
+    pluckfirststep(m.pattern);
+    m.showpitchlabels(PitchLabels::all);
     showfromstepone(m);
 }
 

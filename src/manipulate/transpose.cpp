@@ -9,9 +9,7 @@ void transposeit(MainModel& m, std::int16_t amount) {
         TStepRec& step = m.pattern.step(k);
         step.note = shiftnote(step.note, amount);
     }
-    // A step that does not play keeps its label: it may be showing something else than "-".
-    for (int k = 1; k <= stepcount; ++k)
-        if (stepplays(m.pattern.step(k))) m.view.label(k) = pitchlabeltext(m.pattern.step(k));
+    m.showpitchlabels(PitchLabels::playing);
     m.updatefretboard();
 }
 

@@ -52,4 +52,11 @@ inline bool stepplays(const TStepRec& s) {
     return s.level != 0;
 }
 
+// Step 1 is plucked: no string rings before it for a hammer-on to take up, and in the file
+// its hammer byte holds the string material. Applied wherever a pattern comes in or an edit
+// may have set that flag.
+inline void pluckfirststep(Pattern& pattern) {
+    pattern.step(1).hammer = 0;
+}
+
 } // namespace plectora

@@ -2,9 +2,12 @@
 
 #include "qt/controls.h"
 #include "qt/looks.h"
+#include "view/tooltips.h"
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QSlider>
+#include <algorithm>
+#include <vector>
 
 namespace plectora {
 
@@ -48,8 +51,41 @@ private:
     MouseControl* control_;
 };
 
+// The step bar's children are made in the order that stacks them, which is not the steps'
+// order; a screen reader meets them step by step, 1 to 16, each step's from the top.
+class StepBarAccessible : public QAccessibleWidget {
+public:
+    explicit StepBarAccessible(QWidget* bar) : QAccessibleWidget(bar, QAccessible::Grouping) {}
+
+    int childCount() const override { return static_cast<int>(ordered().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QWidget*> children = ordered();
+        if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
+        return QAccessible::queryAccessibleInterface(children[static_cast<std::size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QWidget*> children = ordered();
+        const auto found = std::find(children.begin(), children.end(), child->object());
+        return found == children.end() ? -1 : static_cast<int>(found - children.begin());
+    }
+
+private:
+    std::vector<QWidget*> ordered() const {
+        const QList<QWidget*> found = widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        std::vector<QWidget*> children(found.begin(), found.end());
+        std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
+            const int stepa = a->property(stepproperty).toInt();
+            const int stepb = b->property(stepproperty).toInt();
+            return stepa != stepb ? stepa < stepb : a->y() < b->y();
+        });
+        return children;
+    }
+};
+
 QAccessibleInterface* accessiblefor(const QString&, QObject* object) {
     if (auto* control = dynamic_cast<MouseControl*>(object)) return new ControlAccessible(control);
+    if (auto* bar = dynamic_cast<Panel*>(object); bar != nullptr && bar->objectName() == "Panel2")
+        return new StepBarAccessible(bar);
     if (auto* panel = dynamic_cast<Panel*>(object))
         return new QAccessibleWidget(panel, QAccessible::Grouping);
     if (auto* line = dynamic_cast<BevelLine*>(object))
@@ -86,9 +122,9 @@ void nameclient(QWidget* client, MainControls& c) {
     name(client, "fretboard", {"Fretboard", ""});
     name(client, "Bevel1", {"Line", ""});
     name(client, "Bevel3", {"Line", ""});
-    setspoken(c.renderbutton, {"Render and go", "Writes the sample and the pattern, and ends"});
-    setspoken(c.speed, {"Tempo", "30 to 303 beats a minute, taken when the focus leaves"});
-    setspoken(c.shuffle, {"Shuffle", "0 to 50, taken when the focus leaves"});
+    setspoken(c.renderbutton, {"Render and go", tooltips::renderbutton});
+    setspoken(c.speed, {"Tempo", tooltips::speed});
+    setspoken(c.shuffle, {"Shuffle", tooltips::shuffle});
     setspoken(c.globaldampbar, {"Global Dampening", "Adjust global muting, NONE to MAX"});
     setspoken(c.dampenpopup, {"Step damping", ""});
     setspoken(c.popupface, {"Step damping", "A release here closes it"});

@@ -48,6 +48,20 @@ MouseControl::MouseControl(QWidget* parent, const char* name) : QWidget(parent) 
     setFocusPolicy(Qt::NoFocus);
 }
 
+void MouseControl::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        clickwith(MouseButton::left);
+    } else if ((enter && modifiers == Qt::ShiftModifier) || event->key() == Qt::Key_Menu) {
+        clickwith(MouseButton::right);
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
 void MouseControl::mousePressEvent(QMouseEvent* event) {
     event->accept();
     const std::optional<MouseButton> button = mousebutton(event->button());

@@ -1,6 +1,7 @@
 #pragma once
-// The kinds of control the main window is made of. Pictures, shapes and labels never take
-// the focus and hand their mouse events to callbacks; panels paint a colour and a bevel;
+// The kinds of control the main window is made of. Pictures, shapes and labels hand their
+// mouse events to callbacks and take the focus from Tab alone (keyboardreach.h), never from a
+// click; panels paint a colour and a bevel;
 // the edit field reports its focus changes.
 #include "view/mousebutton.h"
 #include <QLineEdit>
@@ -29,6 +30,9 @@ public:
 protected:
     // A double click's second press comes as a press too (QWidget's own double-click event).
     void mousePressEvent(QMouseEvent* event) override;
+    // Once the keyboard reaches the control: Return is a click with the left button,
+    // Shift+Return and the menu key one with the right button.
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "qt/documentprompts.h"
 
+#include "qt/dialognames.h"
 #include "qt/exportdialog.h"
 #include "qt/looks.h"
 #include "view/shell.h"
@@ -8,6 +9,13 @@
 #include <QPushButton>
 
 namespace plectora {
+
+namespace {
+
+// Named as the pattern type the program installs names it (desktop/org.example.plectora.mime.xml).
+const QStringList patternfilters = {"Plectora patterns (*.pat)", "All files (*)"};
+
+} // namespace
 
 Unsaved QtDocumentPrompts::askunsaved(const std::string& name, bool cansave) {
     const QString file = QString::fromStdString(name);
@@ -23,6 +31,7 @@ Unsaved QtDocumentPrompts::askunsaved(const std::string& name, bool cansave) {
     QPushButton* goback = box.addButton("&Go Back", QMessageBox::RejectRole);
     box.setDefaultButton(cansave ? save : goback);
     box.setEscapeButton(goback);
+    namedialogparts(box);
     box.exec();
     if (save != nullptr && box.clickedButton() == save) return Unsaved::save;
     return box.clickedButton() == discard ? Unsaved::discard : Unsaved::goback;
@@ -30,8 +39,7 @@ Unsaved QtDocumentPrompts::askunsaved(const std::string& name, bool cansave) {
 
 std::optional<std::string> QtDocumentPrompts::asksavepath(const std::string& suggestion) {
     QFileDialog dialog(owner_, "Save Pattern");
-    preparesave(dialog, "savepatterndialog", {"Pattern files (*.pat)", "All files (*)"}, "pat",
-                suggestion);
+    preparesave(dialog, "savepatterndialog", patternfilters, "pat", suggestion);
     return chosenfile(dialog);
 }
 
@@ -40,7 +48,7 @@ std::optional<std::string> QtDocumentPrompts::askopenpath(const std::string& fol
     dialog.setObjectName("openpatterndialog");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({"Pattern files (*.pat)", "All files (*)"});
+    dialog.setNameFilters(patternfilters);
     return chosenfile(dialog);
 }
 

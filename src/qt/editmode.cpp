@@ -5,6 +5,8 @@
 #include "app/programflow.h"
 #include "qt/exportdialog.h"
 #include "qt/mainmenu.h"
+#include "qt/mnemonics.h"
+#include <QFileInfo>
 
 namespace plectora {
 
@@ -35,6 +37,32 @@ std::function<bool()> endafterasking(MainModel& m, PatternDocument& document, bo
     };
 }
 
+// The menu lists the recent files each time it opens; an item opens its file.
+void listrecent(TMain& window, QMenu& menu, RecentFiles& recent,
+                std::function<void(const std::string&)> openfile) {
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&window, &menu, &recent, openfile] {
+        menu.clear();
+        for (const QString& path : recent.files()) {
+            const QFileInfo file(path);
+            QAction* item = menu.addAction(file.fileName() + " (" + file.absolutePath() + ")");
+            bind(window, item, [openfile, path] { openfile(path.toStdString()); });
+        }
+        if (menu.isEmpty()) menu.addAction("No recent files")->setEnabled(false);
+        givemnemonics(&menu);
+    });
+}
+
+// A file the window holds as it is on disk (opened, saved) goes to the front of the list,
+// once each time it becomes so.
+void keepifstored(const PatternDocument& document, bool changed, RecentFiles& recent,
+                  std::string& kept) {
+    if (changed || document.path().empty() || document.path() == kept) return;
+    const QString path = QString::fromStdString(document.path());
+    if (!QFileInfo(path).isFile()) return;
+    kept = document.path();
+    recent.add(QFileInfo(path).absoluteFilePath());
+}
+
 } // namespace
 
 FlowHandlers editflow(MainModel& m, PatternDocument& document, const std::string& path,
@@ -46,7 +74,7 @@ FlowHandlers editflow(MainModel& m, PatternDocument& document, const std::string
         stop();
         m.shell.requestquit();
     };
-    flow.closeprog = [end = endafterasking(m, document, false, stop)] { end(); };
+    flow.closeprog = [end = endafterasking(m, document, true, stop)] { end(); };
     flow.closewindow = endafterasking(m, document, true, stop);
     return flow;
 }
@@ -76,11 +104,16 @@ FlowHandlers hostflow(MainModel& m, PatternDocument& document, std::vector<std::
     return flow;
 }
 
-DocumentMenu attachdocument(TMain& window, MainModel& m, PatternDocument& document) {
+DocumentMenu attachdocument(TMain& window, MainModel& m, PatternDocument& document,
+                            RecentFiles& recent) {
     QAction* exportmidi = window.menu().exportmidi;
     DocumentMenu d;
     d.newpattern = additem(window, exportmidi, "New1", "New", "Ctrl+N");
     d.open = additem(window, exportmidi, "Open1", "Open...", "Ctrl+O");
+    d.recent = new QMenu("Open Recent", &window);
+    d.recent->setObjectName("OpenRecent1");
+    d.recent->setAccessibleName("Open Recent");
+    window.menu().file->insertMenu(exportmidi, d.recent);
     d.save = additem(window, exportmidi, "Save1", "Save", "Ctrl+S");
     d.saveas = additem(window, exportmidi, "SaveAs1", "Save As...", "Ctrl+Shift+S");
     window.menu().file->insertSeparator(exportmidi);
@@ -95,6 +128,17 @@ DocumentMenu attachdocument(TMain& window, MainModel& m, PatternDocument& docume
     bind(window, d.open, [&window, &document] {
         if (document.open()) window.forgethistory();
     });
+    const auto openfile = [&window, &document, &recent](const std::string& path) {
+        try {
+            if (document.openfile(path)) window.forgethistory();
+        } catch (...) {
+            recent.remove(QString::fromStdString(path));
+            throw;
+        }
+    };
+    listrecent(window, *d.recent, recent, openfile);
+    window.ondropfile = openfile;
+    window.setAcceptDrops(true);
     bind(window, d.save, [&document] { document.save(); });
     bind(window, d.saveas, [&document] { document.saveas(); });
     bind(window, d.exportaudio, [&window, &m, &document] {
@@ -103,9 +147,11 @@ DocumentMenu attachdocument(TMain& window, MainModel& m, PatternDocument& docume
     });
     QObject::connect(d.quit, &QAction::triggered, &window, [&window] { window.close(); });
 
-    window.ondrawn = [&window, &document] {
+    window.ondrawn = [&window, &document, &recent, kept = std::string()]() mutable {
         window.setWindowTitle(QString::fromStdString(document.name()) + "[*] - Plectora");
-        window.setWindowModified(document.changed());
+        const bool changed = document.changed();
+        window.setWindowModified(changed);
+        keepifstored(document, changed, recent, kept);
     };
     window.ondrawn();
     return d;

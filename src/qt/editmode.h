@@ -5,6 +5,7 @@
 // needs, so that another mode can put the same window around another document.
 #include "app/document.h"
 #include "qt/mainwindow.h"
+#include "qt/recentfiles.h"
 #include "view/flow.h"
 #include <QAction>
 #include <functional>
@@ -15,6 +16,7 @@ namespace plectora {
 struct DocumentMenu {
     QAction* newpattern = nullptr;
     QAction* open = nullptr;
+    QMenu* recent = nullptr;
     QAction* save = nullptr;
     QAction* saveas = nullptr;
     QAction* exportaudio = nullptr;
@@ -22,8 +24,8 @@ struct DocumentMenu {
 };
 
 // Start-up opens path. "Render and go" stores the pattern as Save does and ends once it is
-// stored; "Cancel" ends without writing, asking first when that drops changes; a close
-// from outside (and "Quit") asks to save, discard or go back. stop ends any playing before
+// stored; "Cancel", a close from outside and "Quit" end, asking first to save, discard or go
+// back when that would drop changes. stop ends any playing before
 // the program ends.
 FlowHandlers editflow(MainModel& m, PatternDocument& document, const std::string& path,
                       std::function<void()> stop);
@@ -33,8 +35,11 @@ FlowHandlers editflow(MainModel& m, PatternDocument& document, const std::string
 FlowHandlers hostflow(MainModel& m, PatternDocument& document, std::vector<std::string> args,
                       std::function<void()> stop);
 
-// Adds the document's items to the window's File menu (New, Open..., Save, Save As...,
-// Export audio... beside Export MIDI..., Quit) and has the title follow the document.
-DocumentMenu attachdocument(TMain& window, MainModel& m, PatternDocument& document);
+// Adds the document's items to the window's File menu (New, Open..., Open Recent, Save,
+// Save As..., Export audio... beside Export MIDI..., Quit), has the title follow the document
+// and opens a pattern file dropped on the window. Files opened and saved go to the front of
+// recent.
+DocumentMenu attachdocument(TMain& window, MainModel& m, PatternDocument& document,
+                            RecentFiles& recent);
 
 } // namespace plectora

@@ -1,5 +1,6 @@
 #include "qt/exportdialog.h"
 
+#include "qt/dialognames.h"
 #include <array>
 
 namespace plectora {
@@ -31,6 +32,7 @@ void preparesave(QFileDialog& dialog, const char* name, const QStringList& filte
 }
 
 std::optional<std::string> chosenfile(QFileDialog& dialog) {
+    namedialogparts(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
 }

@@ -16,6 +16,7 @@ constexpr QRgb mauve = qRgb(191, 156, 163);
 constexpr QRgb grey = qRgb(128, 128, 128);
 constexpr QRgb black = qRgb(0, 0, 0);
 constexpr QRgb white = qRgb(255, 255, 255);
+constexpr QRgb focusyellow = qRgb(255, 215, 0); // the keyboard focus ring
 
 // The class of the program's windows, as the desktop entry's StartupWMClass names it.
 inline constexpr std::string_view wmclass = "Plectora";

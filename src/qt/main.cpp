@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     Main.setlistening(&listening);
     shell.setowner(&Main, [&Main] { Main.drawview(); });
     prompts.setowner(&Main);
-    if (edit) attachdocument(Main, model, document);
+    RecentFiles recent;
+    if (edit) attachdocument(Main, model, document, recent);
     Tform2 form2(&Main);
     Ttransposeform transposeform(transposemodel, model, &Main);
     Main.setdialogs(&form2, &transposeform);

@@ -9,6 +9,7 @@
 #include "qt/exportdialog.h"
 #include "qt/mainwindow.h"
 #include "qt/transposeform.h"
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -137,6 +138,11 @@ void TMain::bindmenu() {
     bind(menu_.about, [this] {
         if (about_ != nullptr) about_->exec();
     });
+    bind(menu_.userguide, [this] {
+        const QString guide = userguide();
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(guide)))
+            model_.shell.showmessage("The user guide is " + guide.toStdString());
+    });
     bind(menu_.undo, [this] { history_.undo(); });
     bind(menu_.redo, [this] { history_.redo(); });
     bind(menu_.keyboard, [this] { model_.shell.showmessage(keyboardlist() + windowkeyslist); });
@@ -149,7 +155,9 @@ void TMain::bindmenu() {
 }
 
 const std::string TMain::windowkeyslist =
-    "\nCtrl+Return: Render and go\nF10: the menu bar\nSpace: play the bar, or stop\nEscape: stop";
+    "\nCtrl+Return: Render and go\nF10: the menu bar\nAlt and a menu's letter: that menu\nF1: the "
+    "user guide\nTab, Shift+Tab: the next or the previous control\nReturn, Shift+Return: the "
+    "control pressed with the left or the right button\nSpace: play the bar, or stop\nEscape: stop";
 
 // Each key edit is one undo step. The keys work wherever the focus is: the fields hand them
 // over (takeswindowkey), as they do the undo and redo keys.

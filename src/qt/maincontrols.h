@@ -32,6 +32,9 @@ struct MainControls {
     QSlider* localdampbar = nullptr;
 };
 
+// The step a child of the step bar belongs to, as a property of it; 0 for the strip.
+inline constexpr const char* stepproperty = "step";
+
 // Builds every control of the client area at its place, in the order that stacks them.
 MainControls buildcontrols(QWidget* client, const Pictures& pictures);
 

@@ -38,15 +38,15 @@ struct ClientPart {
 // clang-format off
 const ClientPart clientparts[] = {
     {Kind::label, nullptr, "Label4", {624, 8, 0, 0}, "TEMPO"},
-    {Kind::renderbutton, field<&MainControls::renderbutton>, "renderbutton", {624, 320, 113, 25}},
+    {Kind::renderbutton, field<&MainControls::renderbutton>, "renderbutton", {624, 320, 113, 25}, "", 11, tooltips::renderbutton},
     {Kind::label, nullptr, "Label1", {8, 8, 0, 0}, "Hammer on"},
-    {Kind::smallbutton, smallbutton<PictureButtonId::timbrebutton>, "timbrebutton", {632, 184, 33, 25}},
+    {Kind::smallbutton, smallbutton<PictureButtonId::timbrebutton>, "timbrebutton", {632, 184, 33, 25}, "", 11, tooltips::timbrebutton},
     {Kind::label, nullptr, "label6", {680, 184, 0, 0}, "Steel"},
     {Kind::label, nullptr, "Label5", {680, 200, 0, 0}, "Nylon"},
     {Kind::lamp, field<&MainControls::steelled>, "steelled", {664, 184, 17, 17}},
     {Kind::lamp, field<&MainControls::nylonled>, "nylonled", {664, 200, 17, 17}},
     {Kind::label, nullptr, "Label2", {680, 8, 0, 0}, "SHUFFLE"},
-    {Kind::smallbutton, smallbutton<PictureButtonId::Outputbutton>, "Outputbutton", {632, 256, 33, 25}},
+    {Kind::smallbutton, smallbutton<PictureButtonId::Outputbutton>, "Outputbutton", {632, 256, 33, 25}, "", 11, tooltips::outputbutton},
     {Kind::lamp, field<&MainControls::loopled>, "loopled", {664, 256, 17, 17}},
     {Kind::lamp, field<&MainControls::decayled>, "decayled", {664, 272, 17, 17}},
     {Kind::label, nullptr, "Label3", {632, 240, 0, 0}, "Output type"},
@@ -60,7 +60,7 @@ const ClientPart clientparts[] = {
     {Kind::smallbutton, smallbutton<PictureButtonId::hammerbutton>, "hammerbutton", {72, 8, 33, 25}, "", 11, tooltips::hammerbutton},
     {Kind::lamp, field<&MainControls::hammerled>, "hammerled", {96, 24, 17, 17}},
     {Kind::bottombevel, nullptr, "Bevel3", {-32, 104, 649, 25}},
-    {Kind::smallbutton, smallbutton<PictureButtonId::advbutton>, "advbutton", {472, 24, 33, 25}},
+    {Kind::smallbutton, smallbutton<PictureButtonId::advbutton>, "advbutton", {472, 24, 33, 25}, "", 11, tooltips::advbutton},
     {Kind::lamp, field<&MainControls::advledall>, "advledall", {504, 24, 17, 17}},
     {Kind::lamp, field<&MainControls::advledmark>, "advledmark", {504, 40, 17, 17}},
     {Kind::label, nullptr, "Label10", {472, 8, 0, 0}, "Auto Advance"},
@@ -137,8 +137,9 @@ void buildfretpanel(QWidget* client, const Pictures& pictures, MainControls& c) 
     }
 }
 
-FieldEdit* buildfield(QWidget* client, const char* name, int left) {
+FieldEdit* buildfield(QWidget* client, const char* name, int left, const char* tooltip) {
     auto* field = new FieldEdit(client, name, {left, 24, 41, 27});
+    field->setToolTip(tooltip);
     field->setFont(looks::arial(16, true));
     looks::setcolour(field, QPalette::Base, looks::mauve);
     looks::setcolour(field, QPalette::Text, looks::black);
@@ -167,6 +168,11 @@ void buildstepbar(QWidget* client, const Pictures& pictures, MainControls& c) {
         c.pitchlabels[at(k)] = new CaptionLabel(bar, stepname("pitchlabel", k).c_str(),
                                                 {pitchlabelleft[at(k)], k % 2 == 1 ? 72 : 64}, {},
                                                 looks::arial(11), black);
+    for (int k = 1; k <= stepcount; ++k)
+        for (QWidget* part :
+             {static_cast<QWidget*>(c.steptexts[at(k)]), static_cast<QWidget*>(c.stepblocks[at(k)]),
+              static_cast<QWidget*>(c.cursors[at(k)]), static_cast<QWidget*>(c.pitchlabels[at(k)])})
+            part->setProperty(stepproperty, k);
 }
 
 QSlider* buildtrackbar(QWidget* parent, const char* name, const QRect& place, const char* tooltip) {
@@ -199,9 +205,9 @@ MainControls buildcontrols(QWidget* client, const Pictures& pictures) {
 
     // Panels, fields and bars lie above the pictures and labels of the window.
     buildfretpanel(client, pictures, c);
-    c.speed = buildfield(client, "Speed", 624);
+    c.speed = buildfield(client, "Speed", 624, tooltips::speed);
     buildstepbar(client, pictures, c);
-    c.shuffle = buildfield(client, "Shuffle", 680);
+    c.shuffle = buildfield(client, "Shuffle", 680, tooltips::shuffle);
     c.globaldampbar =
         buildtrackbar(client, "globaldampbar", {648, 112, 81, 17}, "Adjust global muting");
     builddampenpopup(client, c);

@@ -1,16 +1,19 @@
 #include "qt/mainmenu.h"
 
 #include "commands/keyedits.h"
+#include "qt/mnemonics.h"
 #include <QMenu>
 
 namespace plectora {
 
 namespace {
 
+// Every title starts with a letter of its own: Alt and that letter open the menu.
 QMenu* addmenu(QMenuBar* bar, const char* name, const char* caption) {
-    QMenu* menu = bar->addMenu(caption);
+    QMenu* menu = bar->addMenu(QString("&") + caption);
     menu->setObjectName(name);
     menu->setAccessibleName(caption);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { givemnemonics(menu); });
     return menu;
 }
 
@@ -62,6 +65,10 @@ MainMenu buildmenu(QMenuBar* bar) {
     // Every edit the keyboard makes, and the three switches of the picture buttons, so that
     // the keyboard reaches them all through the menu bar.
     QMenu* edit = addmenu(bar, "Edit1", "Edit");
+    // Where a desktop program has them too, beside their places in Manipulate.
+    edit->addAction(m.undo);
+    edit->addAction(m.redo);
+    edit->addSeparator();
     for (std::size_t i = 0; i < keyedits.size(); ++i) {
         QString caption = QString::fromUtf8(keyedits[i].does.data(),
                                             static_cast<qsizetype>(keyedits[i].does.size()));
@@ -73,6 +80,13 @@ MainMenu buildmenu(QMenuBar* bar) {
     m.autoadvance = additem(edit, "Autoadvance1", "Auto advance");
     m.material = additem(edit, "Stringmaterial1", "String material");
     m.outputtype = additem(edit, "Outputtype1", "Output type");
+    QMenu* help = addmenu(bar, "Help1", "Help");
+    m.help = help;
+    m.userguide = additem(help, "Userguide1", "User guide");
+    m.userguide->setShortcut(Qt::Key_F1);
+    help->addAction(m.about);
+    for (QMenu* menu : {file, manipulate, about, play, edit, help})
+        givemnemonics(menu);
     // Shown in the menu only: the window takes Space and Escape wherever its focus is.
     m.playbar->setShortcut(Qt::Key_Space);
     m.stop->setShortcut(Qt::Key_Escape);

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's menu bar: three menus, then the Play menu and the Edit menu; only the
-// items added for undo, playing and the key edits carry shortcuts.
+// The main window's menu bar: three menus, then the Play, Edit and Help menus; only the items
+// added for undo, playing, the key edits and the user guide carry shortcuts. Every title and
+// item has an Alt letter.
 #include "commands/keyedits.h"
 #include <QAction>
 #include <QKeySequence>
@@ -32,6 +33,8 @@ struct MainMenu {
     QAction* autoadvance = nullptr;
     QAction* material = nullptr;
     QAction* outputtype = nullptr;
+    QMenu* help = nullptr;
+    QAction* userguide = nullptr; // F1; "About Plectora..." is in the Help menu too
 };
 
 MainMenu buildmenu(QMenuBar* bar);

@@ -2,12 +2,18 @@
 
 #include "qt/accessible.h"
 #include "qt/framehints.h"
+#include "qt/keyboardreach.h"
 #include "qt/looks.h"
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
+#include <optional>
 
 namespace plectora {
 
@@ -38,6 +44,7 @@ TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
     bindsettings();
     bindmenu();
     buildplaying();
+    reachbykeyboard(client_, readingorder(controls_, playbutton_));
     bindkeys();
     drawview();
 
@@ -85,6 +92,30 @@ void TMain::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+namespace {
+
+// One file, and a local one: what a file manager drags.
+std::optional<std::string> draggedfile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return std::nullopt;
+    return url.toLocalFile().toStdString();
+}
+
+} // namespace
+
+void TMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (ondropfile && draggedfile(event->mimeData())) event->acceptProposedAction();
+}
+
+// The question a drop may ask waits until the drag and drop is over.
+void TMain::dropEvent(QDropEvent* event) {
+    const std::optional<std::string> file = draggedfile(event->mimeData());
+    if (!ondropfile || !file) return;
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, path = *file] { handle([&] { ondropfile(path); }); });
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {

@@ -42,6 +42,8 @@ public:
     std::function<void()> onready;
     // Runs after every drawing of the view: the editing mode's title follows the pattern.
     std::function<void()> ondrawn;
+    // A file dropped on the window, handled once the drop is over; without it nothing drops.
+    std::function<void(const std::string&)> ondropfile;
 
     const MainMenu& menu() const { return menu_; }
     // Runs a handler of another part of the program as the window's own handlers run.
@@ -54,6 +56,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Runs one handler as the core runs every event handler, then draws the view.

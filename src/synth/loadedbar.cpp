@@ -6,7 +6,7 @@ namespace plectora {
 
 LoadedBar loadbar(const Pattern& pattern, const StoredSettings& stored) {
     LoadedBar bar{pattern, applystoredsettings(stored)};
-    bar.pattern.step(1).hammer = 0;
+    pluckfirststep(bar.pattern);
     return bar;
 }
 

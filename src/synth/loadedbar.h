@@ -13,8 +13,7 @@ struct LoadedBar {
     PatternSettings settings;
 };
 
-// The settings validated as start-up does, and step 1's hammer-on flag cleared as placing
-// the cursor on step 1 does (in the file that byte is the string material).
+// The settings validated as start-up does, and step 1 plucked as start-up loads it.
 LoadedBar loadbar(const Pattern& pattern, const StoredSettings& stored);
 
 // The bar rendered on a string at rest. Returns the number of samples written.

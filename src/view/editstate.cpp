@@ -25,8 +25,7 @@ void puteditstate(MainModel& m, const EditState& state) {
     m.view.speedtext = state.speedtext;
     m.view.shuffletext = state.shuffletext;
     m.view.globaldampbar = state.globaldampbar;
-    for (int k = 1; k <= stepcount; ++k)
-        m.view.label(k) = pitchlabeltext(m.pattern.step(k));
+    m.showpitchlabels(PitchLabels::all);
     m.colourblocks();
     m.setactivestep(static_cast<std::int16_t>(state.settings.currentstep));
     m.doadvleds();

@@ -28,11 +28,17 @@ void MainModel::colourblocks() {
         const TStepRec& s = pattern.step(k);
         if (!stepplays(s))
             view.block(k) = BlockFill::lightgreen;
-        else if (k > 1 && s.hammer != 0)
+        else if (s.hammer != 0)
             view.block(k) = BlockFill::grey;
         else
             view.block(k) = BlockFill::black;
     }
+}
+
+void MainModel::showpitchlabels(PitchLabels which) {
+    for (int k = 1; k <= stepcount; ++k)
+        if (which == PitchLabels::all || stepplays(pattern.step(k)))
+            view.label(k) = pitchlabeltext(pattern.step(k));
 }
 
 void MainModel::updatefretboard() {
@@ -59,7 +65,6 @@ void MainModel::setactivestep(std::int16_t step) {
 
 void MainModel::updatehammer() {
     if (!isstep(settings.currentstep)) return;
-    if (settings.currentstep == 1) current().hammer = 0;
     view.hammerled = lampfor(current().hammer != 0);
 }
 

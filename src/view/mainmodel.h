@@ -26,6 +26,10 @@ struct HostValues {
     std::int32_t hosttempo = 0;
 };
 
+// Which pitch labels showpitchlabels writes: every step's, or only those of the steps that
+// play, the others keeping what they show (a note entered on a step that is off, say).
+enum class PitchLabels { all, playing };
+
 struct Settings {
     std::int16_t tempo = 0;
     std::int16_t shuffle = 0;
@@ -62,6 +66,7 @@ public:
 
     // Display routines.
     void colourblocks();
+    void showpitchlabels(PitchLabels which);
     void updatefretboard();
     void setactivestep(std::int16_t step);
     void updatehammer();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/document.h"
+#include "app/documentfailure.h"
 #include "app/exportaudio.h"
+#include "app/exportmidi.h"
 #include "editor/editing.h"
 #include "manipulate/patterntools.h"
 #include "program.h"
@@ -154,14 +156,60 @@ TEST(Document, AFileThatCannotBeReadChangesNothing) {
         EXPECT_EQ(e.document.path(), e.dir.path("riff.pat"));
         EXPECT_TRUE(e.document.changed());
     }
-    EXPECT_EQ(e.shell.events.back(), error("File access denied."));
+    EXPECT_EQ(e.document.name(), "riff.pat");
 }
+
+// The editing mode's failures name the file and say why.
+struct FailureCase {
+    const char* name;
+    DocumentAction action;
+    const char* path; // in the scratch folder, which holds these files
+    const char* reason;
+};
+
+class DocumentFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(DocumentFailure, NamesTheFileAndTheReason) {
+    const FailureCase& c = GetParam();
+    Editing e;
+    writebytes(e.dir.path("empty.pat"), {});
+    writebytes(e.dir.path("short.pat"), std::vector<std::uint8_t>(100, 7));
+    writebytes(e.dir.path("one.pat"), {7});
+    std::filesystem::create_directory(e.dir.path("song.pat"));
+    e.startedit(e.dir.path("riff.pat"));
+    editriff(e.m);
+    e.prompts.answers = {Unsaved::discard};
+    e.prompts.paths = {e.dir.path(c.path)};
+    const bool open = c.action == DocumentAction::open;
+    e.run([&] { open ? e.document.open() : e.document.saveas(); });
+    const std::string file = std::filesystem::path(c.path).filename().string();
+    const std::string verb = open ? "Can't open '" : "Can't save '";
+    EXPECT_EQ(e.shell.events, std::vector{error(verb + file + "': " + c.reason + ".")});
+    EXPECT_EQ(e.document.name(), "riff.pat");
+}
+
+using enum DocumentAction;
+const FailureCase failurecases[] = {
+    {"Empty", open, "empty.pat", "the file is empty; a pattern is 128 bytes"},
+    {"Short", open, "short.pat", "the file holds only 100 bytes; a pattern is 128 bytes"},
+    {"OneByte", open, "one.pat", "the file holds only 1 byte; a pattern is 128 bytes"},
+    {"Missing", open, "none.pat", "there is no such file"},
+    {"MissingFolder", open, "gone/riff.pat", "the folder it is in does not exist"},
+    {"Folder", open, "song.pat", "it is a folder"},
+    {"SaveIntoMissingFolder", save, "gone/riff.pat", "the folder it is in does not exist"},
+    {"SaveOverAFolder", save, "song.pat", "it is a folder"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, DocumentFailure, testing::ValuesIn(failurecases),
+                         testsupport::CaseName());
 
 TEST(Document, StartsOnAFileThatCannotBeReadWithANewPatternWithoutAFile) {
     Editing e;
     writebytes(e.dir.path("short.pat"), std::vector<std::uint8_t>(20, 7));
     e.startedit(e.dir.path("short.pat"));
-    EXPECT_EQ(e.shell.events, std::vector{error("Read beyond end of file.")});
+    EXPECT_EQ(e.shell.events,
+              std::vector{error("Can't open 'short.pat': the file holds only 20 bytes; a pattern "
+                                "is 128 bytes.")});
     EXPECT_EQ(e.document.path(), "");
     EXPECT_EQ(e.document.name(), "Untitled");
     EXPECT_FALSE(e.document.changed());
@@ -170,24 +218,23 @@ TEST(Document, StartsOnAFileThatCannotBeReadWithANewPatternWithoutAFile) {
 }
 
 // A pipe whose writer never writes is no pattern file: neither starting on it nor opening it
-// waits for it, and each is refused as a file that cannot be read.
+// waits for it, and each is refused, saying why.
 TEST(Document, APipeIsRefusedWithoutWaiting) {
     Editing e;
     const std::string pipe = e.dir.path("riff.pat");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
+    const auto refused = error("Can't open 'riff.pat': it is a pipe, not a file.");
     const std::string result = testsupport::inchildwithin(10, [&] {
         std::string seen;
         e.startedit(pipe);
-        seen += e.shell.events == std::vector{error("File access denied.")} ? "start refused"
-                                                                            : "start read";
+        seen += e.shell.events == std::vector{refused} ? "start refused" : "start read";
         seen += e.document.path().empty() ? ", untitled" : ", on the pipe";
         e.shell.events.clear();
         e.prompts.paths = {pipe};
         e.run([&] { e.document.open(); });
-        seen += e.shell.events == std::vector{error("File access denied.")} ? ", open refused"
-                                                                            : ", open read";
+        seen += e.shell.events == std::vector{refused} ? ", open refused" : ", open read";
         return seen;
     });
     ::close(writer);
@@ -261,7 +308,8 @@ TEST(Document, AFailedSaveKeepsTheWindowAndItsChanges) {
     std::optional<bool> leaves;
     e.run([&] { leaves = e.document.mayleave(true); });
     EXPECT_FALSE(leaves.has_value()); // the failure abandons the handler that would leave
-    EXPECT_EQ(e.shell.events, std::vector{error("Invalid filename.")});
+    EXPECT_EQ(e.shell.events,
+              std::vector{error("Can't save 'riff.pat': the folder it is in does not exist.")});
     EXPECT_TRUE(e.document.changed());
 }
 
@@ -272,7 +320,7 @@ TEST(Document, SavingOntoADeviceIsRefused) {
     editriff(e.m);
     e.prompts.paths = {std::string("/dev/null")};
     e.run([&] { e.document.saveas(); });
-    EXPECT_EQ(e.shell.events, std::vector{error("File access denied.")});
+    EXPECT_EQ(e.shell.events, std::vector{error("Can't save 'null': it is a device, not a file.")});
     EXPECT_TRUE(e.document.changed());
     EXPECT_EQ(e.document.path(), e.dir.path("riff.pat"));
 }
@@ -321,6 +369,22 @@ TEST(ExportAudio, TheNameChoosesTheFormatOrTheDialogsTypeDoes) {
     EXPECT_EQ(soundformatfor("a.AIFF", OutputFormat::wav), OutputFormat::aiff);
     EXPECT_EQ(soundformatfor("a.mid", OutputFormat::flac), OutputFormat::flac);
     EXPECT_EQ(soundformatfor("a", OutputFormat::aiff), OutputFormat::aiff);
+}
+
+// A name whose extension belies the file's format is refused, and nothing is written.
+TEST(ExportAudio, ANameOfAnotherFormatIsRefused) {
+    Editing e;
+    e.startedit(e.dir.path("riff.pat"));
+    e.run([&] { exportaudio(e.m, e.dir.path("riff.mp3"), OutputFormat::wav); });
+    e.run([&] { exportaudio(e.m, e.dir.path("riff.flac"), OutputFormat::wav); });
+    e.run([&] { exportmidi(e.m, e.dir.path("riff.mp3")); });
+    EXPECT_EQ(
+        e.shell.events,
+        (std::vector{
+            error("Can't export 'riff.mp3': a sound file's name ends in .wav, .flac or .aiff."),
+            error("Can't export 'riff.flac': a sound file's name ends in .wav, .flac or .aiff."),
+            error("Can't export 'riff.mp3': a MIDI file's name ends in .mid or .midi.")}));
+    EXPECT_TRUE(e.dir.names().empty());
 }
 
 TEST(ExportAudio, RefusesThePatternFileAndWritesNothingOnAFailure) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/hosteditor.h"
+#include "app/listening.h"
 #include "editor/editing.h"
 #include "program.h"
 
@@ -73,6 +74,24 @@ TEST(HostEditor, SendsTheSettingsInForceAndTakesTheHostsPattern) {
     takehostpattern(editor.m, riff);
     EXPECT_EQ(editor.m.view.label(9), "-");
     EXPECT_EQ(shownpattern(editor.m), riff);
+}
+
+// Record 1's hammer byte is the material: a nylon pattern the host brings while the cursor is
+// elsewhere still plucks step 1, in the window, its audition and what it sends.
+TEST(HostEditor, StepOneOfTheHostsPatternIsPlucked) {
+    Program editor;
+    openhostpattern(editor.m, std::nullopt);
+    editor.m.setactivestep(5);
+    Pattern nylon;
+    defaultpattern(nylon);
+    nylon.step(1).level = levelon;
+    takehostpattern(editor.m, encodepattern(packsettings(nylon, {.material = 1, .tempo = 120})));
+
+    EXPECT_TRUE(editor.m.settings.nylon);
+    EXPECT_EQ(editor.m.pattern.step(1).hammer, 0);
+    EXPECT_EQ(editor.m.view.block(1), BlockFill::black);
+    EXPECT_EQ(auditioninputs(editor.m).pattern.step(1).hammer, 0);
+    EXPECT_EQ(shownpattern(editor.m)[0], 1) << "the material is still stored";
 }
 
 } // namespace

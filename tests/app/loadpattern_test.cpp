@@ -47,6 +47,7 @@ TEST_P(LoadSettings, AppliesWhatTheFileCarries) {
     EXPECT_EQ(p.m.view.advledall, c.shown.advancemode == 1 ? Lamp::lit : Lamp::dark);
     EXPECT_EQ(p.m.view.advledmark, c.shown.advancemode == 2 ? Lamp::lit : Lamp::dark);
     EXPECT_EQ(p.m.pattern.step(16).damp, 3) << "moving the bar changed the steps";
+    EXPECT_EQ(p.m.pattern.step(1).hammer, 0) << "step 1 is plucked, whatever the material";
 }
 
 INSTANTIATE_TEST_SUITE_P(

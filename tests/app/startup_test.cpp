@@ -103,6 +103,7 @@ TEST(Startup, FailedLoadIsReportedOnceAndLeavesAUsableEditor) {
     Program p;
     Pattern records = savedrecords();
     records.step(1).level = levelon;
+    records.step(1).hammer = 1; // nylon, which step 1 must not take for a hammer-on
     PatternBytes bytes = encodepattern(records);
     writebytes(p.patternfile, {bytes.begin(), bytes.end() - 1});
     p.starthost();

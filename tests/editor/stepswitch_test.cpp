@@ -52,7 +52,7 @@ const SwitchCase switchcases[] = {
     {"LeftOff", 6, MouseButton::left, true, 1, BlockFill::lightgreen, 0},
     {"MiddleOn", 6, MouseButton::middle, false, 0, BlockFill::black, levelon},
     {"MiddleOff", 6, MouseButton::middle, true, 0, BlockFill::lightgreen, 0},
-    {"StepOneNeverHammerOn", 1, MouseButton::left, false, 1, BlockFill::black, levelon},
+    {"StepOne", 1, MouseButton::left, false, 0, BlockFill::black, levelon},
 };
 
 INSTANTIATE_TEST_SUITE_P(Buttons, StepSwitch, testing::ValuesIn(switchcases),

@@ -53,8 +53,9 @@ TEST_P(EndsOnStepOne, WithStepOneNotAHammerOnAndTheBlocksInLine) {
     DisplayModel d;
     MainModel& m = d.m;
     m.renderer.seedclock = fixedclock;
+    // hammer-ons everywhere but on step 1, which is always plucked
     for (int k = 1; k <= stepcount; ++k)
-        d.play(k, static_cast<std::uint16_t>(39 + 2 * k), 1);
+        d.play(k, static_cast<std::uint16_t>(39 + 2 * k), k > 1 ? 1 : 0);
     m.setactivestep(7);
     m.view.dampenpopup.visible = true;
 

@@ -2,6 +2,7 @@
 #include "mainharness.h"
 #include "qt/controls.h"
 #include "qt/looks.h"
+#include "qt/mnemonics.h"
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,7 +34,7 @@ constexpr QPoint cursortip(10, 3);
 QStringList captions(const QMenu* menu) {
     QStringList list;
     for (const QAction* item : menu->actions())
-        list << item->text();
+        list << withoutmnemonic(item->text());
     return list;
 }
 
@@ -143,7 +144,7 @@ private slots:
         MainHarness h;
         const auto* found = h.window->menuBar()->findChild<QMenu*>(menu);
         QVERIFY(found != nullptr);
-        QCOMPARE(found->title(), caption);
+        QCOMPARE(withoutmnemonic(found->title()), caption);
         QCOMPARE(captions(found), items + added);
         for (const QAction* item : found->actions().first(items.size()))
             QVERIFY(item->shortcut().isEmpty());

@@ -1,16 +1,20 @@
 // Every menu item, triggered through the main window, does its own operation and no other.
 #include "mainharness.h"
 #include "qt/aboutform.h"
+#include "qt/mnemonics.h"
 #include "qt/transposeform.h"
 #include "qtapplication.h"
 #include "support/casename.h"
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
@@ -197,6 +201,42 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuItem, testing::ValuesIn(menucases), testsupp
 
 // F10 opens the first menu; Down walks its items and Right the menus, round to the first
 // again, so that every item is reached. Escape ends it all.
+// Undo and Redo are in the Edit menu too, the same items as at the end of Manipulate.
+TEST(EditMenu, HoldsUndoAndRedoFirst) {
+    MenuWindow w;
+    const QList<QAction*> edit = w.window->findChild<QMenu*>("Edit1")->actions();
+    ASSERT_GE(edit.size(), 2);
+    EXPECT_EQ(edit[0], w.window->menu().undo);
+    EXPECT_EQ(edit[1], w.window->menu().redo);
+    EXPECT_TRUE(
+        w.window->findChild<QMenu*>("Transpose1")->actions().contains(w.window->menu().undo));
+}
+
+// Receives what the program asks the desktop to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// F1, or Help > User guide, opens the installed guide; the Help menu has About too.
+TEST(HelpMenu, F1OpensTheUserGuide) {
+    MenuWindow w;
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "open");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    QTest::keyClick(w.window.get(), Qt::Key_F1);
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(userguide())});
+    EXPECT_TRUE(userguide().endsWith("/doc/plectora/README.md"));
+    const QMenu* help = w.window->findChild<QMenu*>("Help1");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->actions().contains(w.window->menu().about));
+    expectnothingelse(w);
+}
+
 TEST(MenuKeys, F10AndTheArrowsReachEveryItem) {
     MenuWindow w;
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
@@ -207,16 +247,20 @@ TEST(MenuKeys, F10AndTheArrowsReachEveryItem) {
     for (QAction* title : bar->actions())
         for (QAction* item : title->menu()->actions())
             if (!item->isSeparator() && item->isEnabled())
-                expected.insert(item->text().toStdString());
+                expected.insert(withoutmnemonic(item->text()).toStdString());
     for (QAction* title : bar->actions()) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_EQ(menu, title->menu()) << title->text().toStdString();
-        EXPECT_EQ(menu->activeAction(), menu->actions().constFirst()) << "opens at its first item";
+        const QList<QAction*> items = menu->actions();
+        const auto first = std::find_if(items.begin(), items.end(), [](QAction* a) {
+            return a->isEnabled() && !a->isSeparator();
+        });
+        EXPECT_EQ(menu->activeAction(), *first) << "opens at its first item that can be chosen";
         for (int i = 0; i < menu->actions().size(); ++i) {
             QTest::keyClick(menu, Qt::Key_Down);
             if (menu->activeAction() != nullptr)
-                reached.insert(menu->activeAction()->text().toStdString());
+                reached.insert(withoutmnemonic(menu->activeAction()->text()).toStdString());
         }
         QTest::keyClick(menu, Qt::Key_Right);
     }
@@ -244,3 +288,5 @@ TEST(MenuKeys, CtrlReturnRendersAndGoes) {
 
 } // namespace
 } // namespace plectora
+
+#include "menu_test.moc"

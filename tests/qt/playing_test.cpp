@@ -3,6 +3,7 @@
 #include "mainharness.h"
 #include "qt/controls.h"
 #include "qt/looks.h"
+#include "qt/mnemonics.h"
 #include "qtapplication.h"
 #include "support/fakeplayback.h"
 #include <QApplication>
@@ -33,11 +34,11 @@ TEST(PlayMenu, ComesAfterAboutWithItsThreeItems) {
     Listened w;
     QStringList menus;
     for (QAction* a : w.window->menuBar()->actions())
-        menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"File", "Manipulate", "About", "Play", "Edit"}));
-    EXPECT_EQ(w.item("Playbar1")->text(), "Play bar");
-    EXPECT_EQ(w.item("Stop1")->text(), "Stop");
-    EXPECT_EQ(w.item("Hearnotes1")->text(), "Hear notes as they are entered");
+        menus << withoutmnemonic(a->text());
+    EXPECT_EQ(menus, (QStringList{"File", "Manipulate", "About", "Play", "Edit", "Help"}));
+    EXPECT_EQ(withoutmnemonic(w.item("Playbar1")->text()), "Play bar");
+    EXPECT_EQ(withoutmnemonic(w.item("Stop1")->text()), "Stop");
+    EXPECT_EQ(withoutmnemonic(w.item("Hearnotes1")->text()), "Hear notes as they are entered");
     EXPECT_TRUE(w.item("Hearnotes1")->isChecked());
 
     w.item("Playbar1")->trigger();

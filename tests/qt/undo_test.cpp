@@ -241,7 +241,11 @@ TEST(KeyboardItem, ShowsTheKeysInAPlainBox) {
     EXPECT_EQ(w.shell.events[0],
               (ShellRecord{ShellEvent::message,
                            keyboardlist() + "\nCtrl+Return: Render and go\nF10: the menu bar"
-                                            "\nSpace: play the bar, or stop\nEscape: stop"}));
+                                            "\nAlt and a menu's letter: that menu\nF1: the user "
+                                            "guide\nTab, Shift+Tab: the next or the previous "
+                                            "control\nReturn, Shift+Return: the control pressed "
+                                            "with the left or the right button\nSpace: play the "
+                                            "bar, or stop\nEscape: stop"}));
 }
 
 } // namespace

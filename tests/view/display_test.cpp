@@ -29,8 +29,7 @@ TEST_P(ColourBlocks, FillFollowsLevelAndHammer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ColourBlocks,
-    testing::Values(BlockCase{"StepOneNeverGrey", 1, 100, 1, BlockFill::black},
-                    BlockCase{"HammerOnIsGrey", 5, 100, 1, BlockFill::grey},
+    testing::Values(BlockCase{"HammerOnIsGrey", 5, 100, 1, BlockFill::grey},
                     BlockCase{"OffIsLightGreen", 5, 0, 1, BlockFill::lightgreen},
                     BlockCase{"AnyLevelIsOn", 9, 50, 0, BlockFill::black},
                     BlockCase{"PluckedIsBlack", 16, 100, 0, BlockFill::black},
@@ -130,28 +129,37 @@ struct HammerCase {
     const char* name;
     int step;
     std::uint8_t hammer;
-    std::uint8_t hammerafter;
     Lamp lamp;
 };
 
 class UpdateHammer : public testing::TestWithParam<HammerCase> {};
 
-TEST_P(UpdateHammer, LampShowsTheFlagAndStepOneIsNeverAHammerOn) {
+// The display routines only show: that step 1 is plucked is the pattern's rule, kept where a
+// pattern comes in and by the edits (their own tests).
+TEST_P(UpdateHammer, LampShowsTheFlagAndLeavesThePatternAlone) {
     const HammerCase& c = GetParam();
     DisplayModel d;
     d.m.settings.currentstep = c.step;
     d.m.pattern.step(c.step).hammer = c.hammer;
+    const Pattern before = d.m.pattern;
     d.m.updatehammer();
-    EXPECT_EQ(d.m.pattern.step(c.step).hammer, c.hammerafter);
+    EXPECT_EQ(d.m.pattern, before);
     EXPECT_EQ(d.m.view.hammerled, c.lamp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, UpdateHammer,
-                         testing::Values(HammerCase{"StepOneClearsTheFlag", 1, 1, 0, Lamp::dark},
-                                         HammerCase{"HammerOnLit", 2, 1, 1, Lamp::lit},
-                                         HammerCase{"PluckedDark", 2, 0, 0, Lamp::dark},
-                                         HammerCase{"AnyByteLit", 16, 7, 7, Lamp::lit}),
+                         testing::Values(HammerCase{"StepOnePlucked", 1, 0, Lamp::dark},
+                                         HammerCase{"HammerOnLit", 2, 1, Lamp::lit},
+                                         HammerCase{"PluckedDark", 2, 0, Lamp::dark},
+                                         HammerCase{"AnyByteLit", 16, 7, Lamp::lit}),
                          testsupport::CaseName());
+
+TEST(UpdateHammer, MovingTheCursorToStepOneLeavesThePatternAlone) {
+    DisplayModel d;
+    d.m.pattern.step(1).hammer = 1;
+    d.m.setactivestep(1);
+    EXPECT_EQ(d.m.pattern.step(1).hammer, 1);
+}
 
 struct AdvCase {
     const char* name;
