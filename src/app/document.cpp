@@ -69,6 +69,13 @@ bool PatternDocument::openfile(const std::string& path) {
     return true;
 }
 
+bool PatternDocument::openasnew(const std::string& path) {
+    if (!mayleave(true)) return false;
+    opennamed(path);
+    m_.host.patternfile.clear();
+    return true;
+}
+
 void PatternDocument::opennamed(const std::string& path) {
     namingfailures(DocumentAction::open, path, [&] { load(path); });
 }

@@ -47,6 +47,9 @@ public:
     bool open();       // a file the user names
     // The file at path (one dropped on the window, a recent one), after the question.
     bool openfile(const std::string& path);
+    // The pattern of the file at path without the file (a factory pattern), after the
+    // question: Save asks where it goes, so that the file itself is never written over.
+    bool openasnew(const std::string& path);
 
     // The pattern of path into the window, as start-up loads it; nothing changes when the
     // file cannot be read.

@@ -4,6 +4,7 @@
 #include "app/exporttarget.h"
 #include "app/programflow.h"
 #include "qt/exportdialog.h"
+#include "qt/factorypatterns.h"
 #include "qt/mainmenu.h"
 #include "qt/mnemonics.h"
 #include <QFileInfo>
@@ -114,6 +115,13 @@ DocumentMenu attachdocument(TMain& window, MainModel& m, PatternDocument& docume
     d.recent->setObjectName("OpenRecent1");
     d.recent->setAccessibleName("Open Recent");
     window.menu().file->insertMenu(exportmidi, d.recent);
+    d.factory =
+        factorymenu(&window, factoryfolder(), [&window, &document](const std::string& path) {
+            window.run([&window, &document, path] {
+                if (document.openasnew(path)) window.forgethistory();
+            });
+        });
+    window.menu().file->insertMenu(exportmidi, d.factory);
     d.save = additem(window, exportmidi, "Save1", "Save", "Ctrl+S");
     d.saveas = additem(window, exportmidi, "SaveAs1", "Save As...", "Ctrl+Shift+S");
     window.menu().file->insertSeparator(exportmidi);

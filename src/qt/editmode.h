@@ -17,6 +17,7 @@ struct DocumentMenu {
     QAction* newpattern = nullptr;
     QAction* open = nullptr;
     QMenu* recent = nullptr;
+    QMenu* factory = nullptr;
     QAction* save = nullptr;
     QAction* saveas = nullptr;
     QAction* exportaudio = nullptr;
@@ -35,10 +36,10 @@ FlowHandlers editflow(MainModel& m, PatternDocument& document, const std::string
 FlowHandlers hostflow(MainModel& m, PatternDocument& document, std::vector<std::string> args,
                       std::function<void()> stop);
 
-// Adds the document's items to the window's File menu (New, Open..., Open Recent, Save,
-// Save As..., Export audio... beside Export MIDI..., Quit), has the title follow the document
-// and opens a pattern file dropped on the window. Files opened and saved go to the front of
-// recent.
+// Adds the document's items to the window's File menu (New, Open..., Open Recent, Open
+// Factory Pattern, Save, Save As..., Export audio... beside Export MIDI..., Quit), has the
+// title follow the document and opens a pattern file dropped on the window. Files opened and
+// saved go to the front of recent; a factory pattern opens without its file.
 DocumentMenu attachdocument(TMain& window, MainModel& m, PatternDocument& document,
                             RecentFiles& recent);
 

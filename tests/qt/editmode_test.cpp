@@ -1,8 +1,11 @@
 // The editing mode's window: its File menu and keys, the title, and the question a close asks,
 // answered in the real box; the host mode's File menu stays as it was.
 #include "app/document.h"
+#include "app/storedpattern.h"
+#include "pattern/factoryriffs.h"
 #include "qt/documentprompts.h"
 #include "qt/editmode.h"
+#include "qt/factorypatterns.h"
 #include "qt/mainwindow.h"
 #include "qt/mnemonics.h"
 #include "qtapplication.h"
@@ -132,10 +135,10 @@ void returninnextbox(Seen* seen) {
 TEST(EditMode, TheFileMenuHasTheDocumentsItemsBesideTheHostsOnes) {
     EditWindow w;
     EXPECT_EQ(fileitems(w.window),
-              (std::vector<std::string>{"Clear pattern", "Render and go", "Cancel", "-",
-                                        "New Ctrl+N", "Open... Ctrl+O", "Open Recent",
-                                        "Save Ctrl+S", "Save As... Ctrl+Shift+S", "-",
-                                        "Export audio...", "Export MIDI...", "-", "Quit Ctrl+Q"}));
+              (std::vector<std::string>{
+                  "Clear pattern", "Render and go", "Cancel", "-", "New Ctrl+N", "Open... Ctrl+O",
+                  "Open Recent", "Open Factory Pattern", "Save Ctrl+S", "Save As... Ctrl+Shift+S",
+                  "-", "Export audio...", "Export MIDI...", "-", "Quit Ctrl+Q"}));
 }
 
 // The Alt letter of a caption, or none.
@@ -360,6 +363,43 @@ TEST(EditMode, OpenRecentListsTheFilesOpenedAndSaved) {
     emit menu->aboutToShow();
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
+}
+
+// A factory pattern opens as a new pattern: its riff in the window, without its file, so that
+// Save asks where it goes and never writes over the factory's own.
+TEST(EditMode, AFactoryPatternOpensWithoutItsFile) {
+    EditWindow w;
+    QMenu* menu = w.window.findChild<QMenu*>("OpenFactoryPattern1");
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> labels;
+    for (const QAction* item : menu->actions()) {
+        labels.push_back(withoutmnemonic(item->text()).toStdString());
+        EXPECT_TRUE(item->isEnabled()) << labels.back();
+    }
+    std::vector<std::string> riffs;
+    for (const FactoryRiff& riff : factoryriffs())
+        riffs.emplace_back(riff.label);
+    EXPECT_EQ(labels, riffs);
+
+    const FactoryRiff& riff = factoryriffs()[1];
+    const std::string file = factoryfolder().toStdString() + "/" + std::string(riff.id) + ".pat";
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<char> before = bytes(file);
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(w.document.path(), "");
+    EXPECT_FALSE(w.document.changed());
+    EXPECT_EQ(w.window.windowTitle(), "Untitled[*] - Plectora");
+    const PatternBytes shown = storedbytes(w.model);
+    EXPECT_EQ(std::vector<char>(shown.begin(), shown.end()), before);
+
+    Suggested suggested;
+    cancelnextdialog(&suggested);
+    QTest::keyClick(&w.window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(suggested.name, "Untitled.pat");
+    EXPECT_EQ(bytes(file), before);
 }
 
 // A pattern file dropped on the window opens, after the question about the changes.
