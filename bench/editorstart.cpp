@@ -4,6 +4,7 @@
 // host's page tables. The two take turns, round by round; between rounds the editor ends and
 // its process is reaped, outside the times. Pin it to one core (scripts/bench-editorstart.sh).
 // Usage: plectora-bench-editorstart [MEGABYTES [ROUNDS]]
+#include "lv2protocol/protocol.h"
 #include "lv2ui/editorui.h"
 #include "support/childprocesses.h"
 #include "support/patchset.h"
@@ -111,8 +112,8 @@ int main(int argc, char** argv) {
     const std::optional<std::string> program = editorlink::findprogram(PLECTORA_LV2_BUNDLE "/");
     if (!program) return 1;
     // The plugin's pattern has come: show starts the editor at once.
-    const testsupport::PatchSet bytes(urids.feature, "urn:plectora:lv2#patternbytes",
-                                      LV2_ATOM__Chunk, std::vector<std::uint8_t>(128, 0x21));
+    const testsupport::PatchSet bytes(urids.feature, protocol::patternbytesuri, LV2_ATOM__Chunk,
+                                      std::vector<std::uint8_t>(128, 0x21));
     ui.portevent(1, static_cast<std::uint32_t>(sizeof(LV2_Atom) + bytes.atom().size),
                  urids.map(LV2_ATOM__eventTransfer), &bytes.atom());
 

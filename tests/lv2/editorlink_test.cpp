@@ -229,8 +229,8 @@ TEST_P(EditorLink, ANotePreviewPlaysTheStepAloneWhileStopped) {
 void askpreview(Lv2Host& host, const std::vector<std::uint8_t>& bytes, int k) {
     std::vector<std::uint8_t> body{static_cast<std::uint8_t>(k)};
     body.insert(body.end(), bytes.begin(), bytes.end());
-    host.atom(PatchSet(host.urids().mapfeature, "urn:plectora:lv2#preview", LV2_ATOM__Chunk, body)
-                  .atom());
+    host.atom(
+        PatchSet(host.urids().mapfeature, protocol::previewuri, LV2_ATOM__Chunk, body).atom());
 }
 
 // The notes of steps, one after another on one string, as the editor previews them.

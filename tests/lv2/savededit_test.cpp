@@ -56,8 +56,8 @@ TEST_P(SavedEdit, PlaysTheSessionsBytesUnlessTheFileChangedSinceTheSave) {
         Lv2Host saving(cdrate, WorkerMode::deferred);
         startrolling(saving, path, 120.0f, 256);
         saving.runfor(88200 / 2, 256);
-        saving.atom(PatchSet(saving.urids().mapfeature, "urn:plectora:lv2#patternbytes",
-                             LV2_ATOM__Chunk, filebytes(edit))
+        saving.atom(PatchSet(saving.urids().mapfeature, protocol::patternbytesuri, LV2_ATOM__Chunk,
+                             filebytes(edit))
                         .atom());
         saving.runfor(2 * 88200, 256);
         ASSERT_EQ(checkbars(saving, rendered.at(Plays::edit), rollsat, 120.0, 1, 1), -1);

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         host.setpattern(argv[1]);
         host.position({1.0f, 120.0f, 0, 0.0f, 4.0f});
         host.runfor(bar / 2, block);
-        host.atom(PatchSet(host.urids().mapfeature, "urn:plectora:lv2#patternbytes",
+        host.atom(PatchSet(host.urids().mapfeature, plectora::protocol::patternbytesuri,
                            LV2_ATOM__Chunk, edit)
                       .atom());
         host.runfor(2 * bar, block);

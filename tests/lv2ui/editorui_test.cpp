@@ -329,7 +329,7 @@ TEST_F(EditorUiTest, AnEndedEditorIsReportedOnceAndStartsAgain) {
 TEST_F(EditorUiTest, HidingIsNoClosingAndEndsTheAudition) {
     std::ofstream(install.root / "bin/then") << "audition";
     make();
-    notify("urn:plectora:lv2#patternbytes", LV2_ATOM__Chunk, pattern);
+    notify(protocol::patternbytesuri, LV2_ATOM__Chunk, pattern);
     ui->show();
     const auto midi = [&](std::uint8_t status) {
         return std::count_if(written.begin(), written.end(), [&](const Written& w) {
@@ -424,13 +424,13 @@ TEST(EditorUiModule, WithoutTheProgramInstantiateFails) {
     }
     const LV2UI_Descriptor* embedded = descriptors(2);
     ASSERT_NE(embedded, nullptr);
-    EXPECT_STREQ(embedded->URI, "urn:plectora:lv2#editor-embedded");
+    EXPECT_STREQ(embedded->URI, protocol::editorembeddeduri);
     for (const std::uintptr_t parent : {std::uintptr_t{0}, std::uintptr_t{1} << 40}) {
         const LV2_Feature parentfeature{LV2_UI__parent, reinterpret_cast<void*>(parent)};
         const LV2_Feature* withparent[] = {&mapfeature, &parentfeature, nullptr};
         for (const LV2_Feature* const* given : {features, withparent}) {
             LV2UI_Widget widget = nullptr;
-            EXPECT_EQ(embedded->instantiate(embedded, "urn:plectora:lv2", with.c_str(), write,
+            EXPECT_EQ(embedded->instantiate(embedded, protocol::pluginuri, with.c_str(), write,
                                             nullptr, &widget, given),
                       nullptr);
         }
