@@ -185,10 +185,10 @@ bool SinkWorker::open() {
         this);
     const std::uint32_t asked = static_cast<std::uint32_t>(-1);
     const pa_buffer_attr buffer{asked, bufferbytes, asked, bufferbytes / requestpart, asked};
-    if (pa_stream_connect_playback(stream_, nullptr, &buffer,
-                                   static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
-                                                                  PA_STREAM_INTERPOLATE_TIMING),
-                                   nullptr, nullptr) < 0)
+    if (pa_stream_connect_playback(
+            stream_, nullptr, &buffer,
+            static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING),
+            nullptr, nullptr) < 0)
         return false;
     if (!waitready(mainloop_, [this] {
             const pa_stream_state_t state = pa_stream_get_state(stream_);
@@ -234,10 +234,17 @@ void SinkWorker::tick() {
             pa_stream_get_state(stream_) != PA_STREAM_READY)
             failure = PlaybackFailure::lost;
         writing = static_cast<bool>(current_);
-        // Everything written has been heard, give or take the sample lost to rounding.
-        ended = !writing && heard + 1 >= written_;
+        // Everything written has been heard, give or take the sample lost to rounding; or the
+        // sink has taken it all, where the time heard stays its own latency short of the end.
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+        ended = !writing && (heard + 1 >= written_ ||
+                             (timing != nullptr && timing->read_index >= 0 &&
+                              static_cast<std::size_t>(timing->read_index) >= 2 * written_));
         wait = std::min<std::chrono::milliseconds>(
             checktime, aftersamples(written_ > heard ? written_ - heard : 0));
+        // Interpolation stops short of the end once nothing more comes: the next tick looks at
+        // what the server says.
+        if (!writing) updatetiming();
     }
     if (failure != PlaybackFailure::none || ended) {
         finish(failure);
@@ -248,7 +255,8 @@ void SinkWorker::tick() {
 
 // Thread-safe: the tick runs on the worker's thread.
 void SinkWorker::ticksoon() {
-    QMetaObject::invokeMethod(this, [this] { tick(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { tick(); }, Qt::QueuedConnection);
 }
 
 // On the client thread, with the lock held: as much as the server asks for, from the bar,
@@ -285,8 +293,8 @@ void SinkWorker::write(std::size_t bytes) {
         pa_stream_write(stream_, buffer, 2 * done, nullptr, 0, PA_SEEK_RELATIVE);
         written_ += done;
         wanted -= done;
+        report_->beat();
     }
-    report_->beat();
     if (Clock::now() - lasttiming_ >= timingperiod) updatetiming();
     publishsteps();
     if (unfinished && !current_) {
@@ -326,7 +334,8 @@ void SinkWorker::publishsteps() {
         for (int k = 1; k <= stepcount && count < changes.size(); ++k) {
             const std::size_t begins =
                 pass.start + (k == 1 ? 0 : pass.bar->stepstarts[static_cast<std::size_t>(k - 1)]);
-            const auto samples = static_cast<std::int64_t>(begins) - static_cast<std::int64_t>(heard);
+            const auto samples =
+                static_cast<std::int64_t>(begins) - static_cast<std::int64_t>(heard);
             changes[count++] = {now + std::chrono::microseconds(samples * 1000000 / samplerate), k};
         }
     report_->publishsteps(serial_, changes, count);

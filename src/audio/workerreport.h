@@ -32,8 +32,8 @@ struct StepChange {
 inline constexpr std::size_t mostchanges = 3 * stepcount; // the passes a buffer can hold
 
 struct HeardStep {
-    int step = 0;                 // 0 before the first step is heard
-    Clock::duration untilnext{};  // zero when no later change is known
+    int step = 0;                // 0 before the first step is heard
+    Clock::duration untilnext{}; // zero when no later change is known
 };
 
 class WorkerReport {

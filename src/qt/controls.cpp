@@ -4,10 +4,10 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QStyleHints>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <algorithm>
 
 namespace plectora {

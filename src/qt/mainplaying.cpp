@@ -112,9 +112,8 @@ void TMain::followplaying() {
     if (model_.view.playhead != playhead) drawplaying();
     // A millisecond on, so that the look finds the next step already heard.
     const auto next = listening_->untilnextstep;
-    playtimer_->start(next > next.zero()
-                          ? std::chrono::ceil<std::chrono::milliseconds>(next) + 1ms
-                          : std::chrono::milliseconds(watchinterval));
+    playtimer_->start(next > next.zero() ? std::chrono::ceil<std::chrono::milliseconds>(next) + 1ms
+                                         : std::chrono::milliseconds(watchinterval));
 }
 
 void TMain::drawplaying() {
