@@ -181,8 +181,15 @@ void CaptionLabel::fittext() {
     laidout_.prepare(QTransform(), font());
 }
 
+void CaptionLabel::setbackground(QColor background) {
+    background_ = background;
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    update();
+}
+
 void CaptionLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (background_) p.fillRect(rect(), *background_);
     p.setPen(colour_);
     p.drawStaticText(0, 0, laidout_);
 }

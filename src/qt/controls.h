@@ -83,12 +83,17 @@ public:
     const QString& text() const { return text_; }
     void setcolour(QColor colour);
     QColor colour() const { return colour_; }
+    // A label that lies on a plain colour paints it itself, so that a repaint of the label
+    // alone (the lit step's number) paints nothing beneath it.
+    void setbackground(QColor background);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void fittext();
+
+    std::optional<QColor> background_;
 
     QString text_;
     // Laid out once per text: the playhead repaints the step numbers at every step.

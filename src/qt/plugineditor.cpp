@@ -116,6 +116,7 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
     int qtargc = 1;
     QApplication application(qtargc, argv);
     looks::prepareapplication();
+    looks::setwindowicon();
 
     QtShell shell;
     MainModel model(shell);
