@@ -68,14 +68,24 @@ private:
 };
 
 // Whether a stream or connection has gone for good.
-bool failed(pa_stream_state_t state) {
+bool failed(pa_stream* stream) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
     return state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED;
 }
-bool failed(pa_context_state_t state) {
+bool failed(pa_context* context) {
+    const pa_context_state_t state = pa_context_get_state(context);
     return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
 }
 
 } // namespace
+
+// A connection's or a stream's new state wakes the thread that waits for it, and the worker
+// when it has failed.
+template <class Object> void SinkWorker::statechanged(Object* object, void* worker) {
+    auto* self = static_cast<SinkWorker*>(worker);
+    signalstate(self->mainloop_);
+    if (failed(object)) self->ticksoon();
+}
 
 SinkWorker::SinkWorker(std::shared_ptr<WorkerReport> report)
     : report_(std::move(report)), timer_(new QTimer(this)), mainloop_(pa_threaded_mainloop_new()) {
@@ -147,14 +157,7 @@ bool SinkWorker::connect() {
     }
     context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "Plectora");
     if (context_ == nullptr) return false;
-    pa_context_set_state_callback(
-        context_,
-        [](pa_context* context, void* worker) {
-            auto* self = static_cast<SinkWorker*>(worker);
-            signalstate(self->mainloop_);
-            if (failed(pa_context_get_state(context))) self->ticksoon();
-        },
-        this);
+    pa_context_set_state_callback(context_, statechanged<pa_context>, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
     return waitready(mainloop_, [this] {
         const pa_context_state_t state = pa_context_get_state(context_);
@@ -169,14 +172,7 @@ bool SinkWorker::open() {
     const pa_sample_spec format{PA_SAMPLE_S16LE, samplerate, 1};
     stream_ = pa_stream_new(context_, "Plectora", &format, nullptr);
     if (stream_ == nullptr) return false;
-    pa_stream_set_state_callback(
-        stream_,
-        [](pa_stream* stream, void* worker) {
-            auto* self = static_cast<SinkWorker*>(worker);
-            signalstate(self->mainloop_);
-            if (failed(pa_stream_get_state(stream))) self->ticksoon();
-        },
-        this);
+    pa_stream_set_state_callback(stream_, statechanged<pa_stream>, this);
     pa_stream_set_write_callback(
         stream_,
         [](pa_stream*, std::size_t bytes, void* worker) {

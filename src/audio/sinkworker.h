@@ -44,6 +44,7 @@ private:
     void close();
     void tick();
     void ticksoon();               // from the client thread
+    template <class Object> static void statechanged(Object* object, void* worker);
     void write(std::size_t bytes); // on the client thread, as the server asks
     void updatetiming();
     std::size_t heardsample() const;
