@@ -19,10 +19,11 @@ using namespace std::chrono_literals;
 // stopping take a few milliseconds whatever the size. An edit is heard from the next bar
 // line that comes later than this.
 constexpr std::uint32_t bufferbytes = 24576;
-// The server asks for more once a quarter of the buffer has been played, so the writes come
+// The server asks for more once a third of the buffer has been played, so the writes come
 // seldom and large, since every wake of the client thread costs the machine; the rest of the
-// buffer is shared between the server's own and the margin it keeps for a late client.
-constexpr std::uint32_t requestpart = 4;
+// buffer is shared between the server's own and the margin it keeps for a late client (50
+// plays through PipeWire beside nine busy loops on three cores had no dropout).
+constexpr std::uint32_t requestpart = 3;
 // Once everything is written, the worker beats at least this often until it has been heard,
 // so that the window knows it is alive through a decay bar that rings for seconds.
 constexpr auto checktime = 250ms;
