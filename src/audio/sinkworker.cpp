@@ -104,6 +104,7 @@ SinkWorker::~SinkWorker() {
     if (mainloop_ == nullptr) return;
     pa_threaded_mainloop_stop(mainloop_);
     if (context_ != nullptr) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
         pa_context_unref(context_);
     }
