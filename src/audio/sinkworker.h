@@ -43,7 +43,7 @@ private:
     bool open();
     void close();
     void tick();
-    void ticksoon();               // from the client thread
+    void ticksoon(); // from the client thread
     template <class Object> static void statechanged(Object* object, void* worker);
     void write(std::size_t bytes); // on the client thread, as the server asks
     void updatetiming();
