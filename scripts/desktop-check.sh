@@ -67,8 +67,9 @@ wid=$(timeout 10 xdotool search --sync --onlyvisible --class "^$(key StartupWMCl
 [ -n "$wid" ] || fail "no window of class $(key StartupWMClass) from: $exec"
 class=$(xprop -id "$wid" WM_CLASS | sed 's/^[^=]*= //')
 [ "$class" = "\"plectora\", \"$(key StartupWMClass)\"" ] || fail "WM_CLASS is $class"
-icons=$(xprop -id "$wid" _NET_WM_ICON)
-grep -q 'Icon (48 x 48)' <<<"$icons" || fail "the window shows no 48 x 48 icon"
+# The icon comes just after the window's first paint.
+hasicon() { xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (48 x 48)'; }
+x_waituntil hasicon || fail "the window shows no 48 x 48 icon"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=

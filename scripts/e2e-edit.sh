@@ -108,10 +108,10 @@ x_waituntil titleis "new.pat - Plectora"
 sleep 0.3
 cmp -s "$work/new.pat" "$work/saved.pat" || fail "saving the opened riff changed its bytes"
 
-# 2. "Export audio...", the File menu's ninth item (after Clear pattern, Render and go,
-# Cancel, New, Open..., Open Recent, Save, Save As...).
+# 2. "Export audio...", the File menu's tenth item (after Clear pattern, Render and go,
+# Cancel, New, Open..., Open Recent, Open Factory Pattern, Save, Save As...).
 finddialog() { dialog=$(xdotool search --onlyvisible --name '^Export Audio$' 2>/dev/null | head -n1); [ -n "$dialog" ]; }
-x_menuitem 1 9
+x_menuitem 1 10
 X_WAIT=20 x_waituntil finddialog || fail "the Export Audio dialog did not open"
 sleep 0.5 # the dialog reads the folder before it takes typing
 key ctrl+a

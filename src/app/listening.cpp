@@ -81,6 +81,7 @@ void followedits(MainModel& m, Listening& l) {
 
 bool followplayback(MainModel& m, Listening& l) {
     const PlaybackStatus status = l.output.poll();
+    l.untilnextstep = status.untilnextstep;
     if (!m.view.barplaying) return false;
     if (const char* message = failuremessage(status.failure)) {
         endbar(m, l);

@@ -6,6 +6,7 @@
 #include "synth/playback.h"
 #include "synth/renderbar.h"
 #include "view/mainmodel.h"
+#include <chrono>
 #include <optional>
 
 namespace plectora {
@@ -27,6 +28,8 @@ struct Listening {
     Playback& output;
     StringState notestring;               // the string that the note previews pluck
     std::optional<AuditionInputs> queued; // what the last bar handed to the output came from
+    // When the step heard changes next, as the output last said; zero when it did not know.
+    std::chrono::steady_clock::duration untilnextstep{};
 };
 
 // The bar as Render and go would write it now: the fields validated as Render and go validates

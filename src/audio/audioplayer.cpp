@@ -13,8 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A thread that takes longer than this over a request, or stops ticking while it plays, is
-// stuck in the sound server.
+// A thread that takes longer than this over a request, or gives no sign while it plays (the
+// client thread's writes, or the worker's beat once everything is written), is stuck in the
+// sound server.
 constexpr auto answertime = 800ms;
 
 // The module beside the program or where it is installed, both found from the program's own
@@ -42,11 +43,11 @@ class NoSink : public SinkControl {
 public:
     explicit NoSink(std::shared_ptr<WorkerReport> report) : report_(std::move(report)) {}
     void play(std::uint32_t serial, std::shared_ptr<const AuditionBar>, SinkPhase) override {
-        report_->publish({serial, SinkPhase::idle, PlaybackFailure::nodevice, 0});
+        report_->publish({serial, SinkPhase::idle, PlaybackFailure::nodevice});
     }
     void queue(std::uint32_t serial, std::shared_ptr<const AuditionBar>) override { stop(serial); }
     void stop(std::uint32_t serial) override {
-        report_->publish({serial, SinkPhase::idle, PlaybackFailure::none, 0});
+        report_->publish({serial, SinkPhase::idle, PlaybackFailure::none});
     }
 
 private:
@@ -137,7 +138,9 @@ PlaybackStatus AudioPlayer::poll() {
         reported_ = sent_;
         return {false, 0, PlaybackFailure::notresponding};
     }
-    return {s.phase == SinkPhase::bar, s.heardstep, PlaybackFailure::none};
+    if (s.phase != SinkPhase::bar) return {};
+    const HeardStep heard = report_->heardstep(sent_);
+    return {true, heard.step, PlaybackFailure::none, heard.untilnext};
 }
 
 // The worker calls on its own thread, and the wake is handed to the caller's.

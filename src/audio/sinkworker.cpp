@@ -19,15 +19,18 @@ using namespace std::chrono_literals;
 // stopping take a few milliseconds whatever the size. An edit is heard from the next bar
 // line that comes later than this.
 constexpr std::uint32_t bufferbytes = 24576;
-// The server asks for more once a quarter of the buffer has been played, so the writes come
+// The server asks for more once a third of the buffer has been played, so the writes come
 // seldom and large, since every wake of the client thread costs the machine; the rest of the
-// buffer is shared between the server's own and the margin it keeps for a late client.
-constexpr std::uint32_t requestpart = 4;
-// Samples written but none taken for this long: the server has stopped answering.
-constexpr auto stalltime = 1500ms;
-// The longest the worker sleeps while it plays: its beat tells the window it is alive, and a
-// stall or a lost server is seen within this.
+// buffer is shared between the server's own and the margin it keeps for a late client (50
+// plays through PipeWire beside nine busy loops on three cores had no dropout).
+constexpr std::uint32_t requestpart = 3;
+// Once everything is written, the worker beats at least this often until it has been heard,
+// so that the window knows it is alive through a decay bar that rings for seconds.
 constexpr auto checktime = 250ms;
+// How often the client thread asks the server how far it has played: in between, libpulse
+// interpolates with the clock, which the server's own follows. Asking at every write would
+// double the messages to the server.
+constexpr auto timingperiod = 1s;
 
 // Rounded up, and a millisecond on, so that a wake finds the moment already heard.
 std::chrono::milliseconds aftersamples(std::size_t samples) {
@@ -65,7 +68,25 @@ private:
     pa_threaded_mainloop* mainloop_;
 };
 
+// Whether a stream or connection has gone for good.
+bool failed(pa_stream* stream) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    return state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED;
+}
+bool failed(pa_context* context) {
+    const pa_context_state_t state = pa_context_get_state(context);
+    return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
+}
+
 } // namespace
+
+// A connection's or a stream's new state wakes the thread that waits for it, and the worker
+// when it has failed.
+template <class Object> void SinkWorker::statechanged(Object* object, void* worker) {
+    auto* self = static_cast<SinkWorker*>(worker);
+    signalstate(self->mainloop_);
+    if (failed(object)) self->ticksoon();
+}
 
 SinkWorker::SinkWorker(std::shared_ptr<WorkerReport> report)
     : report_(std::move(report)), timer_(new QTimer(this)), mainloop_(pa_threaded_mainloop_new()) {
@@ -83,6 +104,7 @@ SinkWorker::~SinkWorker() {
     if (mainloop_ == nullptr) return;
     pa_threaded_mainloop_stop(mainloop_);
     if (context_ != nullptr) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
         pa_context_unref(context_);
     }
@@ -103,21 +125,19 @@ void SinkWorker::play(std::uint32_t serial, std::shared_ptr<const AuditionBar> b
         publish(PlaybackFailure::nodevice);
         return;
     }
-    // At once: the first step is heard as soon as the sound begins.
-    timer_->start(0ms);
     publish();
 }
 
 void SinkWorker::queue(std::uint32_t serial, std::shared_ptr<const AuditionBar> bar) {
     report_->beat();
     serial_ = serial;
-    int step = 0;
     if (stream_ != nullptr) {
         const Locked lock(mainloop_);
         if (phase_ == SinkPhase::bar && current_ && current_->loop) next_ = std::move(bar);
-        if (phase_ == SinkPhase::bar) step = heardstep(heardsample());
+        // The steps go on under the new request's serial.
+        publishsteps();
     }
-    publish(PlaybackFailure::none, step);
+    publish();
 }
 
 void SinkWorker::stop(std::uint32_t serial) {
@@ -133,13 +153,13 @@ void SinkWorker::stop(std::uint32_t serial) {
 bool SinkWorker::connect() {
     if (context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY) return true;
     if (context_ != nullptr) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
         pa_context_unref(context_);
     }
     context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "Plectora");
     if (context_ == nullptr) return false;
-    pa_context_set_state_callback(
-        context_, [](pa_context*, void* mainloop) { signalstate(mainloop); }, mainloop_);
+    pa_context_set_state_callback(context_, statechanged<pa_context>, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
     return waitready(mainloop_, [this] {
         const pa_context_state_t state = pa_context_get_state(context_);
@@ -154,8 +174,7 @@ bool SinkWorker::open() {
     const pa_sample_spec format{PA_SAMPLE_S16LE, samplerate, 1};
     stream_ = pa_stream_new(context_, "Plectora", &format, nullptr);
     if (stream_ == nullptr) return false;
-    pa_stream_set_state_callback(
-        stream_, [](pa_stream*, void* mainloop) { signalstate(mainloop); }, mainloop_);
+    pa_stream_set_state_callback(stream_, statechanged<pa_stream>, this);
     pa_stream_set_write_callback(
         stream_,
         [](pa_stream*, std::size_t bytes, void* worker) {
@@ -164,17 +183,18 @@ bool SinkWorker::open() {
         this);
     const std::uint32_t asked = static_cast<std::uint32_t>(-1);
     const pa_buffer_attr buffer{asked, bufferbytes, asked, bufferbytes / requestpart, asked};
-    lastprogress_ = Clock::now();
-    if (pa_stream_connect_playback(stream_, nullptr, &buffer,
-                                   static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
-                                                                  PA_STREAM_INTERPOLATE_TIMING |
-                                                                  PA_STREAM_AUTO_TIMING_UPDATE),
-                                   nullptr, nullptr) < 0)
+    if (pa_stream_connect_playback(
+            stream_, nullptr, &buffer,
+            static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING),
+            nullptr, nullptr) < 0)
         return false;
-    return waitready(mainloop_, [this] {
-        const pa_stream_state_t state = pa_stream_get_state(stream_);
-        return std::pair{state == PA_STREAM_READY, PA_STREAM_IS_GOOD(state) != 0};
-    });
+    if (!waitready(mainloop_, [this] {
+            const pa_stream_state_t state = pa_stream_get_state(stream_);
+            return std::pair{state == PA_STREAM_READY, PA_STREAM_IS_GOOD(state) != 0};
+        }))
+        return false;
+    updatetiming();
+    return true;
 }
 
 void SinkWorker::close() {
@@ -195,12 +215,15 @@ void SinkWorker::close() {
     written_ = 0;
 }
 
+// Once everything is written: beats, and closes the stream once it has all been heard. While
+// a bar is being written the client thread's writes are the sign of life, and the worker
+// sleeps unless the stream or the connection fails.
 void SinkWorker::tick() {
     report_->beat();
     if (stream_ == nullptr) return;
     PlaybackFailure failure = PlaybackFailure::none;
     bool ended = false;
-    int step = 0;
+    bool writing = false;
     std::chrono::milliseconds wait{};
     {
         const Locked lock(mainloop_);
@@ -208,33 +231,30 @@ void SinkWorker::tick() {
         if (pa_context_get_state(context_) != PA_CONTEXT_READY ||
             pa_stream_get_state(stream_) != PA_STREAM_READY)
             failure = PlaybackFailure::lost;
-        else if (current_ && Clock::now() - lastprogress_ > stalltime)
-            failure = PlaybackFailure::notresponding;
-        // Everything written has been heard, give or take the sample lost to rounding.
-        ended = !current_ && heard + 1 >= written_;
-        if (phase_ == SinkPhase::bar) step = heardstep(heard);
-        wait = untilnextwake(heard);
+        writing = static_cast<bool>(current_);
+        // Everything written has been heard, give or take the sample lost to rounding; or the
+        // sink has taken it all, where the time heard stays its own latency short of the end.
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+        ended = !writing && (heard + 1 >= written_ ||
+                             (timing != nullptr && timing->read_index >= 0 &&
+                              static_cast<std::size_t>(timing->read_index) >= 2 * written_));
+        wait = std::min<std::chrono::milliseconds>(
+            checktime, aftersamples(written_ > heard ? written_ - heard : 0));
+        // Interpolation stops short of the end once nothing more comes: the next tick looks at
+        // what the server says.
+        if (!writing) updatetiming();
     }
     if (failure != PlaybackFailure::none || ended) {
         finish(failure);
         return;
     }
-    publish(PlaybackFailure::none, step);
-    timer_->start(wait);
+    if (!writing) timer_->start(wait);
 }
 
-// The worker wakes as the next step begins to be heard, so that the window can light it at
-// once, or as everything written has been heard, and at least every checktime.
-std::chrono::milliseconds SinkWorker::untilnextwake(std::size_t heard) const {
-    std::size_t next = written_;
-    if (phase_ == SinkPhase::bar && !passes_.empty() && heard >= passes_.front().start) {
-        const Pass& pass = passes_.front();
-        const int step = stepat(*pass.bar, heard - pass.start);
-        next = pass.start + (step < stepcount ? pass.bar->stepstarts[static_cast<std::size_t>(step)]
-                                              : pass.bar->samples.size());
-    }
-    return std::min<std::chrono::milliseconds>(checktime,
-                                               aftersamples(next > heard ? next - heard : 0));
+// Thread-safe: the tick runs on the worker's thread.
+void SinkWorker::ticksoon() {
+    QMetaObject::invokeMethod(
+        this, [this] { tick(); }, Qt::QueuedConnection);
 }
 
 // On the client thread, with the lock held: as much as the server asks for, from the bar,
@@ -271,11 +291,24 @@ void SinkWorker::write(std::size_t bytes) {
         pa_stream_write(stream_, buffer, 2 * done, nullptr, 0, PA_SEEK_RELATIVE);
         written_ += done;
         wanted -= done;
-        lastprogress_ = Clock::now();
+        report_->beat();
     }
-    // A sound shorter than the server's prebuffer starts only when told.
-    if (unfinished && !current_)
+    if (Clock::now() - lasttiming_ >= timingperiod) updatetiming();
+    publishsteps();
+    if (unfinished && !current_) {
+        // A sound shorter than the server's prebuffer starts only when told.
         if (pa_operation* o = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(o);
+        // The end is worked out from fresh timing; the worker watches for it from now.
+        updatetiming();
+        ticksoon();
+    }
+}
+
+// With the lock held.
+void SinkWorker::updatetiming() {
+    lasttiming_ = Clock::now();
+    if (pa_operation* o = pa_stream_update_timing_info(stream_, nullptr, nullptr))
+        pa_operation_unref(o);
 }
 
 // What the server has played, from its timing reports and the time since.
@@ -285,11 +318,25 @@ std::size_t SinkWorker::heardsample() const {
     return static_cast<std::size_t>(played * samplerate / 1000000);
 }
 
-int SinkWorker::heardstep(std::size_t heard) {
+// With the lock held: when each step of the passes written begins to be heard, from what has
+// been heard by now. Passes heard to their end are dropped.
+void SinkWorker::publishsteps() {
+    if (phase_ != SinkPhase::bar) return;
+    const std::size_t heard = heardsample();
+    const Clock::time_point now = Clock::now();
     while (passes_.size() > 1 && passes_[1].start <= heard)
         passes_.pop_front();
-    if (passes_.empty() || heard < passes_.front().start) return 0;
-    return stepat(*passes_.front().bar, heard - passes_.front().start);
+    std::array<StepChange, mostchanges> changes{};
+    std::size_t count = 0;
+    for (const Pass& pass : passes_)
+        for (int k = 1; k <= stepcount && count < changes.size(); ++k) {
+            const std::size_t begins =
+                pass.start + (k == 1 ? 0 : pass.bar->stepstarts[static_cast<std::size_t>(k - 1)]);
+            const auto samples =
+                static_cast<std::int64_t>(begins) - static_cast<std::int64_t>(heard);
+            changes[count++] = {now + std::chrono::microseconds(samples * 1000000 / samplerate), k};
+        }
+    report_->publishsteps(serial_, changes, count);
 }
 
 void SinkWorker::finish(PlaybackFailure failure) {
@@ -298,8 +345,8 @@ void SinkWorker::finish(PlaybackFailure failure) {
     publish(failure);
 }
 
-void SinkWorker::publish(PlaybackFailure failure, int step) {
-    report_->publish({serial_, phase_, failure, step});
+void SinkWorker::publish(PlaybackFailure failure) {
+    report_->publish({serial_, phase_, failure});
 }
 
 } // namespace plectora

@@ -2,8 +2,10 @@
 // The one owner of the audio stream, living on the audio thread: it connects to the sound
 // server afresh whenever the last connection is gone, and plays on a stream of its own. The
 // sound server's client thread writes the samples as the server asks for them, in large
-// pieces, looping a bar seamlessly; the worker wakes only as the next step is heard, and works
-// out from what has been written which step that is.
+// pieces, looping a bar seamlessly, and with each write tells the window when the steps
+// written will be heard. The worker itself sleeps while a bar is written: it wakes to a
+// request, to a stream or connection that fails, and, once everything is written, to beat
+// until it has been heard.
 #include "audio/sinkcontrol.h"
 #include <QObject>
 #include <chrono>
@@ -41,12 +43,14 @@ private:
     bool open();
     void close();
     void tick();
+    void ticksoon(); // from the client thread
+    template <class Object> static void statechanged(Object* object, void* worker);
     void write(std::size_t bytes); // on the client thread, as the server asks
+    void updatetiming();
     std::size_t heardsample() const;
-    std::chrono::milliseconds untilnextwake(std::size_t heard) const;
-    int heardstep(std::size_t heard);
+    void publishsteps();
     void finish(PlaybackFailure failure);
-    void publish(PlaybackFailure failure = PlaybackFailure::none, int step = 0);
+    void publish(PlaybackFailure failure = PlaybackFailure::none);
 
     std::shared_ptr<WorkerReport> report_;
     QTimer* timer_;
@@ -61,7 +65,7 @@ private:
     std::size_t offset_ = 0;  // into current_
     std::size_t written_ = 0; // since the stream started
     std::deque<Pass> passes_;
-    Clock::time_point lastprogress_;
+    Clock::time_point lasttiming_; // when the server was last asked how far it has played
 };
 
 } // namespace plectora

@@ -3,9 +3,11 @@
 #include "qt/looks.h"
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <algorithm>
 
 namespace plectora {
@@ -16,6 +18,13 @@ constexpr QRgb shadow = qRgb(128, 128, 128);
 constexpr QRgb darkshadow = qRgb(64, 64, 64);
 constexpr QRgb highlight = qRgb(255, 255, 255);
 constexpr QRgb light = qRgb(212, 208, 200);
+// As long as a desktop's text fields blink after the last key.
+constexpr auto blinkfor = std::chrono::seconds(10);
+
+// The period is the application's, read by the field that has the focus as it changes.
+void setflashtime(int milliseconds) {
+    QGuiApplication::styleHints()->setCursorFlashTime(milliseconds);
+}
 
 std::optional<MouseButton> mousebutton(Qt::MouseButton button) {
     switch (button) {
@@ -186,8 +195,15 @@ void CaptionLabel::fittext() {
     laidout_.prepare(QTransform(), font());
 }
 
+void CaptionLabel::setbackground(QColor background) {
+    background_ = background;
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    update();
+}
+
 void CaptionLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (background_) p.fillRect(rect(), *background_);
     p.setPen(colour_);
     p.drawStaticText(0, 0, laidout_);
 }
@@ -237,19 +253,34 @@ void BevelLine::paintEvent(QPaintEvent*) {
     }
 }
 
-FieldEdit::FieldEdit(QWidget* parent, const char* name, const QRect& place) : QLineEdit(parent) {
+FieldEdit::FieldEdit(QWidget* parent, const char* name, const QRect& place)
+    : QLineEdit(parent), blinkrest_(new QTimer(this)),
+      flashtime_(QGuiApplication::styleHints()->cursorFlashTime()) {
     setObjectName(name);
     setGeometry(place);
     setFrame(false);
     setTextMargins(2, 2, 2, 2);
+    blinkrest_->setSingleShot(true);
+    blinkrest_->setInterval(blinkfor);
+    // A period of 0 stops the blinking with the caret shown.
+    connect(blinkrest_, &QTimer::timeout, this, [] { setflashtime(0); });
+}
+
+void FieldEdit::blinkagain() {
+    setflashtime(flashtime_);
+    blinkrest_->start();
 }
 
 void FieldEdit::focusInEvent(QFocusEvent* event) {
+    blinkagain();
     QLineEdit::focusInEvent(event);
     reportfocus(event);
 }
 
+// Another field, or a dialog's, blinks as the desktop says.
 void FieldEdit::focusOutEvent(QFocusEvent* event) {
+    blinkrest_->stop();
+    setflashtime(flashtime_);
     QLineEdit::focusOutEvent(event);
     reportfocus(event);
 }
@@ -259,7 +290,13 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    blinkagain();
     QLineEdit::keyPressEvent(event);
+}
+
+void FieldEdit::mousePressEvent(QMouseEvent* event) {
+    blinkagain();
+    QLineEdit::mousePressEvent(event);
 }
 
 void FieldEdit::reportfocus(const QFocusEvent* event) {

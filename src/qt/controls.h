@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStaticText>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -86,12 +87,17 @@ public:
     const QString& text() const { return text_; }
     void setcolour(QColor colour);
     QColor colour() const { return colour_; }
+    // A label that lies on a plain colour paints it itself, so that a repaint of the label
+    // alone (the lit step's number) paints nothing beneath it.
+    void setbackground(QColor background);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void fittext();
+
+    std::optional<QColor> background_;
 
     QString text_;
     // Laid out once per text: the playhead repaints the step numbers at every step.
@@ -132,7 +138,9 @@ private:
 
 // A one-line edit field with a sunken border that reports when the user moves the focus into
 // it or out of it; a window or menu taking the focus for a while does not count. A key with
-// Alt types nothing: it goes on to the window.
+// Alt types nothing: it goes on to the window. Its caret blinks for a while after the focus
+// comes or the user types or clicks, then stays lit, so that a window left open with the
+// focus in a field does not wake the program twice a second for ever.
 class FieldEdit : public QLineEdit {
 public:
     FieldEdit(QWidget* parent, const char* name, const QRect& place);
@@ -142,10 +150,15 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void reportfocus(const QFocusEvent* event);
+    void blinkagain();
+
+    QTimer* blinkrest_;
+    int flashtime_; // the desktop's blink period, to blink with again
 };
 
 } // namespace plectora

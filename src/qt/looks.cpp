@@ -40,18 +40,25 @@ QFont sansserif() {
     return pixelfont("Liberation Sans", 11, false, false);
 }
 
+void beforeapplication() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 void prepareapplication() {
     // The application name is the class of every window (WM_CLASS), which a desktop matches
     // with the entry's StartupWMClass; no display name, which would be appended to every
     // window title. The application title names the windows in the task bar instead.
     QApplication::setApplicationName(qtext(wmclass));
     QGuiApplication::setDesktopFileName(PLECTORA_APP_ID);
-    QApplication::setWindowIcon(windowicon());
     installaccessibility();
     QApplication::setStyle("Fusion");
     // A drop-down is a window of its own, which would take the desktop's font, not the font
     // of the window whose menu bar opened it.
     QApplication::setFont(sansserif(), "QMenu");
+}
+
+void setwindowicon() {
+    QApplication::setWindowIcon(windowicon());
 }
 
 void setcolour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {

@@ -26,9 +26,18 @@ QFont arial(int pixels, bool bold = false, bool italic = false);
 // The window's default font, "MS Sans Serif" (or a close sans serif) 11 pixels high.
 QFont sansserif();
 
+// What Qt must be told before the QApplication is made: the window is drawn over the X
+// connection itself, never through shared memory. Its repaints are a few small regions (the
+// lit step at every step while the bar plays), and shared memory costs a round trip to the X
+// server before each of them, to know that the server has finished reading the last one.
+void beforeapplication();
+
 // Names the application and pins the style, so that every desktop shows the same window.
 // Call once, right after the QApplication is made.
 void prepareapplication();
+// The program's icon on every window: decoding its sizes waits until the window has been
+// painted.
+void setwindowicon();
 
 // Sets one colour of a widget's palette.
 void setcolour(QWidget* widget, QPalette::ColorRole role, QRgb colour);

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     // that a path such as "-display" or "-platform" is never taken for one of its options.
     const std::vector<std::string> args(argv + 1, argv + argc);
     int qtargc = 1;
+    looks::beforeapplication();
 
     // The plugin's UI starts its editor so; it has a window of its own.
     if (!args.empty() && args[0] == editorlink::editorparameter) return runplugineditor(args, argv);
@@ -82,9 +84,15 @@ int main(int argc, char** argv) {
     prompts.setowner(&Main);
     RecentFiles recent;
     if (edit) attachdocument(Main, model, document, recent);
-    Tform2 form2(&Main);
-    Ttransposeform transposeform(transposemodel, model, &Main);
-    Main.setdialogs(&form2, &transposeform);
+    // The dialogs and the icon wait until the window has been painted.
+    std::optional<Tform2> form2;
+    std::optional<Ttransposeform> transposeform;
+    Main.afterpaint = [&] {
+        looks::setwindowicon();
+        form2.emplace(&Main);
+        transposeform.emplace(transposemodel, model, &Main);
+        Main.setdialogs(&*form2, &*transposeform);
+    };
 
     // PLECTORA_EXIT_AFTER_STARTUP=1 ends the program once the window has been painted and
     // start-up has run, so that scripts/bench-startup.sh can time a launch from exec to exit.

@@ -3,6 +3,7 @@
 #include "qt/looks.h"
 #include "qt/mainwindow.h"
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace plectora {
 
@@ -58,6 +59,10 @@ void showpopup(QWidget* popup, const PopupState& state) {
 void TMain::drawview() {
     const MainView& v = model_.view;
     MainControls& c = controls_;
+    const auto pressed = [](ButtonPicture b) { return b == ButtonPicture::pressed; };
+    if (v.barplaying || pressed(v.playbutton) || pressed(v.renderbutton) ||
+        std::any_of(v.smallbutton.begin(), v.smallbutton.end(), pressed))
+        drawpressed();
     for (std::size_t i = 0; i < stepcount; ++i) {
         c.stepblocks[i]->setfill(blockcolour(v.blockfill[i]));
         c.pitchlabels[i]->settext(QString::fromStdString(v.pitchlabel[i]));

@@ -155,6 +155,8 @@ void buildstepbar(QWidget* client, const Pictures& pictures, MainControls& c) {
         c.steptexts[at(k)] = new CaptionLabel(
             bar, stepname(k == 1 ? "Step" : "step", k, "text").c_str(), {steptextleft[at(k)], 16},
             QString::number(k), looks::arial(13, true, true), black);
+    for (CaptionLabel* number : c.steptexts)
+        number->setbackground(QColor(looks::lightgreen));
     for (int k : blockorder) {
         c.stepblocks[at(k)] = new ShapeBox(bar, stepname("step", k, "block").c_str(),
                                            {stepblockleft[at(k)], stepblocktop, 17, 17}, true,

@@ -14,9 +14,9 @@ using namespace std::chrono_literals;
 
 // Clear of the fretboard's notes and of the settings column, level with the render button.
 const QRect playbuttonplace(8, 320, 81, 25);
-// The output wakes the window as each step begins to be heard; between those wakes a slow
-// look is enough to notice an audio thread that has stopped answering (the watchdog gives it
-// 800 ms).
+// The window looks again as the next step begins to be heard, when the output knows when that
+// is, and wakes when the output has news; else a slow look is enough to notice an audio thread
+// that has stopped answering (the watchdog gives it 800 ms).
 constexpr auto watchinterval = 250ms;
 // The step being heard is drawn lit, in the colour of a lit lamp.
 constexpr QRgb litstep = qRgb(214, 20, 16);
@@ -61,13 +61,10 @@ private:
 
 void TMain::setlistening(Listening* listening) {
     listening_ = listening;
-    // The output wakes the window as the step heard changes; it follows only a bar. Each wake
-    // puts the slow look off, which is then left to see an output that has gone quiet.
+    // The output wakes the window when it has news; it follows only a bar.
     if (listening_ != nullptr)
         listening_->output.onchange([this] {
-            if (!playtimer_->isActive()) return;
-            playtimer_->start();
-            followplaying();
+            if (playtimer_->isActive()) followplaying();
         });
 }
 
@@ -87,14 +84,14 @@ void TMain::buildplaying() {
 
     playtimer_ = new QTimer(this);
     playtimer_->setTimerType(Qt::PreciseTimer);
-    playtimer_->setInterval(watchinterval);
+    playtimer_->setSingleShot(true);
     connect(playtimer_, &QTimer::timeout, this, [this] { followplaying(); });
 }
 
 void TMain::listen(void (*action)(MainModel&, Listening&)) {
     if (listening_ == nullptr) return;
     handle([this, action] { action(model_, *listening_); });
-    if (model_.view.barplaying) playtimer_->start();
+    if (model_.view.barplaying) playtimer_->start(watchinterval);
 }
 
 void TMain::hearnote() {
@@ -110,9 +107,13 @@ void TMain::followplaying() {
     if (!more) {
         playtimer_->stop();
         handle([] {});
-    } else if (model_.view.playhead != playhead) {
-        drawplaying();
+        return;
     }
+    if (model_.view.playhead != playhead) drawplaying();
+    // A millisecond on, so that the look finds the next step already heard.
+    const auto next = listening_->untilnextstep;
+    playtimer_->start(next > next.zero() ? std::chrono::ceil<std::chrono::milliseconds>(next) + 1ms
+                                         : std::chrono::milliseconds(watchinterval));
 }
 
 void TMain::drawplaying() {

@@ -19,7 +19,8 @@ namespace plectora {
 
 TMain::TMain(MainModel& model, FlowHandlers flow, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      model_(model), flow_(std::move(flow)), pictures_(drawpictures()), client_(new QWidget(this)) {
+      model_(model), flow_(std::move(flow)), pictures_(drawfirstpictures()),
+      client_(new QWidget(this)) {
     setObjectName("Main");
     setWindowTitle("Plectora V1.15 - KArplus STrong plucked string synth plugin for Tu");
     // What a task bar shows for the program: the application title.
@@ -123,7 +124,11 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
     followsgesture(watched, event);
     if (watched == client_ && event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
-        QTimer::singleShot(0, this, [this] { checkready(); });
+        QTimer::singleShot(0, this, [this] {
+            checkready();
+            // Later still, so that a run that ends once ready ends without it.
+            QTimer::singleShot(0, this, [this] { finishpainted(); });
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -143,6 +148,20 @@ void TMain::checkready() {
     const std::function<void()> ready = std::move(onready);
     onready = nullptr;
     ready();
+}
+
+void TMain::drawpressed() {
+    if (pressedrawn_) return;
+    pressedrawn_ = true;
+    plectora::drawpressed(pictures_);
+}
+
+void TMain::finishpainted() {
+    drawpressed();
+    if (!afterpaint) return;
+    const std::function<void()> after = std::move(afterpaint);
+    afterpaint = nullptr;
+    after();
 }
 
 // A field would take these keys for its own undo and word moves, which mean nothing in a

@@ -40,6 +40,8 @@ public:
 
     // Runs once, as soon as the window has been painted and start-up has run.
     std::function<void()> onready;
+    // Runs once, soon after the first paint: what the window does not need to appear.
+    std::function<void()> afterpaint;
     // Runs after every drawing of the view: the editing mode's title follows the pattern.
     std::function<void()> ondrawn;
     // A file dropped on the window, handled once the drop is over; without it nothing drops.
@@ -72,6 +74,8 @@ private:
     }
     void startup();
     void checkready();
+    void drawpressed(); // the pictures the first paint does without, before they may show
+    void finishpainted();
     void bindbuttons();
     void bindstepbar();
     void bindfretboard();
@@ -103,6 +107,7 @@ private:
     bool startupbegun_ = false;
     bool startupdone_ = false;
     bool painted_ = false;
+    bool pressedrawn_ = false;
 };
 
 } // namespace plectora

@@ -125,20 +125,31 @@ QPixmap stepstrip() {
 
 } // namespace
 
+Pictures drawfirstpictures() {
+    Pictures pictures;
+    pictures.smallreleased = smallbutton(false);
+    pictures.renderreleased = renderbutton(false);
+    pictures.lamplit = lamp(true);
+    pictures.lampdark = lamp(false);
+    pictures.stepcursor = stepcursor();
+    pictures.fretboard = drawfretboard();
+    pictures.stepstrip = stepstrip();
+    pictures.playreleased = captionbutton(81, "play", false);
+    return pictures;
+}
+
+void drawpressed(Pictures& pictures) {
+    pictures.smallpressed = smallbutton(true);
+    pictures.renderpressed = renderbutton(true);
+    pictures.playpressed = captionbutton(81, "play", true);
+    pictures.stopreleased = captionbutton(81, "stop", false);
+    pictures.stoppressed = captionbutton(81, "stop", true);
+}
+
 Pictures drawpictures() {
-    return {smallbutton(false),
-            smallbutton(true),
-            renderbutton(false),
-            renderbutton(true),
-            lamp(true),
-            lamp(false),
-            stepcursor(),
-            drawfretboard(),
-            stepstrip(),
-            captionbutton(81, "play", false),
-            captionbutton(81, "play", true),
-            captionbutton(81, "stop", false),
-            captionbutton(81, "stop", true)};
+    Pictures pictures = drawfirstpictures();
+    drawpressed(pictures);
+    return pictures;
 }
 
 } // namespace plectora

@@ -21,6 +21,10 @@ struct Pictures {
 };
 
 Pictures drawpictures();
+// What the window shows as it first appears; the pressed buttons and the stop button are left
+// empty for drawpressed, which can wait until after the first paint.
+Pictures drawfirstpictures();
+void drawpressed(Pictures& pictures);
 
 QPixmap drawfretboard();
 

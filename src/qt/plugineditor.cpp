@@ -232,6 +232,7 @@ int runplugineditor(const std::vector<std::string>& args, char** argv) {
     int qtargc = 1;
     QApplication application(qtargc, argv);
     looks::prepareapplication();
+    looks::setwindowicon();
     {
         PluginEditor editor(*fd, std::move(*opening));
         editor.window().show();

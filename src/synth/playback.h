@@ -2,6 +2,7 @@
 // What the program asks of an audio output. Every call returns at once; what became of it
 // comes back through poll().
 #include "synth/audition.h"
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@ struct PlaybackStatus {
     bool barplaying = false; // a bar was asked for and has neither ended nor failed
     int heardstep = 0;       // the step sounding now, 1 to 16; 0 when none is heard yet
     PlaybackFailure failure = PlaybackFailure::none; // each failure is reported once
+    // How long until heardstep changes, when the output knows; zero when it does not.
+    std::chrono::steady_clock::duration untilnextstep{};
 };
 
 class Playback {
