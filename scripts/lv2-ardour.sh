@@ -36,7 +36,7 @@ fail() {
 # A home of its own: Ardour's configuration, caches and the export preset.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 export XDG_DATA_HOME=$work/home/.local/share
-# Ardour searches LV2_PATH alone: the build's bundle, the LV2 specifications and, for the
+# Ardour searches LV2_PATH alone: the build's bundle, the LV2 vocabularies and, for the
 # stock case, Ardour's own instrument; each action checks which plugin binary it loaded.
 LV2_PATH=$(lv2_private_path "$build/lv2/plectora.lv2" "$work/lv2" /usr/lib/lv2/reasonablesynth.lv2)
 export LV2_PATH PLECTORA_BUNDLE

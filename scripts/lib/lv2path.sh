@@ -4,28 +4,28 @@
 # LV2_PATH, is never what is loaded.
 #
 #   lv2_private_path BUNDLE FOLDER [BUNDLE...]   # makes FOLDER, for LV2_PATH: links to the
-#                                                # bundles and to the LV2 specifications
+#                                                # bundles and to the LV2 vocabularies
 #   lv2_check_loaded PID BUNDLE                  # fails, saying so, unless process PID has
 #                                                # BUNDLE's plectora.so mapped and no other
 
-# The system's bundles that hold no binary (the specifications, for the classes a host shows)
-# and say nothing of Plectora.
-lv2_specifications() {
-    local spec
-    for spec in /usr/lib/lv2/*.lv2; do
-        grep -q -s "binary" "$spec"/manifest.ttl && continue
-        grep -q -s "urn:plectora" "$spec"/*.ttl && continue
-        echo "$spec"
+# The system's bundles that hold no binary (lv2core, atom, ui and the other vocabularies, for
+# the classes a host shows) and say nothing of Plectora.
+lv2_vocabularies() {
+    local vocabulary
+    for vocabulary in /usr/lib/lv2/*.lv2; do
+        grep -q -s "binary" "$vocabulary"/manifest.ttl && continue
+        grep -q -s "urn:plectora" "$vocabulary"/*.ttl && continue
+        echo "$vocabulary"
     done
 }
 
 lv2_private_path() {
-    local folder=$2 bundle spec
+    local folder=$2 bundle vocabulary
     mkdir -p "$folder"
     ln -s "$(realpath "$1")" "$folder/plectora.lv2"
     shift 2
     for bundle in "$@"; do ln -s "$bundle" "$folder/$(basename "$bundle")"; done
-    while read -r spec; do ln -s "$spec" "$folder/$(basename "$spec")"; done < <(lv2_specifications)
+    while read -r vocabulary; do ln -s "$vocabulary" "$folder/$(basename "$vocabulary")"; done < <(lv2_vocabularies)
     echo "$folder"
 }
 
