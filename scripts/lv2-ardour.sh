@@ -12,6 +12,7 @@
 #                edit plays while the file is unchanged, and the file once it has changed
 #   tempo-N      120 bpm, 140 from bar 3 on, N frames a cycle
 #   stopped      silence on the master while stopped, before and after rolling
+#   presets      the instrument's preset menu lists every factory preset of the bundle
 #   stock        four bars exported with Ardour's own instrument (ACE Reasonable Synth)
 #                instead of the plugin, nothing checked but that Ardour completed: its
 #                export without the plugin, for scripts/ardour-export-repeat.sh
@@ -264,6 +265,17 @@ tempo-*)
 stopped)
     ardour stopped
     grep "^lv2-ardour: peak" "$work/stopped.log"
+    ;;
+presets)
+    ardour presets
+    listed=$(sed -n 's/^lv2-ardour: preset //p' "$work/presets.log" | sort)
+    bundled=$(sed -n '/a pset:Preset/,/rdfs:label/ s/^\trdfs:label "\(.*\)" ;$/\1/p' \
+        "$PLECTORA_BUNDLE/presets.ttl" | sort)
+    [ -n "$bundled" ] || fail "no preset in presets.ttl"
+    [ "$listed" = "$bundled" ] || fail "Ardour lists:
+$listed
+where the bundle has:
+$bundled"
     ;;
 stock)
     export_master $((4 * bar120))

@@ -4,6 +4,8 @@
 --                     save: the session opened and saved again
 --                     export: the master exported as 32-bit float from the downbeat
 --                     stopped: the master's peak while stopped, rolling, stopped again
+--                     presets: the instrument's presets as its preset menu lists them, one
+--                     "lv2-ardour: preset LABEL" line each
 --   PLECTORA_SESSION, PLECTORA_NAME   the session's folder and name
 --   PLECTORA_BUFFER   frames a cycle
 --   PLECTORA_FRAMES, PLECTORA_EXPORT   export: how many frames, into which folder
@@ -129,6 +131,11 @@ elseif action == "stopped" then
 		before, rolling, after))
 	assert(rolling > -40, "no sound while rolling: the meter is not read")
 	assert(before == -math.huge and after == -math.huge, "sound while stopped")
+elseif action == "presets" then
+	local info = ARDOUR.LuaAPI.new_plugin_info("urn:plectora:lv2", ARDOUR.PluginType.LV2)
+	for preset in info:get_presets(false):iter() do
+		print("lv2-ardour: preset " .. preset.label)
+	end
 else
 	error("unknown action " .. action)
 end
