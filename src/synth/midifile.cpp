@@ -2,6 +2,7 @@
 
 #include "fileio/atomicfile.h"
 #include "pattern/notetable.h"
+#include "pattern/pitchorder.h"
 #include "synth/damping.h"
 #include "synth/steptiming.h"
 #include <algorithm>
@@ -29,20 +30,10 @@ struct Note {
     bool hammer;
 };
 
-// The key of a note name of the fret table ("E2", "F#2", "E#4"): MIDI counts C-1 as 0.
-int keyofname(std::string_view name) {
-    constexpr std::array<int, 7> semitones{9, 11, 0, 2, 4, 5, 7}; // A to G above C
-    int key = semitones[static_cast<std::size_t>(name[0] - 'A')];
-    std::size_t next = 1;
-    if (name[next] == '#') {
-        ++key;
-        ++next;
-    }
-    return key + 12 * (name[next] - '0' + 1);
-}
-
+// The key of a fret position: MIDI counts C-1 as 0; a damaged file's code is taken within
+// the table.
 std::uint8_t keyof(std::uint16_t code) {
-    return static_cast<std::uint8_t>(keyofname(fretposition(clampcode(code))->notename));
+    return static_cast<std::uint8_t>(*pitchof(clampcode(code)));
 }
 
 // The least damp whose multiplier damps the string at all (4: below it the formula gives more
