@@ -168,7 +168,7 @@ void BM_WorkerBarRender(benchmark::State& state) {
     const SampleBuffer pluckbuf = drawexcitation(random);
     const auto rate = static_cast<double>(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(lv2::renderhostbar(bar, pluckbuf, {120.0, 4.0, 1}, rate));
+        benchmark::DoNotOptimize(lv2::renderhostbar(bar, pluckbuf, {120.0, 4.0, 1, {}}, rate));
     if (rate == 44100.0) return;
     for (const int khz : {1, 10, 19}) {
         const ConversionQuality quality = conversionquality(1000.0 * khz, rate);

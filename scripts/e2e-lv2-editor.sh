@@ -65,8 +65,8 @@ editorwindow() {
         fail "the host was first asked for $(grep -m1 '^resized ' "$work/log"), not the editor's size"
 }
 editorgone() { ! kill -0 "$editor" 2>/dev/null; }
-firston() { grep -m1 '^noteon ' "$work/log" | cut -d' ' -f2; }
-firstoff() { awk -v on="$(firston)" '$1 == "noteoff" && $2 > on { print $2; exit }' "$work/log"; }
+firston() { grep -m1 '^auditionon ' "$work/log" | cut -d' ' -f2; }
+firstoff() { awk -v on="$(firston)" '$1 == "auditionoff" && $2 > on { print $2; exit }' "$work/log"; }
 auditionended() { [ -n "$(firstoff)" ]; }
 switchstep() { # a click on the step's block, and the edit it sends
     local before
@@ -145,7 +145,7 @@ command stop
 waitcount stopped 1 "the transport did not stop"
 sleep 0.5
 click 48 332
-waitcount noteon 1 "Play bar asked the host for nothing"
+waitcount auditionon 1 "Play bar asked the host for nothing"
 sleep 1.5
 click 48 332
 X_WAIT=10 x_waituntil auditionended || fail "Stop asked the host for nothing"

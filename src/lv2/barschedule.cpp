@@ -1,5 +1,7 @@
 #include "lv2/barschedule.h"
 
+#include <algorithm>
+
 namespace plectora::lv2 {
 
 namespace {
@@ -11,8 +13,28 @@ bool samekey(const BarRequest& a, double bpm, double beatsperbar) {
 } // namespace
 
 const BarRequest& BarSchedule::request(double bpm, double beatsperbar) {
-    requested_ = {bpm, beatsperbar, requested_.generation + 1};
+    requested_ = {bpm, beatsperbar, requested_.generation + 1, key_};
     return requested_;
+}
+
+bool BarSchedule::setkey(const std::optional<Key>& key) {
+    if (key == key_) return false;
+    key_ = key;
+    return true;
+}
+
+void BarSchedule::takechords(HostBar* carrier) {
+    for (HostBar* bar : {current_, pending_}) {
+        // The same address may hold a newer bar by now: the request and bytes must match.
+        if (!bar || bar != carrier->chordsof ||
+            bar->request.generation != carrier->request.generation || bar->bytes != carrier->bytes)
+            continue;
+        if (std::all_of(bar->chords.begin(), bar->chords.end(),
+                        [](const HostBar* moved) { return !moved; }))
+            std::swap(bar->chords, carrier->chords);
+        break;
+    }
+    retire(carrier);
 }
 
 void BarSchedule::clockmoved(const ClockMove& move, bool patternset) {

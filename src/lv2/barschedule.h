@@ -54,6 +54,9 @@ public:
 
     // A new request (a path, a tempo): the render asked for next answers it.
     const BarRequest& request(double bpm, double beatsperbar);
+    // The riff's own key as the control sets it, for the requests from now on; true when it
+    // changed, and the bars are to be rendered again.
+    bool setkey(const std::optional<Key>& key);
     const BarRequest& requested() const { return requested_; }
     // The clock moved; a pattern is set when the plugin has a path or a bar. A new tempo or
     // bar length asks for a render; a bar that begins here (a start, a relocation, an
@@ -64,6 +67,9 @@ public:
     void barline(std::int64_t frame);
     // The worker's render arrives at frame, the start of a block.
     Arrival arrive(HostBar* bar, std::int64_t frame, bool rolling);
+    // Chords the worker rendered later for a bar (HostBar::chordsof) join it while it is in
+    // force or waiting and has none; else they are retired with their carrier, which always is.
+    void takechords(HostBar* carrier);
     // The file is read again once a bar; true the first time for the running bar.
     bool rereaddue();
     bool reread() const { return reread_; }
@@ -84,6 +90,10 @@ public:
     void offerretired();
 
     const HostBar* current() const { return current_; }
+    const HostBar* pending() const { return pending_; }
+    // The bars in force and waiting, for asking their chords.
+    HostBar* mutablecurrent() { return current_; }
+    HostBar* mutablepending() { return pending_; }
     // The bar whose bytes the editor is to see: the waiting one, else the one in force.
     const HostBar* newest() const { return pending_ ? pending_ : current_; }
 
@@ -101,6 +111,7 @@ private:
     BarRequest requested_;       // the newest request
     BarRequest barrequest_;      // the newest when the running bar began
     bool reread_ = false;        // the file has been read again for the next bar
+    std::optional<Key> key_;     // the riff's own key, as the requests carry it
 };
 
 } // namespace plectora::lv2

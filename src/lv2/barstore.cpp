@@ -16,13 +16,25 @@ HostBar* BarStore::keep(HostBar&& bar) {
 void BarStore::free(HostBar* first) {
     const std::lock_guard lock(mutex_);
     for (HostBar* bar = first; bar;) {
-        const auto found = std::find_if(bars_.begin(), bars_.end(),
-                                        [bar](const auto& kept) { return kept.get() == bar; });
+        const auto found = find(bar);
         if (found == bars_.end()) return;
-        bar = (*found)->nextretired;
-        std::swap(*found, bars_.back());
-        bars_.pop_back();
+        HostBar* const freed = found->get();
+        bar = freed->nextretired;
+        for (HostBar* moved : freed->chords)
+            if (const auto chord = find(moved); chord != bars_.end()) drop(chord);
+        drop(find(freed));
     }
+}
+
+std::vector<std::unique_ptr<HostBar>>::iterator BarStore::find(const HostBar* bar) {
+    if (!bar) return bars_.end();
+    return std::find_if(bars_.begin(), bars_.end(),
+                        [bar](const auto& kept) { return kept.get() == bar; });
+}
+
+void BarStore::drop(std::vector<std::unique_ptr<HostBar>>::iterator bar) {
+    std::swap(*bar, bars_.back());
+    bars_.pop_back();
 }
 
 std::size_t BarStore::size() const {

@@ -16,12 +16,15 @@ class BarStore {
 public:
     // Allocates; the bar is the store's until free().
     HostBar* keep(HostBar&& bar);
-    // The bars chained from first through HostBar::nextretired; the chain ends at the first
-    // bar that is not the store's.
+    // The bars chained from first through HostBar::nextretired, each with its chords; the
+    // chain ends at the first bar that is not the store's.
     void free(HostBar* first);
     std::size_t size() const;
 
 private:
+    std::vector<std::unique_ptr<HostBar>>::iterator find(const HostBar* bar);
+    void drop(std::vector<std::unique_ptr<HostBar>>::iterator bar);
+
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<HostBar>> bars_;
 };

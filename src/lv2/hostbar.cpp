@@ -22,6 +22,16 @@ std::int32_t ringlength(const BarRequest& request, std::int16_t tempo) {
 
 } // namespace
 
+bool haschord(const HostBar& bar, const std::optional<Key>& chord) {
+    return !chord || !bar.ownkey || *chord == *bar.ownkey || bar.chords[keyindex(*chord)];
+}
+
+const HostBar& inchord(const HostBar& bar, const std::optional<Key>& chord) {
+    if (!chord || !bar.ownkey || *chord == *bar.ownkey) return bar;
+    const HostBar* moved = bar.chords[keyindex(*chord)];
+    return moved ? *moved : bar;
+}
+
 int stepat(const HostBar& bar, std::int64_t frame) {
     return stepfrom(bar.stepstarts, frame);
 }
@@ -31,8 +41,11 @@ std::int16_t rendertempo(const BarRequest& request, const LoadedBar& bar) {
     return static_cast<std::int16_t>(std::clamp<long long>(std::llround(request.bpm), 30, 303));
 }
 
-HostBar renderhostbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, const BarRequest& request,
-                      double rate) {
+HostBar renderhostbar(const LoadedBar& loaded, const SampleBuffer& pluckbuf,
+                      const BarRequest& request, double rate, const std::optional<Key>& chord) {
+    LoadedBar bar = loaded;
+    const std::optional<Key> own = request.key ? request.key : ownkey(bar.pattern);
+    if (chord && own) bar.pattern = movedtochord(bar.pattern, *own, *chord);
     const std::int16_t tempo = rendertempo(request, bar);
     // The loop's boundaries, whatever output type the pattern was stored with; only step 16
     // is longer, which leaves every sample before its end as the loop has it.
@@ -48,6 +61,7 @@ HostBar renderhostbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, const 
 
     HostBar result;
     result.request = request;
+    result.ownkey = chord && own ? chord : own;
     result.patterntempo = bar.settings.tempo;
     result.frames = hostframes(samples, rate);
     for (std::size_t k = 0; k < loop.size(); ++k)

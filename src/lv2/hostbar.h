@@ -1,9 +1,11 @@
 #pragma once
 // The pattern's bar as the plugin plays it: rendered at 44100 Hz, converted to the host's rate.
+#include "pattern/chordmove.h"
 #include "pattern/patternfile.h"
 #include "synth/loadedbar.h"
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace plectora::lv2 {
@@ -13,6 +15,7 @@ struct BarRequest {
     double bpm = 0.0;
     double beatsperbar = 4.0;
     std::uint64_t generation = 0;
+    std::optional<Key> key; // the riff's own key as the control sets it; nothing: found
 };
 
 /// One rendered bar. frames begins with the loop that plectora-render writes for the pattern
@@ -28,7 +31,20 @@ struct HostBar {
     std::uint64_t fileversion = 0;  // how often the file had brought new bytes by then
     bool preview = false;           // a note preview, played once while stopped
     HostBar* nextretired = nullptr; // while it waits to be freed: the next bar waiting
+    // The key the riff is in, or nothing when no step sounds.
+    std::optional<Key> ownkey;
+    // The bar moved into each other key, by keyindex(), once rendered: the store's bars,
+    // freed with this one. Null for the own key, which is this bar.
+    std::array<HostBar*, keycount> chords{};
+    bool chordsasked = false; // the audio thread asked the worker for them
+    // Carrying chords rendered later for another bar: that bar, never read through.
+    const HostBar* chordsof = nullptr;
 };
+
+// The bar to play in a chord: the moved one, or the bar itself for its own key, for a riff
+// that does not sound, or while the moved one is not there yet.
+const HostBar& inchord(const HostBar& bar, const std::optional<Key>& chord);
+bool haschord(const HostBar& bar, const std::optional<Key>& chord);
 
 // The step sounding at a frame of the bar, 1 to 16.
 int stepat(const HostBar& bar, std::int64_t frame);
@@ -37,8 +53,8 @@ int stepat(const HostBar& bar, std::int64_t frame);
 // pattern's.
 std::int16_t rendertempo(const BarRequest& request, const LoadedBar& bar);
 
-// Allocates; for the worker only.
+// Allocates; for the worker only. With a chord, the riff moved into it from its own key.
 HostBar renderhostbar(const LoadedBar& bar, const SampleBuffer& pluckbuf, const BarRequest& request,
-                      double rate);
+                      double rate, const std::optional<Key>& chord = std::nullopt);
 
 } // namespace plectora::lv2

@@ -87,6 +87,16 @@ std::optional<HostBar> PatternSource::render(const BarRequest& request, double r
     return bar;
 }
 
+HostBar PatternSource::renderchord(const PatternBytes& bytes, const BarRequest& request,
+                                   const Key& chord, double rate) const {
+    const std::lock_guard lock(mutex_);
+    const Pattern pattern = loadedpattern(bytes);
+    HostBar bar =
+        renderhostbar(loadbar(pattern, storedsettings(pattern)), pluckbuf_, request, rate, chord);
+    bar.bytes = bytes;
+    return bar;
+}
+
 std::vector<float> PatternSource::rendernote(const PatternBytes& bytes, int k, double rate) {
     const std::lock_guard lock(mutex_);
     const Pattern pattern = loadedpattern(bytes);

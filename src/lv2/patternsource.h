@@ -51,6 +51,10 @@ public:
     std::optional<PatternBytes> lastfilebytes() const;
     // Nothing when no pattern has been read yet.
     std::optional<HostBar> render(const BarRequest& request, double rate) const;
+    // The bar of bytes moved into chord from the riff's own key, as plectora-render --chord
+    // writes it.
+    HostBar renderchord(const PatternBytes& bytes, const BarRequest& request, const Key& chord,
+                        double rate) const;
     // Step k of the pattern bytes on its own, as the program previews a note entered; a
     // hammer-on takes up the string the last preview left.
     std::vector<float> rendernote(const PatternBytes& bytes, int k, double rate);

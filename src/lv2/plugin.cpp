@@ -27,7 +27,7 @@ Plugin::Plugin(double rate, const LV2_Feature* const* features)
     : rate_(rate), map_(&requiredmap(features)), log_(features, map_),
       schedule_(static_cast<const LV2_Worker_Schedule*>(
           lv2_features_data(features, LV2_WORKER__schedule))),
-      uris_(*map_), clock_(rate) {
+      uris_(*map_), level_(rate), clock_(rate) {
     if (!schedule_) throw std::runtime_error("host lacks work:schedule");
     if (!(std::isfinite(rate) && rate >= minrate && rate <= maxrate)) {
         log_.error("Plectora: the sample rate %g Hz is outside %g to %g Hz\n", rate, minrate,
@@ -50,11 +50,30 @@ void Plugin::connect(Port port, void* data) {
     case Port::out:
         out_ = static_cast<float*>(data);
         break;
+    case Port::level:
+        controlports_.level = static_cast<const float*>(data);
+        break;
+    case Port::follow:
+        controlports_.follow = static_cast<const float*>(data);
+        break;
+    case Port::change:
+        controlports_.change = static_cast<const float*>(data);
+        break;
+    case Port::latch:
+        controlports_.latch = static_cast<const float*>(data);
+        break;
+    case Port::key:
+        controlports_.key = static_cast<const float*>(data);
+        break;
+    case Port::midiout:
+        midiout_ = static_cast<LV2_Atom_Sequence*>(data);
+        break;
     }
 }
 
 void Plugin::run(std::uint32_t frames) {
     notifyout_.begin(notify_, uris_);
+    takecontrols(controlports_.read());
     if (announce_) {
         announce_ = false;
         replypath();
@@ -72,6 +91,7 @@ void Plugin::run(std::uint32_t frames) {
         }))
         ignore(malformed);
     play(done, frames);
+    if (out_) level_.apply(out_, frames);
     frame_ += frames;
     notifyeditor();
 }
@@ -97,7 +117,7 @@ void Plugin::handle(const LV2_Atom_Event& event, std::int64_t frame) {
     if (object.body.otype == uris_.time_Position)
         handleposition(object, frame);
     else
-        handlepatch(object);
+        handlepatch(object, frame);
 }
 
 void Plugin::handleposition(const LV2_Atom_Object& object, std::int64_t frame) {
@@ -116,11 +136,18 @@ void Plugin::handlemidi(const std::uint8_t* message, std::uint32_t size, std::in
     const bool allnotesoff =
         status == LV2_MIDI_MSG_CONTROLLER &&
         (message[1] == LV2_MIDI_CTL_ALL_NOTES_OFF || message[1] == LV2_MIDI_CTL_ALL_SOUNDS_OFF);
+    const bool chordmoved = held_.midi(message, size);
+    audition(noteon, noteoff || allnotesoff, frame);
+    if (chordmoved) schedulechange(frame);
+}
+
+// While stopped a note-on plays the bar from step 1 at its frame, until its note-off.
+void Plugin::audition(bool start, bool end, std::int64_t frame) {
     const bool rolled = clock_.rolling();
     BarMove move = BarMove::none;
-    if (noteon)
+    if (start)
         move = clock_.audition(frame);
-    else if (noteoff || allnotesoff)
+    else if (end)
         clock_.endaudition();
     followclock(frame, move, rolled);
 }
@@ -129,9 +156,11 @@ void Plugin::followclock(std::int64_t frame, BarMove move, bool rolledbefore) {
     bars_.clockmoved(
         {frame, move, rolledbefore, clock_.rolling(), clock_.rendertempo(), clock_.beatsperbar()},
         pathsize_ > 0);
+    // The places a change may fall move with the clock.
+    if (changedue_) schedulechange(frame);
 }
 
-void Plugin::handlepatch(const LV2_Atom_Object& object) {
+void Plugin::handlepatch(const LV2_Atom_Object& object, std::int64_t frame) {
     if (object.body.otype == uris_.patch_Get) {
         replypath();
         replybytes();
@@ -149,6 +178,12 @@ void Plugin::handlepatch(const LV2_Atom_Object& object) {
     }
     if (set->property == uris_.preview) {
         setpreview(set->value);
+        return;
+    }
+    if (set->property == uris_.audition) {
+        // The editor's Play bar: the bar as it stands, in the chord in force.
+        const std::optional<std::int32_t> on = protocol::integer(uris_, set->value);
+        if (on) audition(*on != 0, *on == 0, frame);
         return;
     }
     if (set->property != uris_.pattern || !set->value) return;
@@ -180,10 +215,12 @@ void Plugin::play(std::uint32_t from, std::uint32_t to) {
             barline(frame);
             continue;
         }
+        if (changedue_ && changeat_ <= frame) trychange(frame);
         const std::int64_t checkline =
             clock_.nextbarline() - (clock_.nextbarline() - clock_.barstart()) / 4;
         if (checkline <= frame && bars_.rereaddue() && pathsize_ > 0) schedule(Job::refresh);
-        const std::int64_t until = bars_.reread() ? clock_.nextbarline() : checkline;
+        std::int64_t until = bars_.reread() ? clock_.nextbarline() : checkline;
+        if (changedue_) until = std::min(until, changeat_);
         const auto stop = static_cast<std::uint32_t>(std::min<std::int64_t>(to, until - frame_));
         copybar(frame - clock_.barstart(), out_ + from, stop - from);
         from = stop;
@@ -192,7 +229,7 @@ void Plugin::play(std::uint32_t from, std::uint32_t to) {
 
 // count frames of the bar in force from its frame first; silence where it has none.
 void Plugin::copybar(std::int64_t first, float* out, std::uint32_t count) const {
-    const HostBar* bar = bars_.current();
+    const HostBar* bar = sounding();
     const std::int64_t size = bar ? static_cast<std::int64_t>(bar->frames.size()) : 0;
     const std::int64_t lo = std::clamp<std::int64_t>(first, 0, size);
     const std::int64_t hi = std::clamp<std::int64_t>(first + count, 0, size);
@@ -222,8 +259,15 @@ bool Plugin::schedule(Job job, HostBar* bar, std::uint32_t ignored) {
     const std::span<const std::uint8_t> data = payload(rule(job)->payload);
     // Published before the host may run the job inside schedule_work().
     if (renders) newestrender_.store(++renders_, std::memory_order_release);
-    const WorkHeader header{
-        job, bars_.requested(), renders_, bar, static_cast<std::uint32_t>(data.size()), ignored};
+    const bool forbar = job == Job::chords;
+    const WorkHeader header{job,
+                            forbar ? chordsfor_->request : bars_.requested(),
+                            renders_,
+                            bar,
+                            static_cast<std::uint32_t>(data.size()),
+                            ignored,
+                            chordsheard_ && controls_.follow,
+                            forbar ? chordsfor_->ownkey : std::nullopt};
     std::memcpy(message_.data(), &header, sizeof header);
     std::copy(data.begin(), data.end(), message_.begin() + sizeof header);
     const auto size = static_cast<std::uint32_t>(sizeof header + header.payload);
@@ -242,6 +286,8 @@ std::span<const std::uint8_t> Plugin::payload(Payload kind) const {
         return editbytes_;
     case Payload::preview:
         return previewrequest_;
+    case Payload::chordbytes:
+        return chordsfor_->bytes;
     case Payload::none:
         break;
     }

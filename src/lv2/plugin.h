@@ -2,9 +2,12 @@
 // The instrument: plays the rendered bar with the host's transport.
 #include "lv2/barschedule.h"
 #include "lv2/barstore.h"
+#include "lv2/controls.h"
+#include "lv2/heldchord.h"
 #include "lv2/hostbar.h"
 #include "lv2/hostclock.h"
 #include "lv2/hostlog.h"
+#include "lv2/levelramp.h"
 #include "lv2/notifysequence.h"
 #include "lv2/patternsource.h"
 #include "lv2protocol/ports.h"
@@ -68,7 +71,16 @@ public:
                              const LV2_Feature* const* features);
 
 private:
-    enum class Job : std::uint32_t { setpath, refresh, render, release, setbytes, preview, tell };
+    enum class Job : std::uint32_t {
+        setpath,
+        refresh,
+        render,
+        release,
+        setbytes,
+        preview,
+        tell,
+        chords
+    };
     // What run() ignored, told once each by the worker.
     enum Ignored : std::uint32_t { malformed = 1, outofrange = 2, badpath = 4 };
     struct WorkHeader {
@@ -78,9 +90,13 @@ private:
         HostBar* bar;
         std::uint32_t payload; // the bytes after the header: a path, a pattern or a preview
         std::uint32_t ignored;
+        // A render is to bring its bar in every key too, and a bar's chords (for bar, rendered
+        // from the bytes carried, under request) leave out its own key.
+        bool withchords;
+        std::optional<Key> ownkey;
     };
     // The bytes a job carries after its header.
-    enum class Payload { none, path, bytes, preview };
+    enum class Payload { none, path, bytes, preview, chordbytes };
     // A job as the worker got it.
     struct Work {
         const WorkHeader& header;
@@ -109,10 +125,22 @@ private:
     // [audio] The host's events.
     void handle(const LV2_Atom_Event& event, std::int64_t frame);
     void handleposition(const LV2_Atom_Object& object, std::int64_t frame);
-    void handlepatch(const LV2_Atom_Object& object);
+    void handlepatch(const LV2_Atom_Object& object, std::int64_t frame);
     void handlemidi(const std::uint8_t* message, std::uint32_t size, std::int64_t frame);
+    void audition(bool start, bool end, std::int64_t frame);
     void followclock(std::int64_t frame, BarMove move, bool rolledbefore);
     void ignore(Ignored what);
+    // [audio] The controls as the block begins.
+    void takecontrols(const Controls& controls);
+    // [audio] The chord (chords.cpp): the one the notes and controls ask for (nothing: the
+    // riff's own key), its change looked for from frame on, tried where it may fall.
+    std::optional<Key> wantedchord() const;
+    void schedulechange(std::int64_t frame);
+    void trychange(std::int64_t frame);
+    std::int64_t nextchange(std::int64_t frame) const;
+    void askchords(HostBar* bar);
+    // The bar in force in the chord in force.
+    const HostBar* sounding() const;
     // [audio] The frames.
     void play(std::uint32_t from, std::uint32_t to);
     void copybar(std::int64_t first, float* out, std::uint32_t count) const;
@@ -143,7 +171,11 @@ private:
     Worked takebytes(const Work& work);
     Worked preview(const Work& work);
     Worked tell(const Work& work);
+    Worked chords(const Work& work);
     LV2_Worker_Status rendernewest(const Work& work);
+    // bytes rendered under request in every key but own, each bar kept by the store.
+    void renderchords(HostBar& into, const PatternBytes& bytes, const BarRequest& request,
+                      const std::optional<Key>& own);
     // The note a preview asks for (editorlink.cpp).
     LV2_Worker_Status renderpreview(const Work& work);
     // The bar to the audio thread; freed when the host refuses it.
@@ -161,6 +193,16 @@ private:
     const LV2_Atom_Sequence* control_ = nullptr;
     LV2_Atom_Sequence* notify_ = nullptr;
     float* out_ = nullptr;
+    LV2_Atom_Sequence* midiout_ = nullptr;
+    ControlPorts controlports_;
+    Controls controls_;
+    LevelRamp level_;
+    HeldChord held_;
+    std::optional<Key> chord_;           // the chord in force: the riff plays moved into it
+    bool changedue_ = false;             // the chord asked for is not the one in force
+    std::int64_t changeat_ = 0;          // where the change is tried next, while rolling
+    bool chordsheard_ = false;           // a chord came while following: bars come in every key
+    const HostBar* chordsfor_ = nullptr; // the bar a chords job is asked for
 
     HostClock clock_;
     std::int64_t frame_ = 0;

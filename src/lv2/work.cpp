@@ -27,6 +27,7 @@ const Plugin::JobRule* Plugin::rule(Job job) {
         {Job::setbytes, Payload::bytes, true, &Plugin::takebytes},
         {Job::preview, Payload::preview, false, &Plugin::preview},
         {Job::tell, Payload::none, false, &Plugin::tell},
+        {Job::chords, Payload::chordbytes, false, &Plugin::chords},
     };
     static_assert(inorder(rules));
     const auto k = static_cast<std::size_t>(job);
@@ -94,7 +95,29 @@ LV2_Worker_Status Plugin::rendernewest(const Work& work) {
         return LV2_WORKER_SUCCESS;
     std::optional<HostBar> rendered = source_.render(work.header.request, rate_);
     if (!rendered) return LV2_WORKER_SUCCESS;
+    if (work.header.withchords)
+        renderchords(*rendered, rendered->bytes, rendered->request, rendered->ownkey);
     return answer(work, std::move(*rendered));
+}
+
+// A bar's chords, asked for when the first chord came after the bar was rendered: they come
+// back on a bar of their own that names the bar they are for.
+Plugin::Worked Plugin::chords(const Work& work) {
+    HostBar carrier;
+    if (work.payload.size() < carrier.bytes.size()) return {LV2_WORKER_ERR_UNKNOWN, false};
+    std::copy_n(work.payload.begin(), carrier.bytes.size(), carrier.bytes.begin());
+    carrier.request = work.header.request;
+    carrier.chordsof = work.header.bar;
+    renderchords(carrier, carrier.bytes, carrier.request, work.header.ownkey);
+    return {answer(work, std::move(carrier)), false};
+}
+
+void Plugin::renderchords(HostBar& into, const PatternBytes& bytes, const BarRequest& request,
+                          const std::optional<Key>& own) {
+    if (!own) return; // a riff that does not sound is silent in every key
+    for (std::size_t k = 0; k < keycount; ++k)
+        if (keyat(k) != *own)
+            into.chords[k] = store_.keep(source_.renderchord(bytes, request, keyat(k), rate_));
 }
 
 LV2_Worker_Status Plugin::answer(const Work& work, HostBar&& bar) {
@@ -125,7 +148,17 @@ LV2_Worker_Status Plugin::workresponse(std::uint32_t size, const void* data) {
     if (size != sizeof(HostBar*)) return LV2_WORKER_ERR_UNKNOWN;
     HostBar* bar = nullptr;
     std::memcpy(&bar, data, sizeof bar);
+    if (bar->chordsof) {
+        bars_.takechords(bar);
+        if (changedue_) schedulechange(frame_);
+        return LV2_WORKER_SUCCESS;
+    }
     const Arrival arrival = bars_.arrive(bar, frame_, clock_.rolling());
+    if (chordsheard_) {
+        askchords(bars_.mutablecurrent());
+        askchords(bars_.mutablepending());
+    }
+    if (changedue_) schedulechange(frame_);
     // Bytes the file brought are news to the editor; its own are not echoed.
     if ((arrival == Arrival::waiting || arrival == Arrival::inforce) &&
         bar->fileversion != announcedfile_) {

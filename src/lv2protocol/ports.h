@@ -9,13 +9,24 @@
 
 namespace plectora::protocol {
 
-enum class Port : std::uint32_t { control = 0, notify = 1, out = 2 };
+// The controls come after the first three ports, so that sessions saved before them load.
+enum class Port : std::uint32_t {
+    control = 0,
+    notify = 1,
+    out = 2,
+    level = 3,
+    follow = 4,
+    change = 5,
+    latch = 6,
+    key = 7,
+    midiout = 8,
+};
 
 struct PortLayout {
     Port index;
     const char* symbol;
     const char* direction;     // lv2:InputPort or lv2:OutputPort
-    const char* type;          // atom:AtomPort or lv2:AudioPort
+    const char* type;          // atom:AtomPort, lv2:AudioPort or lv2:ControlPort
     std::uint32_t minimumsize; // rsz:minimumSize of the buffer, in bytes; 0: none stated
 };
 
@@ -35,6 +46,12 @@ inline constexpr PortLayout ports[] = {
     {Port::control, "control", LV2_CORE__InputPort, LV2_ATOM__AtomPort, 0},
     {Port::notify, "notify", LV2_CORE__OutputPort, LV2_ATOM__AtomPort, notifyminimum},
     {Port::out, "out", LV2_CORE__OutputPort, LV2_CORE__AudioPort, 0},
+    {Port::level, "level", LV2_CORE__InputPort, LV2_CORE__ControlPort, 0},
+    {Port::follow, "follow", LV2_CORE__InputPort, LV2_CORE__ControlPort, 0},
+    {Port::change, "change", LV2_CORE__InputPort, LV2_CORE__ControlPort, 0},
+    {Port::latch, "latch", LV2_CORE__InputPort, LV2_CORE__ControlPort, 0},
+    {Port::key, "key", LV2_CORE__InputPort, LV2_CORE__ControlPort, 0},
+    {Port::midiout, "midiout", LV2_CORE__OutputPort, LV2_ATOM__AtomPort, 0},
 };
 
 constexpr std::uint32_t index(Port port) {

@@ -32,6 +32,9 @@ inline constexpr const char* filedigesturi = PLECTORA_LV2_URI "#patternfilediges
 inline constexpr const char* stepuri = PLECTORA_LV2_URI "#step";
 // A note preview from the editor, an atom:Chunk of previewsize (see Preview).
 inline constexpr const char* previewuri = PLECTORA_LV2_URI "#preview";
+// The editor's Play bar, an atom:Int: 1 auditions the bar while the host is stopped, in the
+// chord in force, 0 ends the audition.
+inline constexpr const char* auditionuri = PLECTORA_LV2_URI "#audition";
 // A factory preset's URI is this followed by its riff's id.
 inline constexpr const char* presetprefix = PLECTORA_LV2_URI "#preset-";
 #undef PLECTORA_LV2_URI

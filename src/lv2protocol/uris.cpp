@@ -32,6 +32,6 @@ Uris::Uris(const LV2_URID_Map& map)
       time_speed(mapped(map, LV2_TIME__speed)), pattern(mapped(map, patternuri)),
       patternbytes(mapped(map, patternbytesuri)), seed(mapped(map, seeduri)),
       filedigest(mapped(map, filedigesturi)), step(mapped(map, stepuri)),
-      preview(mapped(map, previewuri)) {}
+      preview(mapped(map, previewuri)), audition(mapped(map, auditionuri)) {}
 
 } // namespace plectora::protocol

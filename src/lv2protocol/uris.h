@@ -34,6 +34,7 @@ struct Uris {
     LV2_URID filedigest;
     LV2_URID step;
     LV2_URID preview;
+    LV2_URID audition;
 };
 
 } // namespace plectora::protocol

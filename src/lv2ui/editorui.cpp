@@ -3,7 +3,6 @@
 #include "lv2protocol/atomreader.h"
 #include "lv2ui/instancename.h"
 #include <lv2/core/lv2_util.h>
-#include <lv2/midi/midi.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -17,7 +16,6 @@ using namespace std::chrono_literals;
 constexpr auto patternwait = 1s;
 // Messages taken from the editor in one idle call, so that the call stays short.
 constexpr int messagesperidle = 32;
-constexpr std::uint8_t auditionkey = 60;
 
 LV2_URID_Map* requiredmap(const LV2_Feature* const* features) {
     auto* map = static_cast<LV2_URID_Map*>(lv2_features_data(features, LV2_URID__map));
@@ -188,16 +186,11 @@ void EditorUi::writepatch(LV2_URID key, const protocol::Value& value) {
     writeatom(reinterpret_cast<const LV2_Atom*>(atombuffer_.data()));
 }
 
-// As a keyboard would: a note-on auditions the bar while the host is stopped.
+// Not a note, which would also choose a chord: the bar plays in the chord in force.
 void EditorUi::writeaudition(bool on) {
     auditioning_ = on;
-    struct {
-        LV2_Atom atom;
-        std::uint8_t midi[3];
-    } event{{3, uris_.midi_Event},
-            {static_cast<std::uint8_t>(on ? LV2_MIDI_MSG_NOTE_ON : LV2_MIDI_MSG_NOTE_OFF),
-             auditionkey, static_cast<std::uint8_t>(on ? 100 : 0)}};
-    writeatom(&event.atom);
+    const std::int32_t value = on ? 1 : 0;
+    writepatch(uris_.audition, {uris_.atom_Int, &value, sizeof value});
 }
 
 void EditorUi::writeatom(const LV2_Atom* atom) {

@@ -2,6 +2,7 @@
 // A riff moved into a chord: by the interval between the roots, the nearest way, with its
 // thirds and sixths following the chord's quality.
 #include "pattern/steprec.h"
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,15 @@ struct Key {
     bool minor = false;
     bool operator==(const Key&) const = default;
 };
+
+// Each key numbered once: the major keys from C, 0 to 11, then the minor ones, 12 to 23.
+inline constexpr std::size_t keycount = 24;
+constexpr std::size_t keyindex(const Key& key) {
+    return static_cast<std::size_t>(key.root + (key.minor ? 12 : 0));
+}
+constexpr Key keyat(std::size_t index) {
+    return {static_cast<int>(index % 12), index >= 12};
+}
 
 // "C", "C#", "Db" ... "B", with "m" after for minor ("Am", "F#m", "Bb"); nothing for any
 // other text.

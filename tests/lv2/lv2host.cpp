@@ -95,6 +95,9 @@ Lv2Host::Lv2Host(double rate, WorkerMode mode)
                                control_.data());
     lilv_instance_connect_port(instance_, protocol::index(protocol::Port::notify), notify_.data());
     lilv_instance_connect_port(instance_, protocol::index(protocol::Port::out), out());
+    for (std::uint32_t k = 0; k < controls_.size(); ++k)
+        lilv_instance_connect_port(instance_, protocol::index(protocol::Port::level) + k,
+                                   &controls_[k]);
     lv2_atom_forge_init(&forge_, &urids_.mapfeature);
     lv2_atom_forge_set_buffer(&forge_, control_.data(), control_.size());
     lv2_atom_forge_sequence_head(&forge_, &sequence_, 0);
@@ -105,6 +108,10 @@ Lv2Host::~Lv2Host() {
     lilv_instance_deactivate(instance_);
     lilv_instance_free(instance_);
     lilv_world_free(world_);
+}
+
+void Lv2Host::setcontrol(protocol::Port port, float value) {
+    controls_.at(protocol::index(port) - protocol::index(protocol::Port::level)) = value;
 }
 
 void Lv2Host::beginevent(std::uint32_t frame) {

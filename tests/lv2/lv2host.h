@@ -6,6 +6,7 @@
 #include "lv2protocol/protocol.h"
 #include "support/uridmap.h"
 #include "support/workerstandin.h"
+#include <array>
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,8 @@ public:
     // Any other event: the forge, with the event's frame written, for its body.
     LV2_Atom_Forge& event(std::uint32_t frame = 0);
     LV2_URID map(const char* uri) { return urids_.map(uri); }
+    // A control port's value from the next block on; each starts at its default.
+    void setcontrol(protocol::Port port, float value);
     // The control port's next blocks read sequence instead of the host's own, until null.
     void connectcontrol(const LV2_Atom_Sequence* sequence);
 
@@ -115,6 +118,8 @@ private:
     LV2_Atom_Forge_Frame sequence_{};
     std::vector<std::uint8_t> control_;
     std::vector<std::uint8_t> notify_;
+    // level 0 dB, follow on, change at a step, latch on, key auto
+    std::array<float, 5> controls_{0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
     // The output block between canaries that a write outside it would overwrite.
     std::vector<float> block_;
     std::vector<float> output_;

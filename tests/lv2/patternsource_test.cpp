@@ -43,7 +43,7 @@ struct Rig {
     void refresh() { note(source.refresh()); }
     // What a render now plays: A, B or none, and how often the file brought news.
     std::string inforce() const {
-        const std::optional<HostBar> bar = source.render({120.0, 4.0, 0}, 44100.0);
+        const std::optional<HostBar> bar = source.render({120.0, 4.0, 0, {}}, 44100.0);
         if (!bar) return "none";
         const std::string name = bar->bytes == a ? "A" : bar->bytes == b ? "B" : "?";
         return name + " v" + std::to_string(bar->fileversion);

@@ -123,6 +123,7 @@ TEST_P(TransportChanges, TempoChangeTakesEffectAtTheNextBarLine) {
 // Stopped is silence, also in the middle of a bar; MIDI then plays the bar from step 1 at the
 // pattern's tempo until a note-off, and again until all-notes-off.
 TEST_P(TransportChanges, StopIsSilenceAndNotesAuditionTheBar) {
+    host.setcontrol(protocol::Port::follow, 0.0f); // the notes choose no chord
     startrolling(host, path, 120.0f, 256);
     host.runfor(50000, 256);
     host.position({0.0f, {}, {}, {}, {}}, 0);
@@ -154,6 +155,7 @@ TEST_P(TransportChanges, StopIsSilenceAndNotesAuditionTheBar) {
 
 // A note-on of velocity 0 is a note-off: it ends the audition.
 TEST_P(TransportChanges, NoteOnOfVelocityZeroEndsTheAudition) {
+    host.setcontrol(protocol::Port::follow, 0.0f); // the note chooses no chord
     host.setpattern(path);
     host.run(256);
     host.midi(0x90, 60, 100, 5);

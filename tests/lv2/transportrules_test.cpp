@@ -57,6 +57,7 @@ TEST_F(TransportRules, AnEventStampedEarlierReplaysNoFrames) {
 // bars at its own tempo from its own place, and the note's end leaves them playing.
 TEST_F(TransportRules, AnAuditionIsNotTheHostRolling) {
     const RenderedPattern at90 = renderpattern(path, pluginseed, {"--tempo", "90"});
+    host.setcontrol(protocol::Port::follow, 0.0f); // the note chooses no chord
     host.setpattern(path);
     host.position({0.0f, 90.0f, 0, 0.0f, 4.0f});
     host.run(256);
@@ -79,6 +80,7 @@ TEST_F(TransportRules, APatternTempoChangeInAnAuditionKeepsTheBarsStart) {
     const std::string at130 = writecase(folder, patterncases[2], "at130.ptn");
     const RenderedPattern expected = renderpattern(at130, pluginseed);
     Lv2Host deferred(cdrate, WorkerMode::deferred);
+    deferred.setcontrol(protocol::Port::follow, 0.0f); // the note chooses no chord
     deferred.setpattern(at130);
     deferred.midi(0x90, 60, 100, 10); // at 120 bpm until the render comes
     deferred.runfor(20480, 256);

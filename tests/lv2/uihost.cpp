@@ -7,9 +7,9 @@
 // (the transport), "resize WIDTH HEIGHT" (the embedded UI asked for a size), "flicker N" (N
 // turns of show, idle, 5 ms, hide, idle), "children", "quit". It writes what it did to the log
 // (one line each: "edit FRAME FILE" for every pattern the UI sent, with its bytes in FILE,
-// "news FRAME FILE" likewise for every pattern the plugin announced to the UI, "noteon FRAME"
-// and "noteoff FRAME" for its MIDI, "closed FRAME", "shown FRAME", "stopped FRAME", "asked
-// RESULT" for the embedded UI's answer to a size, "children ALL ZOMBIES" for its child
+// "news FRAME FILE" likewise for every pattern the plugin announced to the UI, "auditionon FRAME"
+// and "auditionoff FRAME" for Play bar and its end, "closed FRAME", "shown FRAME", "stopped FRAME",
+// "asked RESULT" for the embedded UI's answer to a size, "children ALL ZOMBIES" for its child
 // processes, and once more after the UI's clean-up) and the plugin's output as 32-bit floats,
 // and reports the worst time of a UI idle call and of a show.
 // Usage: plectora-lv2-uihost external|show|embedded PATTERN COMMANDS LOG RECORDING
@@ -26,7 +26,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <lv2/atom/util.h>
-#include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
 #include <lv2/ui/ui.h>
 #include <optional>
@@ -103,7 +102,7 @@ void uiclosed(LV2UI_Controller controller) {
 }
 
 // The pattern bytes of a patch:Set, if it is one.
-const LV2_Atom* patternvalue(UridMap& urids, const LV2_Atom& atom) {
+const LV2_Atom* patchvalue(UridMap& urids, const LV2_Atom& atom, const char* propertyuri) {
     if (atom.type != urids.map(LV2_ATOM__Object)) return nullptr;
     const auto& object = reinterpret_cast<const LV2_Atom_Object&>(atom);
     if (object.body.otype != urids.map(LV2_PATCH__Set)) return nullptr;
@@ -112,10 +111,13 @@ const LV2_Atom* patternvalue(UridMap& urids, const LV2_Atom& atom) {
     lv2_atom_object_get(&object, urids.map(LV2_PATCH__property), &property,
                         urids.map(LV2_PATCH__value), &value, 0);
     if (!property || !value ||
-        reinterpret_cast<const LV2_Atom_URID*>(property)->body !=
-            urids.map(protocol::patternbytesuri))
+        reinterpret_cast<const LV2_Atom_URID*>(property)->body != urids.map(propertyuri))
         return nullptr;
     return value;
+}
+
+const LV2_Atom* patternvalue(UridMap& urids, const LV2_Atom& atom) {
+    return patchvalue(urids, atom, protocol::patternbytesuri);
 }
 
 // This process's children: "ALL ZOMBIES".
@@ -283,9 +285,10 @@ int main(int argc, char** argv) {
         }
         for (const std::vector<std::uint8_t>& bytes : host.written) {
             const auto& atom = *reinterpret_cast<const LV2_Atom*>(bytes.data());
-            if (atom.type == urids.map(LV2_MIDI__MidiEvent) && atom.size == 3) {
-                const auto status = reinterpret_cast<const std::uint8_t*>(&atom + 1)[0];
-                log << (status == 0x90 ? "noteon " : "noteoff ") << host.frame << std::endl;
+            if (const LV2_Atom* value = patchvalue(urids, atom, protocol::auditionuri);
+                value && value->type == urids.map(LV2_ATOM__Int) && value->size == 4) {
+                const auto on = reinterpret_cast<const LV2_Atom_Int*>(value)->body;
+                log << (on ? "auditionon " : "auditionoff ") << host.frame << std::endl;
             }
             if (const LV2_Atom* value = patternvalue(urids, atom)) {
                 const std::string file = folder + std::to_string(++edits) + ".pat";

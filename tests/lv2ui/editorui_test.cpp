@@ -56,6 +56,13 @@ struct FakeInstall {
     fs::path bundle = root / "lib/lv2/plectora.lv2";
 };
 
+// The body of the audition's atom:Int.
+std::vector<std::uint8_t> auditionvalue(std::int32_t on) {
+    std::vector<std::uint8_t> body(sizeof on);
+    std::memcpy(body.data(), &on, sizeof on);
+    return body;
+}
+
 struct Written {
     LV2_URID otype;
     LV2_URID property;
@@ -69,11 +76,7 @@ protected:
         auto& self = *static_cast<EditorUiTest*>(const_cast<void*>(controller));
         const auto* atom = static_cast<const LV2_Atom*>(buffer);
         ASSERT_EQ(size, sizeof(LV2_Atom) + atom->size);
-        if (atom->type != self.urids.map(LV2_ATOM__Object)) { // MIDI: its bytes
-            const auto* bytes = static_cast<const std::uint8_t*>(LV2_ATOM_BODY_CONST(atom));
-            self.written.push_back({0, 0, {bytes, bytes + atom->size}});
-            return;
-        }
+        ASSERT_EQ(atom->type, self.urids.map(LV2_ATOM__Object));
         const auto* object = reinterpret_cast<const LV2_Atom_Object*>(atom);
         const LV2_Atom* property = nullptr;
         const LV2_Atom* value = nullptr;
@@ -305,8 +308,9 @@ TEST_F(EditorUiTest, AnEndedEditorIsReportedOnceAndStartsAgain) {
     EXPECT_EQ(closings, 1);
     EXPECT_EQ(ui->idle(), 1);
     EXPECT_EQ(closings, 1);
-    // The audition the editor may have left running is stopped: a MIDI note-off.
-    EXPECT_EQ(written.back().otype, 0u);
+    // The audition the editor may have left running is stopped.
+    EXPECT_EQ(written.back().property, urids.map(protocol::auditionuri));
+    EXPECT_EQ(written.back().value, auditionvalue(0));
 
     ui->show();
     EditorUi second(install.bundle.c_str(), write, this, features);
@@ -331,17 +335,18 @@ TEST_F(EditorUiTest, HidingIsNoClosingAndEndsTheAudition) {
     make();
     notify(protocol::patternbytesuri, LV2_ATOM__Chunk, pattern);
     ui->show();
-    const auto midi = [&](std::uint8_t status) {
+    const auto auditions = [&] {
         return std::count_if(written.begin(), written.end(), [&](const Written& w) {
-            return w.otype == 0 && !w.value.empty() && w.value[0] == status;
+            return w.property == urids.map(protocol::auditionuri) && w.value == auditionvalue(1);
         });
     };
-    idleuntil([&] { return midi(0x90) > 0; });
-    ASSERT_EQ(midi(0x90), 1) << "the editor's audition reaches the plugin as a note-on";
+    idleuntil([&] { return auditions() > 0; });
+    ASSERT_EQ(auditions(), 1) << "the editor's audition reaches the plugin";
     const std::size_t before = written.size();
     ui->hide();
     ASSERT_EQ(written.size(), before + 1);
-    EXPECT_EQ(written.back().value, (std::vector<std::uint8_t>{0x80, 60, 0}));
+    EXPECT_EQ(written.back().property, urids.map(protocol::auditionuri));
+    EXPECT_EQ(written.back().value, auditionvalue(0));
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(ui->idle(), 0);
         std::this_thread::sleep_for(2ms);
@@ -349,8 +354,8 @@ TEST_F(EditorUiTest, HidingIsNoClosingAndEndsTheAudition) {
     EXPECT_EQ(written.size(), before + 1);
     EXPECT_EQ(closings, 0);
     ui->show();
-    idleuntil([&] { return midi(0x90) > 1; });
-    EXPECT_EQ(midi(0x90), 2);
+    idleuntil([&] { return auditions() > 1; });
+    EXPECT_EQ(auditions(), 2);
     const auto received = install.received();
     EXPECT_EQ(std::count_if(received.begin(), received.end(),
                             [](const std::string& line) { return line[0] == 'o'; }),
