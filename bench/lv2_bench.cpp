@@ -81,6 +81,57 @@ BENCHMARK(BM_PluginRunPerSecondOfAudio)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The same with the chord changing on every step, C, Am, F and G in turn, each a note-off of
+// the last chord's notes and the new chord's note-ons at the step's frame: the chords' bars
+// are rendered before the timing starts, as they are from the first chord on.
+void BM_PluginRunChordsEveryStep(benchmark::State& state) {
+    const auto block = static_cast<std::uint32_t>(state.range(0));
+    testsupport::ScratchFolder folder;
+    const std::string path = testsupport::writecase(folder, testsupport::patterncases[1]);
+    testsupport::Lv2Host host(44100.0, testsupport::WorkerMode::deferred);
+    host.keepoutput = false;
+    host.setpattern(path);
+    host.position({1.0f, 120.0f, 0, 0.0f, 4.0f});
+    static constexpr std::uint8_t chords[4][3] = {
+        {48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {43, 47, 50}};
+    constexpr double stepframes = 44100.0 * 60.0 / 120.0 / 4.0;
+    std::int64_t frame = 0, nextstep = 0, steps = 0;
+    const auto runblock = [&] {
+        while (nextstep < frame + block) {
+            const auto at = static_cast<std::uint32_t>(nextstep - frame);
+            for (const std::uint8_t key : chords[(steps + 3) % 4])
+                host.midi(0x80, key, 0, at);
+            for (const std::uint8_t key : chords[steps % 4])
+                host.midi(0x90, key, 100, at);
+            ++steps;
+            nextstep = std::llround(static_cast<double>(steps) * stepframes);
+        }
+        host.run(block);
+        frame += block;
+    };
+    while (frame < 2 * second)
+        runblock();
+    const double bracket = emptybracketseconds();
+    host.audiothread = audiothread;
+    double clockseconds = 0.0;
+    for (auto _ : state) {
+        audiotime = {};
+        const std::int64_t end = frame + second;
+        while (frame < end)
+            runblock();
+        const double clock = bracket * static_cast<double>(audiotime.calls);
+        clockseconds += clock;
+        state.SetIterationTime(std::chrono::duration<double>(audiotime.inside).count() - clock);
+    }
+    state.counters["audio_s"] = benchmark::Counter(static_cast<double>(state.iterations()));
+    state.counters["clock_us"] = 1e6 * clockseconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PluginRunChordsEveryStep)
+    ->RangeMultiplier(2)
+    ->Range(32, 4096)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // The peer: what the plugin's copying comes to at least, a second of audio copied in blocks
 // from a bar at 120 bpm to the output, each block timed as the plugin's calls are.
 void BM_MemcpyPerSecondOfAudio(benchmark::State& state) {
@@ -154,18 +205,26 @@ ConversionQuality conversionquality(double frequency, double rate) {
     return {10.0 * std::log10(residual / signal), 10.0 * std::log10(error / signal)};
 }
 
-// The worker's render of one bar for the host, at 44100 Hz and converted to 48000 Hz and to
-// the highest rate the plugin runs at.
-void BM_WorkerBarRender(benchmark::State& state) {
+LoadedBar benchbar() {
     Pattern pattern;
     defaultpattern(pattern);
     for (int k = 1; k <= stepcount; ++k) {
         pattern.step(k).note = static_cast<std::uint16_t>(39 + (k * 7) % 36);
         pattern.step(k).level = levelon;
     }
-    const LoadedBar bar = loadbar(pattern, {0, 120, 20, 0, 0, 1, 0});
+    return loadbar(pattern, {0, 120, 20, 0, 0, 1, 0});
+}
+
+SampleBuffer benchburst() {
     Random random(1);
-    const SampleBuffer pluckbuf = drawexcitation(random);
+    return drawexcitation(random);
+}
+
+// The worker's render of one bar for the host, at 44100 Hz and converted to 48000 Hz and to
+// the highest rate the plugin runs at.
+void BM_WorkerBarRender(benchmark::State& state) {
+    const LoadedBar bar = benchbar();
+    const SampleBuffer pluckbuf = benchburst();
     const auto rate = static_cast<double>(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(lv2::renderhostbar(bar, pluckbuf, {120.0, 4.0, 1, {}}, rate));
@@ -178,5 +237,19 @@ void BM_WorkerBarRender(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorkerBarRender)->Arg(44100)->Arg(48000)->Arg(768000)->Unit(benchmark::kMillisecond);
+
+// A chord's bar, the riff moved into A minor, beside the bar itself above; and what the first
+// chord of an instance asks of the worker, the bar in all 23 other keys.
+void BM_WorkerChordRender(benchmark::State& state) {
+    const LoadedBar bar = benchbar();
+    const SampleBuffer pluckbuf = benchburst();
+    const auto rate = static_cast<double>(state.range(0));
+    const auto keys = static_cast<std::size_t>(state.range(1));
+    for (auto _ : state)
+        for (std::size_t k = 0; k < keys; ++k)
+            benchmark::DoNotOptimize(lv2::renderhostbar(bar, pluckbuf, {120.0, 4.0, 1, {}}, rate,
+                                                        keys == 1 ? Key{9, true} : keyat(k)));
+}
+BENCHMARK(BM_WorkerChordRender)->Args({48000, 1})->Args({48000, 23})->Unit(benchmark::kMillisecond);
 
 } // namespace
