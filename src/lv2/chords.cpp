@@ -27,13 +27,6 @@ void Plugin::schedulechange(std::int64_t frame) {
     const std::optional<Key> wanted = wantedchord();
     changedue_ = wanted != chord_;
     if (!changedue_) return;
-    if (wanted && !chordsheard_) {
-        // From the first chord on, every bar comes in every key, so that a chord is ready
-        // before it is needed.
-        chordsheard_ = true;
-        askchords(bars_.mutablecurrent());
-        askchords(bars_.mutablepending());
-    }
     if (clock_.rolling())
         changeat_ = nextchange(frame);
     else
@@ -67,6 +60,9 @@ std::int64_t Plugin::nextchange(std::int64_t frame) const {
     return line;
 }
 
+// While following, every bar comes in every key, so that a chord is there before it is needed:
+// a render brings them with the bar, and a bar that came without them (restored, or rendered
+// before following was switched on) asks for them once.
 void Plugin::askchords(HostBar* bar) {
     if (!bar || bar->preview || bar->chordsasked || !bar->ownkey || !controls_.follow) return;
     for (const HostBar* moved : bar->chords)

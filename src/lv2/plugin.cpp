@@ -80,6 +80,8 @@ void Plugin::run(std::uint32_t frames) {
         replybytes();
     }
     bars_.offerretired();
+    askchords(bars_.mutablecurrent());
+    askchords(bars_.mutablepending());
     std::uint32_t done = 0;
     if (control_ &&
         !protocol::eachevent(*control_, uris_.atom_Sequence, [&](const LV2_Atom_Event& event) {
@@ -266,7 +268,7 @@ bool Plugin::schedule(Job job, HostBar* bar, std::uint32_t ignored) {
                             bar,
                             static_cast<std::uint32_t>(data.size()),
                             ignored,
-                            chordsheard_ && controls_.follow,
+                            controls_.follow,
                             forbar ? chordsfor_->ownkey : std::nullopt};
     std::memcpy(message_.data(), &header, sizeof header);
     std::copy(data.begin(), data.end(), message_.begin() + sizeof header);

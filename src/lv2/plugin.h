@@ -201,7 +201,6 @@ private:
     std::optional<Key> chord_;           // the chord in force: the riff plays moved into it
     bool changedue_ = false;             // the chord asked for is not the one in force
     std::int64_t changeat_ = 0;          // where the change is tried next, while rolling
-    bool chordsheard_ = false;           // a chord came while following: bars come in every key
     const HostBar* chordsfor_ = nullptr; // the bar a chords job is asked for
 
     HostClock clock_;

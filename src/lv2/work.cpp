@@ -154,10 +154,6 @@ LV2_Worker_Status Plugin::workresponse(std::uint32_t size, const void* data) {
         return LV2_WORKER_SUCCESS;
     }
     const Arrival arrival = bars_.arrive(bar, frame_, clock_.rolling());
-    if (chordsheard_) {
-        askchords(bars_.mutablecurrent());
-        askchords(bars_.mutablepending());
-    }
     if (changedue_) schedulechange(frame_);
     // Bytes the file brought are news to the editor; its own are not echoed.
     if ((arrival == Arrival::waiting || arrival == Arrival::inforce) &&
