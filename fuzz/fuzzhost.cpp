@@ -64,6 +64,12 @@ FuzzHost::FuzzHost(UridMap& urids, WorkTime& worktime, const LV2_Descriptor& des
     connect(true, true, static_cast<std::uint32_t>(notifybytes() - sizeof(LV2_Atom)), true);
 }
 
+void FuzzHost::setcontrol(std::size_t k, const float* value) {
+    if (value) controls_.at(k) = *value;
+    descriptor_.connect_port(handle_, index(Port::level) + static_cast<std::uint32_t>(k),
+                             value ? &controls_.at(k) : nullptr);
+}
+
 FuzzHost::~FuzzHost() {
     if (!handle_) return;
     worker_.drain();

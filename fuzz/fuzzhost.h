@@ -4,6 +4,7 @@
 // ports of any size, and a state store.
 #include "support/uridmap.h"
 #include "support/workerstandin.h"
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -57,6 +58,9 @@ public:
     // The control port gets the first controlbytes of the sequence written, in a buffer of
     // just that size, so that a read past them is caught.
     void run(std::uint32_t frames, std::size_t controlbytes);
+    // A control port's value (level, follow, change, latch, key: 0 to 4), any float at all;
+    // null leaves the port unconnected.
+    void setcontrol(std::size_t k, const float* value);
     void runwork();
     void save(Store& store, bool mappath);
     void restore(const Store& store, bool mappath);
@@ -88,6 +92,7 @@ private:
     std::uint32_t notifysize_ = 0;
     bool notifyconnected_ = true;
     std::vector<float> out_;
+    std::array<float, 5> controls_{};
 };
 
 } // namespace plectora::fuzz

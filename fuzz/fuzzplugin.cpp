@@ -1,7 +1,8 @@
 // Arbitrary bytes as what hosts do to the plugin: instances made and cleaned up in any
 // order at any sample rate, with or without the features it needs, blocks of 0 to 8192
 // frames carrying well- and ill-formed atoms (positions with any numbers, MIDI, patch
-// messages), state saved and restored with any values, in the three worker modes.
+// messages) and any values on the control ports, state saved and restored with any values, in the
+// three worker modes.
 #include "fuzzhost.h"
 #include "fuzzreader.h"
 #include "lv2protocol/protocol.h"
@@ -254,6 +255,14 @@ void Actions::event(Writer& out, std::uint32_t frames) {
 
 void Actions::block(FuzzHost& host) {
     const auto frames = static_cast<std::uint32_t>(in_.whole<std::uint16_t>() % 8193u);
+    // A control changed first, to any float (NaN, infinities, out of range), or unconnected.
+    if (in_.u8() < 64) {
+        const auto k = static_cast<std::size_t>(in_.pick(5));
+        const auto bits = in_.whole<std::uint32_t>();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        host.setcontrol(k, in_.u8() < 240 ? &value : nullptr);
+    }
     Writer out(host.control());
     const char* type = in_.u8() < 243 ? LV2_ATOM__Sequence : LV2_ATOM__Chunk;
     out.put(LV2_Atom_Sequence{{0, urids_.map(type)}, {0, 0}});
