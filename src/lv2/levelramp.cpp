@@ -1,6 +1,5 @@
 #include "lv2/levelramp.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace plectora::lv2 {
@@ -9,10 +8,16 @@ namespace {
 
 constexpr double rampseconds = 0.020;
 
+// At least one frame; a rate the plugin refuses (it is checked after the members are made)
+// gives that one too.
+std::uint32_t rampframes(double rate) {
+    const double frames = rate * rampseconds;
+    return frames >= 1.0 && frames < 1e9 ? static_cast<std::uint32_t>(frames) : 1;
+}
+
 } // namespace
 
-LevelRamp::LevelRamp(double rate)
-    : rampframes_(std::max<std::uint32_t>(1, static_cast<std::uint32_t>(rate * rampseconds))) {}
+LevelRamp::LevelRamp(double rate) : rampframes_(rampframes(rate)) {}
 
 void LevelRamp::target(float db) {
     if (db == targetdb_) return;
