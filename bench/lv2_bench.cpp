@@ -52,28 +52,42 @@ double emptybracketseconds() {
 
 constexpr std::int64_t second = 44100;
 
-// One second of audio a iteration, the transport rolling at 120 bpm.
-void BM_PluginRunPerSecondOfAudio(benchmark::State& state) {
-    const auto block = static_cast<std::uint32_t>(state.range(0));
+// The tests' host with the transport rolling at 120 bpm from the downbeat.
+struct RollingHost {
     testsupport::ScratchFolder folder;
-    const std::string path = testsupport::writecase(folder, testsupport::patterncases[1]);
-    testsupport::Lv2Host host(44100.0, testsupport::WorkerMode::deferred);
-    host.keepoutput = false;
-    host.setpattern(path);
-    host.position({1.0f, 120.0f, 0, 0.0f, 4.0f});
-    host.run(block);
+    testsupport::Lv2Host host{44100.0, testsupport::WorkerMode::deferred};
+    RollingHost() {
+        host.keepoutput = false;
+        host.setpattern(testsupport::writecase(folder, testsupport::patterncases[1]));
+        host.position({1.0f, 120.0f, 0, 0.0f, 4.0f});
+    }
+};
+
+// Each iteration plays one second of audio through runsecond, timed inside the plugin's
+// real-time calls only.
+template <class RunSecond>
+void timeplugin(benchmark::State& state, testsupport::Lv2Host& host, RunSecond runsecond) {
     const double bracket = emptybracketseconds();
     host.audiothread = audiothread;
     double clockseconds = 0.0;
     for (auto _ : state) {
         audiotime = {};
-        host.runfor(second, block);
+        runsecond();
         const double clock = bracket * static_cast<double>(audiotime.calls);
         clockseconds += clock;
         state.SetIterationTime(std::chrono::duration<double>(audiotime.inside).count() - clock);
     }
+    host.audiothread = nullptr;
     state.counters["audio_s"] = benchmark::Counter(static_cast<double>(state.iterations()));
     state.counters["clock_us"] = 1e6 * clockseconds / static_cast<double>(state.iterations());
+}
+
+// One second of audio a iteration.
+void BM_PluginRunPerSecondOfAudio(benchmark::State& state) {
+    const auto block = static_cast<std::uint32_t>(state.range(0));
+    RollingHost rolling;
+    rolling.host.run(block);
+    timeplugin(state, rolling.host, [&] { rolling.host.runfor(second, block); });
 }
 BENCHMARK(BM_PluginRunPerSecondOfAudio)
     ->RangeMultiplier(2)
@@ -82,49 +96,31 @@ BENCHMARK(BM_PluginRunPerSecondOfAudio)
     ->Unit(benchmark::kMicrosecond);
 
 // The same with the chord changing on every step, C, Am, F and G in turn, each a note-off of
-// the last chord's notes and the new chord's note-ons at the step's frame: the chords' bars
-// are rendered before the timing starts, as they are from the first chord on.
+// the last chord's notes and the new chord's note-ons at the step's frame; the bars in every
+// key are there before the timing starts, as they are once a bar has been in force a moment.
 void BM_PluginRunChordsEveryStep(benchmark::State& state) {
     const auto block = static_cast<std::uint32_t>(state.range(0));
-    testsupport::ScratchFolder folder;
-    const std::string path = testsupport::writecase(folder, testsupport::patterncases[1]);
-    testsupport::Lv2Host host(44100.0, testsupport::WorkerMode::deferred);
-    host.keepoutput = false;
-    host.setpattern(path);
-    host.position({1.0f, 120.0f, 0, 0.0f, 4.0f});
+    RollingHost rolling;
+    testsupport::Lv2Host& host = rolling.host;
     static constexpr std::uint8_t chords[4][3] = {
         {48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {43, 47, 50}};
     constexpr double stepframes = 44100.0 * 60.0 / 120.0 / 4.0;
     std::int64_t frame = 0, nextstep = 0, steps = 0;
-    const auto runblock = [&] {
-        while (nextstep < frame + block) {
-            const auto at = static_cast<std::uint32_t>(nextstep - frame);
-            for (const std::uint8_t key : chords[(steps + 3) % 4])
-                host.midi(0x80, key, 0, at);
-            for (const std::uint8_t key : chords[steps % 4])
-                host.midi(0x90, key, 100, at);
-            ++steps;
-            nextstep = std::llround(static_cast<double>(steps) * stepframes);
+    const auto runfor = [&](std::int64_t frames) {
+        for (const std::int64_t end = frame + frames; frame < end; frame += block) {
+            for (; nextstep < frame + block;
+                 nextstep = std::llround(static_cast<double>(++steps) * stepframes)) {
+                const auto at = static_cast<std::uint32_t>(nextstep - frame);
+                for (const std::uint8_t key : chords[(steps + 3) % 4])
+                    host.midi(0x80, key, 0, at);
+                for (const std::uint8_t key : chords[steps % 4])
+                    host.midi(0x90, key, 100, at);
+            }
+            host.run(block);
         }
-        host.run(block);
-        frame += block;
     };
-    while (frame < 2 * second)
-        runblock();
-    const double bracket = emptybracketseconds();
-    host.audiothread = audiothread;
-    double clockseconds = 0.0;
-    for (auto _ : state) {
-        audiotime = {};
-        const std::int64_t end = frame + second;
-        while (frame < end)
-            runblock();
-        const double clock = bracket * static_cast<double>(audiotime.calls);
-        clockseconds += clock;
-        state.SetIterationTime(std::chrono::duration<double>(audiotime.inside).count() - clock);
-    }
-    state.counters["audio_s"] = benchmark::Counter(static_cast<double>(state.iterations()));
-    state.counters["clock_us"] = 1e6 * clockseconds / static_cast<double>(state.iterations());
+    runfor(2 * second);
+    timeplugin(state, host, [&] { runfor(second); });
 }
 BENCHMARK(BM_PluginRunChordsEveryStep)
     ->RangeMultiplier(2)
