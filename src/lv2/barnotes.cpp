@@ -18,9 +18,8 @@ std::vector<BarNote> barnotes(const std::vector<MidiNote>& notes,
         const auto next = std::find_if(notes.begin(), notes.end(),
                                        [&](const MidiNote& n) { return n.start == note.end; });
         const std::int64_t off = note.end >= miditicksperbar ? untilbarline
-                                 : next != notes.end()
-                                     ? onframe(*next)
-                                     : std::llround(note.end * framespertick);
+                                 : next != notes.end()       ? onframe(*next)
+                                                       : std::llround(note.end * framespertick);
         placed.push_back({onframe(note), off, note.key, note.velocity});
     }
     return placed;

@@ -1,8 +1,8 @@
 #include "lv2/hostbar.h"
 
 #include "lv2/resample.h"
-#include "synth/midifile.h"
 #include "synth/karplus.h"
+#include "synth/midifile.h"
 #include "synth/samplefile.h"
 #include "synth/steptiming.h"
 #include "synth/vectorsink.h"

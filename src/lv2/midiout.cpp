@@ -36,8 +36,7 @@ void MidiOut::begin(LV2_Atom_Sequence* port, const protocol::Uris& uris, std::in
     port_->body = {0, 0};
 }
 
-void MidiOut::play(const HostBar* bar, std::int64_t barstart, std::int64_t from,
-                   std::int64_t to) {
+void MidiOut::play(const HostBar* bar, std::int64_t barstart, std::int64_t from, std::int64_t to) {
     if (!port_ || from >= to) return;
     if (bar != bar_ || barstart != barstart_) follow(bar, barstart, from);
     for (;;) {

@@ -207,8 +207,8 @@ void Lv2Host::run(std::uint32_t frames) {
         throw std::runtime_error("the plugin's notify port holds " + *fault);
     readnotify();
     if (midiconnected_) {
-        if (const auto fault = midifault(midibuffer_.data(), midibuffer_.size(), midicapacity,
-                                         urids_, frames))
+        if (const auto fault =
+                midifault(midibuffer_.data(), midibuffer_.size(), midicapacity, urids_, frames))
             throw std::runtime_error("the plugin's MIDI output holds " + *fault);
         readmidiout();
     }

@@ -92,12 +92,12 @@ std::int64_t tickof(std::int64_t frames, double bpm, double rate) {
     return std::llround(static_cast<double>(frames) * miditicksperquarter * bpm / (60.0 * rate));
 }
 
-// The notes heard from bar start on until the next, in ticks from start.
-std::vector<Note> barnotes(const std::vector<Heard>& heard, std::int64_t start,
-                           std::int64_t next, double bpm, double rate) {
+// The notes heard from frame from until until, in ticks from the bar's start.
+std::vector<Note> barnotes(const std::vector<Heard>& heard, std::int64_t start, std::int64_t from,
+                           std::int64_t until, double bpm, double rate) {
     std::vector<Note> notes;
     for (const Heard& h : heard)
-        if (h.on >= start && h.on < next)
+        if (h.on >= from && h.on < until)
             notes.push_back({tickof(h.on - start, bpm, rate), tickof(h.off - start, bpm, rate),
                              h.key, h.velocity});
     return notes;
@@ -155,8 +155,8 @@ std::vector<RecordCase> recordcases() {
     for (const PatternCase& p : patterncases)
         for (const double rate : {44100.0, 48000.0})
             for (const std::uint32_t block : {64u, 1000u, 4096u})
-                cases.push_back({std::string(p.name) + "At" + std::to_string(int(rate)) +
-                                     "Blocks" + std::to_string(block),
+                cases.push_back({std::string(p.name) + "At" + std::to_string(int(rate)) + "Blocks" +
+                                     std::to_string(block),
                                  p, rate, block});
     return cases;
 }
@@ -195,7 +195,7 @@ TEST_P(RecordedMidi, EachBarIsExportMidiInTheChordInForce) {
         ASSERT_NE(exported[k], exported[k - 1]) << "the chords tell the bars apart";
     for (int k = 0; k < 6; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        EXPECT_EQ(barnotes(heard, line(k), line(k + 1), bpm, c.rate), exported[i])
+        EXPECT_EQ(barnotes(heard, line(k), line(k), line(k + 1), bpm, c.rate), exported[i])
             << "bar " << k << " in " << (inforce[i].empty() ? "its own key" : inforce[i]);
     }
 }
@@ -235,19 +235,12 @@ TEST(MidiOut, EndsEveryNoteWhereTheBarStopsSounding) {
     std::vector<Note> bar1 = between(inC, 0, beat4);
     for (const Note& n : between(inAm, beat4, miditicksperbar))
         bar1.push_back(n);
-    EXPECT_EQ(barnotes(heard, line(1), line(2), bpm, cdrate), bar1);
+    EXPECT_EQ(barnotes(heard, line(1), line(1), line(2), bpm, cdrate), bar1);
 
-    // The bar the jump lands in began 1.6 beats before it (tick 768, between two steps).
+    // The bar the jump lands in began 1.6 beats before it, at tick 768 between two steps.
     const std::int64_t landed = jump - std::llround(1.6 * static_cast<double>(beat));
-    EXPECT_EQ(barnotes(heard, jump, landed + barline(1, bpm, cdrate), bpm, cdrate),
-              [&] {
-                  std::vector<Note> fromjump;
-                  for (Note n : between(inAm, 768, miditicksperbar)) {
-                      const std::int64_t shift = tickof(jump - landed, bpm, cdrate);
-                      fromjump.push_back({n.start - shift, n.end - shift, n.key, n.velocity});
-                  }
-                  return fromjump;
-              }());
+    EXPECT_EQ(barnotes(heard, landed, jump, landed + barline(1, bpm, cdrate), bpm, cdrate),
+              between(inAm, 768, miditicksperbar));
     for (const Heard& h : heard) {
         EXPECT_FALSE(h.on < jump && h.off > jump) << "a note sounds across the jump";
         EXPECT_LE(h.off, stop) << "a note sounds after the stop";
@@ -265,7 +258,8 @@ std::vector<Heard> recordwithbuffer(const std::string& path,
     const auto rununtil = [&](std::int64_t frame) {
         while (host.frames() < frame) {
             host.midioutsize = sizes[block++ % sizes.size()];
-            host.run(static_cast<std::uint32_t>(std::min<std::int64_t>(8192, frame - host.frames())));
+            host.run(
+                static_cast<std::uint32_t>(std::min<std::int64_t>(8192, frame - host.frames())));
         }
     };
     startrolling(host, path, static_cast<float>(bpm), 8192);
@@ -302,8 +296,7 @@ TEST(MidiOut, AFullBufferDropsNoteOnsAndEndsEveryNoteOnTime) {
         const std::vector<Heard> heard = recordwithbuffer(path, {size});
         for (const Heard& h : heard)
             EXPECT_TRUE(among(all, h, false))
-                << "buffer of " << size << ": key " << h.key << " from " << h.on << " to "
-                << h.off;
+                << "buffer of " << size << ": key " << h.key << " from " << h.on << " to " << h.off;
         // A note-on needs room for itself and its note-off.
         EXPECT_EQ(heard.empty(), size < body + 2 * event) << size;
     }
@@ -318,8 +311,8 @@ TEST(MidiOut, ANoteOffWithoutRoomComesInTheNextBlock) {
         const std::vector<Heard> heard = recordwithbuffer(path, {roomy, none, none});
         bool late = false;
         for (const Heard& h : heard) {
-            EXPECT_TRUE(among(all, h, true)) << "key " << h.key << " from " << h.on << " to "
-                                             << h.off;
+            EXPECT_TRUE(among(all, h, true))
+                << "key " << h.key << " from " << h.on << " to " << h.off;
             late = late || !among(all, h, false);
         }
         EXPECT_TRUE(late) << "no note-off waited for room";

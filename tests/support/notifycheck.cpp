@@ -81,8 +81,7 @@ std::optional<std::string> notifyfault(const std::uint8_t* buffer, std::size_t s
 }
 
 std::optional<std::string> midifault(const std::uint8_t* buffer, std::size_t size,
-                                     std::uint32_t capacity, UridMap& urids,
-                                     std::uint32_t frames) {
+                                     std::uint32_t capacity, UridMap& urids, std::uint32_t frames) {
     std::int64_t last = 0;
     return sequencefault(
         buffer, size, capacity, urids,

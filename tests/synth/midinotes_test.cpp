@@ -30,6 +30,10 @@ struct NotesCase {
     std::vector<MidiNote> expected;
 };
 
+void PrintTo(const NotesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MidiNotes : public testing::TestWithParam<NotesCase> {};
 
 TEST_P(MidiNotes, AreTheStepsThatPlayInTicks) {
