@@ -3,7 +3,6 @@
 #include "lv2/lv2host.h"
 #include "lv2/plugincases.h"
 #include "lv2/transport.h"
-#include "support/casename.h"
 #include "synth/midifile.h"
 #include "tools/runprogram.h"
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 namespace plectora::testsupport {
 namespace {
@@ -139,27 +139,8 @@ void runto(Lv2Host& host, std::int64_t frame, std::uint32_t block) {
     host.runfor(frame - host.frames(), block);
 }
 
-struct RecordCase {
-    std::string name;
-    PatternCase pattern;
-    double rate;
-    std::uint32_t block;
-};
-
-void PrintTo(const RecordCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-std::vector<RecordCase> recordcases() {
-    std::vector<RecordCase> cases;
-    for (const PatternCase& p : patterncases)
-        for (const double rate : {44100.0, 48000.0})
-            for (const std::uint32_t block : {64u, 1000u, 4096u})
-                cases.push_back({std::string(p.name) + "At" + std::to_string(int(rate)) + "Blocks" +
-                                     std::to_string(block),
-                                 p, rate, block});
-    return cases;
-}
+// A pattern case, a rate and a block size.
+using RecordCase = std::tuple<PatternCase, double, std::uint32_t>;
 
 class RecordedMidi : public testing::TestWithParam<RecordCase> {};
 
@@ -167,24 +148,26 @@ class RecordedMidi : public testing::TestWithParam<RecordCase> {};
 // line: every bar holds Export MIDI's notes of the riff in the chord in force, its last note
 // lasting to the bar line.
 TEST_P(RecordedMidi, EachBarIsExportMidiInTheChordInForce) {
-    const RecordCase& c = GetParam();
+    const PatternCase& pattern = std::get<0>(GetParam());
+    const double rate = std::get<1>(GetParam());
+    const std::uint32_t block = std::get<2>(GetParam());
     ScratchFolder folder;
-    const std::string path = writecase(folder, c.pattern);
-    const double bpm = c.pattern.settings.tempo;
+    const std::string path = writecase(folder, pattern);
+    const double bpm = pattern.settings.tempo;
     const std::vector<ChordName> chords{C, Am, F, G};
 
-    Lv2Host host(c.rate, WorkerMode::immediate);
+    Lv2Host host(rate, WorkerMode::immediate);
     host.setcontrol(protocol::Port::change, 2.0f); // at the bar line
     Hand hand{host, {}};
-    startrolling(host, path, static_cast<float>(bpm), c.block);
-    const auto line = [&](int k) { return rollsat + barline(k, bpm, c.rate); };
+    startrolling(host, path, static_cast<float>(bpm), block);
+    const auto line = [&](int k) { return rollsat + barline(k, bpm, rate); };
     for (int k = 0; k < 4; ++k) {
-        runto(host, (line(k) + line(k + 1)) / 2, c.block);
+        runto(host, (line(k) + line(k + 1)) / 2, block);
         hand.play(chords[static_cast<std::size_t>(k)].keys);
     }
-    runto(host, line(6) + 100, c.block);
+    runto(host, line(6) + 100, block);
     host.position({0.0f, {}, {}, {}, {}});
-    host.run(c.block);
+    host.run(block);
 
     const std::vector<Heard> heard = heardnotes(host.midiout());
     const std::vector<std::string> inforce{"", "C", "Am", "F", "G", "G"};
@@ -195,12 +178,20 @@ TEST_P(RecordedMidi, EachBarIsExportMidiInTheChordInForce) {
         ASSERT_NE(exported[k], exported[k - 1]) << "the chords tell the bars apart";
     for (int k = 0; k < 6; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        EXPECT_EQ(barnotes(heard, line(k), line(k), line(k + 1), bpm, c.rate), exported[i])
+        EXPECT_EQ(barnotes(heard, line(k), line(k), line(k + 1), bpm, rate), exported[i])
             << "bar " << k << " in " << (inforce[i].empty() ? "its own key" : inforce[i]);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RecordedMidi, testing::ValuesIn(recordcases()), CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, RecordedMidi,
+                         testing::Combine(testing::ValuesIn(patterncases),
+                                          testing::Values(44100.0, 48000.0),
+                                          testing::Values(64u, 1000u, 4096u)),
+                         [](const testing::TestParamInfo<RecordCase>& info) {
+                             return std::string(std::get<0>(info.param).name) + "At" +
+                                    std::to_string(int(std::get<1>(info.param))) + "Blocks" +
+                                    std::to_string(std::get<2>(info.param));
+                         });
 
 // A chord that changes on a beat ends what sounds there and plays the new chord's notes from
 // that place on; a relocation does the same from the new place, and a stop ends every note.
