@@ -238,6 +238,35 @@ TEST(MidiOut, EndsEveryNoteWhereTheBarStopsSounding) {
     }
 }
 
+// Host bars of 2, 3 and 5 beats against the riff's 4: the bar line ends the notes of a shorter
+// bar and drops those after it; in a longer one the last note lasts to the bar line. At 60 bpm
+// a step is 11025 samples, exactly 120 ticks, so that the bar lines fall on step boundaries.
+TEST(MidiOut, TheHostsBarLineEndsTheLastNote) {
+    ScratchFolder folder;
+    PatternCase at60 = patterncases[0];
+    at60.settings.tempo = 60;
+    const std::string path = writecase(folder, at60);
+    const std::vector<Note> own = exportednotes(path, "");
+    for (const int beats : {2, 3, 5}) {
+        Lv2Host host(cdrate, WorkerMode::immediate);
+        host.setpattern(path);
+        host.position({0.0f, 60.0f, 0, 0.0f, static_cast<float>(beats)});
+        host.runfor(rollsat, 256);
+        host.position({1.0f, 60.0f, 0, 0.0f, static_cast<float>(beats)});
+        const auto line = [&](int k) { return rollsat + barline(k, 60.0, cdrate, beats); };
+        runto(host, line(2) + 100, 256);
+        host.position({0.0f, {}, {}, {}, {}});
+        host.run(256);
+        const std::int64_t end = beats * miditicksperquarter;
+        std::vector<Note> expected = between(own, 0, end);
+        if (expected.back().end == miditicksperbar) expected.back().end = end;
+        const std::vector<Heard> heard = heardnotes(host.midiout());
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(barnotes(heard, line(k), line(k), line(k + 1), 60.0, cdrate), expected)
+                << beats << " beats, bar " << k;
+    }
+}
+
 // Chords while rolling in blocks of 8192, the MIDI output's buffer of sizes[k] bytes in block
 // k (the sizes over again), and a stop.
 std::vector<Heard> recordwithbuffer(const std::string& path,
