@@ -2,6 +2,7 @@
 
 #include "lv2/resample.h"
 #include "synth/karplus.h"
+#include "synth/midifile.h"
 #include "synth/samplefile.h"
 #include "synth/steptiming.h"
 #include "synth/vectorsink.h"
@@ -64,8 +65,12 @@ HostBar renderhostbar(const LoadedBar& loaded, const SampleBuffer& pluckbuf,
     result.ownkey = chord && own ? chord : own;
     result.patterntempo = bar.settings.tempo;
     result.frames = hostframes(samples, rate);
+    // From the first boundary, where the samples begin: with a shuffle it lies after 0.
     for (std::size_t k = 0; k < loop.size(); ++k)
-        result.stepstarts[k] = std::llround(static_cast<double>(loop[k]) * rate / samplerate);
+        result.stepstarts[k] =
+            std::llround(static_cast<double>(loop[k] - loop[0]) * rate / samplerate);
+    const BarSettings asloop{tempo, bar.settings.shuffle, true, bar.settings.nylon};
+    result.notes = barnotes(midinotes(bar.pattern, asloop), result.stepstarts, tempo, rate);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The pattern's bar as the plugin plays it: rendered at 44100 Hz, converted to the host's rate.
+#include "lv2/barnotes.h"
 #include "pattern/chordmove.h"
 #include "pattern/patternfile.h"
 #include "synth/loadedbar.h"
@@ -27,6 +28,8 @@ struct HostBar {
     std::int16_t patterntempo = 120;
     // Where each step begins in frames, and the end of step 16's place in the loop.
     std::array<std::int64_t, stepcount + 1> stepstarts{};
+    // The notes Export MIDI writes for the bar as a loop at its tempo, for the MIDI output.
+    std::vector<BarNote> notes;
     PatternBytes bytes{};           // what the bar was rendered from
     std::uint64_t fileversion = 0;  // how often the file had brought new bytes by then
     bool preview = false;           // a note preview, played once while stopped

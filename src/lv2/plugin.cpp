@@ -73,6 +73,7 @@ void Plugin::connect(Port port, void* data) {
 
 void Plugin::run(std::uint32_t frames) {
     notifyout_.begin(notify_, uris_);
+    notesout_.begin(midiout_, uris_, frame_);
     takecontrols(controlports_.read());
     if (announce_) {
         announce_ = false;
@@ -209,6 +210,7 @@ void Plugin::play(std::uint32_t from, std::uint32_t to) {
     if (!out_) return;
     while (from < to) {
         if (!clock_.rolling()) {
+            notesout_.silence(frame_ + from);
             playpreview(from, to);
             return;
         }
@@ -225,6 +227,7 @@ void Plugin::play(std::uint32_t from, std::uint32_t to) {
         if (changedue_) until = std::min(until, changeat_);
         const auto stop = static_cast<std::uint32_t>(std::min<std::int64_t>(to, until - frame_));
         copybar(frame - clock_.barstart(), out_ + from, stop - from);
+        notesout_.play(sounding(), clock_.barstart(), frame, frame_ + stop);
         from = stop;
     }
 }

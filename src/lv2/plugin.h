@@ -8,6 +8,7 @@
 #include "lv2/hostclock.h"
 #include "lv2/hostlog.h"
 #include "lv2/levelramp.h"
+#include "lv2/midiout.h"
 #include "lv2/notifysequence.h"
 #include "lv2/patternsource.h"
 #include "lv2protocol/ports.h"
@@ -194,6 +195,7 @@ private:
     LV2_Atom_Sequence* notify_ = nullptr;
     float* out_ = nullptr;
     LV2_Atom_Sequence* midiout_ = nullptr;
+    MidiOut notesout_; // the notes of the bar that sounds, on midiout_
     ControlPorts controlports_;
     Controls controls_;
     LevelRamp level_;

@@ -13,22 +13,12 @@ namespace plectora {
 
 namespace {
 
-constexpr int barticks = 4 * miditicksperquarter;
 constexpr int sixteenthticks = miditicksperquarter / 4;
 constexpr std::uint8_t channel = 0;
-constexpr std::uint8_t releasevelocity = 64;
 // General MIDI programs 25 and 26, counted from 0.
 constexpr std::uint8_t nylonprogram = 24;
 constexpr std::uint8_t steelprogram = 25;
 constexpr int mostdamp = 16;
-
-struct Note {
-    int start;
-    int end;
-    int longest; // what its damping allows
-    std::uint8_t key;
-    bool hammer;
-};
 
 // The key of a fret position: MIDI counts C-1 as 0; a damaged file's code is taken within
 // the table.
@@ -58,30 +48,7 @@ int ticksof(std::int32_t samples, std::int16_t tempo) {
 // file's damp is taken within 0 to 16.
 int dampedlength(std::int8_t damp) {
     const int d = std::clamp<int>(damp, 0, mostdamp);
-    return d < firstdampingdamp() ? 4 * barticks : (mostdamp + 1 - d) * sixteenthticks;
-}
-
-std::vector<Note> notesof(const Pattern& pattern, const BarSettings& settings, int end) {
-    const StepBoundaries boundaries =
-        steptimes(settings.tempo, settings.shuffle, settings.loopmode);
-    std::vector<Note> notes;
-    for (int k = 1; k <= stepcount; ++k) {
-        const TStepRec& step = pattern.step(k);
-        if (!stepplays(step)) continue;
-        const int start =
-            ticksof(boundaries[static_cast<std::size_t>(k - 1)] - boundaries[0], settings.tempo);
-        notes.push_back({start, end, dampedlength(step.damp), keyof(step.note), step.hammer != 0});
-    }
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        if (i + 1 < notes.size()) {
-            const Note& next = notes[i + 1];
-            // A legato overlap on the same key would end the new note in most readers.
-            const bool overlap = next.hammer && next.key != notes[i].key;
-            notes[i].end = next.start + (overlap ? 1 : 0);
-        }
-        notes[i].end = std::min(notes[i].end, notes[i].start + notes[i].longest);
-    }
-    return notes;
+    return d < firstdampingdamp() ? 4 * miditicksperbar : (mostdamp + 1 - d) * sixteenthticks;
 }
 
 class TrackWriter {
@@ -122,9 +89,35 @@ void bigendian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 
 } // namespace
 
+std::vector<MidiNote> midinotes(const Pattern& pattern, const BarSettings& settings) {
+    const int end = miditicksperbar * (settings.loopmode ? 1 : 4);
+    const StepBoundaries boundaries =
+        steptimes(settings.tempo, settings.shuffle, settings.loopmode);
+    std::vector<MidiNote> notes;
+    for (int k = 1; k <= stepcount; ++k) {
+        const TStepRec& step = pattern.step(k);
+        if (!stepplays(step)) continue;
+        const int start =
+            ticksof(boundaries[static_cast<std::size_t>(k - 1)] - boundaries[0], settings.tempo);
+        notes.push_back(
+            {k, start, end, keyof(step.note), step.hammer != 0 ? hammervelocity : pluckvelocity});
+    }
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        MidiNote& note = notes[i];
+        if (i + 1 < notes.size()) {
+            const MidiNote& next = notes[i + 1];
+            // A legato overlap on the same key would end the new note in most readers.
+            const bool overlap = pattern.step(next.step).hammer != 0 && next.key != note.key;
+            note.end = next.start + (overlap ? 1 : 0);
+        }
+        note.end = std::min(note.end, note.start + dampedlength(pattern.step(note.step).damp));
+    }
+    return notes;
+}
+
 std::vector<std::uint8_t> midifile(const Pattern& pattern, const BarSettings& settings,
                                    const std::string& trackname) {
-    const int end = barticks * (settings.loopmode ? 1 : 4);
+    const int end = miditicksperbar * (settings.loopmode ? 1 : 4);
     const auto quarter = static_cast<std::uint32_t>((60'000'000 + settings.tempo / 2) /
                                                     settings.tempo); // microseconds
     TrackWriter track;
@@ -138,11 +131,11 @@ std::vector<std::uint8_t> midifile(const Pattern& pattern, const BarSettings& se
     struct Timed {
         int tick;
         bool on;
-        const Note* note;
+        const MidiNote* note;
     };
-    const std::vector<Note> notes = notesof(pattern, settings, end);
+    const std::vector<MidiNote> notes = midinotes(pattern, settings);
     std::vector<Timed> events;
-    for (const Note& note : notes)
+    for (const MidiNote& note : notes)
         events.insert(events.end(), {{note.start, true, &note}, {note.end, false, &note}});
     // In time order; where a note ends as another starts, the end comes first.
     std::stable_sort(events.begin(), events.end(), [](const Timed& a, const Timed& b) {
@@ -150,8 +143,7 @@ std::vector<std::uint8_t> midifile(const Pattern& pattern, const BarSettings& se
     });
     for (const Timed& e : events) {
         if (e.on)
-            track.event(e.tick, {0x90 | channel, e.note->key,
-                                 e.note->hammer ? hammervelocity : pluckvelocity});
+            track.event(e.tick, {0x90 | channel, e.note->key, e.note->velocity});
         else
             track.event(e.tick, {0x80 | channel, e.note->key, releasevelocity});
     }

@@ -58,7 +58,7 @@ int Lv2Host::logprintf(LV2_Log_Handle handle, LV2_URID type, const char* format,
 
 Lv2Host::Lv2Host(double rate, WorkerMode mode)
     : worker(mode, ringslots), rate_(rate), control_(atombuffer), notify_(atombuffer),
-      block_(maxblock + 2 * canaries, canary()) {
+      midibuffer_(atombuffer), block_(maxblock + 2 * canaries, canary()) {
     mapfeature_ = {LV2_URID__map, &urids_.mapfeature};
     unmapfeature_ = {LV2_URID__unmap, &urids_.unmapfeature};
     schedulefeature_ = {LV2_WORKER__schedule, worker.feature()};
@@ -95,6 +95,7 @@ Lv2Host::Lv2Host(double rate, WorkerMode mode)
                                control_.data());
     lilv_instance_connect_port(instance_, protocol::index(protocol::Port::notify), notify_.data());
     lilv_instance_connect_port(instance_, protocol::index(protocol::Port::out), out());
+    connectmidiout(true);
     for (std::uint32_t k = 0; k < controls_.size(); ++k)
         lilv_instance_connect_port(instance_, protocol::index(protocol::Port::level) + k,
                                    &controls_[k]);
@@ -108,6 +109,12 @@ Lv2Host::~Lv2Host() {
     lilv_instance_deactivate(instance_);
     lilv_instance_free(instance_);
     lilv_world_free(world_);
+}
+
+void Lv2Host::connectmidiout(bool connected) {
+    midiconnected_ = connected;
+    lilv_instance_connect_port(instance_, protocol::index(protocol::Port::midiout),
+                               connected ? midibuffer_.data() : nullptr);
 }
 
 void Lv2Host::setcontrol(protocol::Port port, float value) {
@@ -186,6 +193,9 @@ void Lv2Host::run(std::uint32_t frames) {
     const auto capacity = static_cast<std::uint32_t>(
         std::min<std::size_t>(notifysize, notify_.size() - sizeof(LV2_Atom)));
     preparenotify(notify_.data(), notify_.size(), capacity, urids_);
+    const auto midicapacity = static_cast<std::uint32_t>(
+        std::min<std::size_t>(midioutsize, midibuffer_.size() - sizeof(LV2_Atom)));
+    preparenotify(midibuffer_.data(), midibuffer_.size(), midicapacity, urids_);
     std::fill(block_.begin(), block_.end(), canary());
     if (audiothread) audiothread(true);
     worker.deliver();
@@ -196,6 +206,13 @@ void Lv2Host::run(std::uint32_t frames) {
     if (const auto fault = notifyfault(notify_.data(), notify_.size(), capacity, urids_))
         throw std::runtime_error("the plugin's notify port holds " + *fault);
     readnotify();
+    if (midiconnected_) {
+        if (const auto fault =
+                midifault(midibuffer_.data(), midibuffer_.size(), midicapacity, urids_, frames))
+            throw std::runtime_error("the plugin's MIDI output holds " + *fault);
+        readmidiout();
+    }
+    ran_ += frames;
     lv2_atom_forge_set_buffer(&forge_, control_.data(), control_.size());
     lv2_atom_forge_sequence_head(&forge_, &sequence_, 0);
     if (!worker.hold) worker.runjobs(worker.jobswaiting());
@@ -229,6 +246,15 @@ void Lv2Host::readnotify() {
         lv2_atom_object_get(object, urids_.map(LV2_PATCH__value), &value, 0);
         if (value && value->type == urids_.map(LV2_ATOM__Path))
             notified_.emplace_back(static_cast<const char*>(LV2_ATOM_BODY_CONST(value)));
+    }
+}
+
+void Lv2Host::readmidiout() {
+    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(midibuffer_.data());
+    if (sequence->atom.size == 0) return;
+    LV2_ATOM_SEQUENCE_FOREACH(sequence, event) {
+        const auto* message = static_cast<const std::uint8_t*>(LV2_ATOM_BODY_CONST(&event->body));
+        midiout_.push_back({ran_ + event->time.frames, message[0], message[1], message[2]});
     }
 }
 

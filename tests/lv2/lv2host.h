@@ -31,6 +31,14 @@ struct TimePosition {
     std::optional<float> beatsperbar;
 };
 
+// A note on the plugin's MIDI output, at its frame counted from the host's first block.
+struct MidiOutEvent {
+    std::int64_t frame;
+    std::uint8_t status;
+    std::uint8_t key;
+    std::uint8_t velocity;
+};
+
 class Lv2Host {
 public:
     // Throws std::runtime_error when the plugin in the build's bundle cannot be loaded.
@@ -59,6 +67,15 @@ public:
     // Runs blocks of blocksize until frames have been run.
     void runfor(std::int64_t frames, std::uint32_t blocksize);
     const std::vector<float>& output() const { return output_; }
+    // The frames run so far.
+    std::int64_t frames() const { return ran_; }
+    // Every event of the MIDI output so far; after each block the host fails on anything but
+    // note-ons and note-offs within the buffer, in the order of their frames.
+    const std::vector<MidiOutEvent>& midiout() const { return midiout_; }
+    // The bytes the MIDI output's buffer holds after its header, as the plugin is told.
+    std::uint32_t midioutsize = 64 * 1024 - sizeof(LV2_Atom);
+    // Off: the MIDI output is not connected, from the next block on.
+    void connectmidiout(bool connected);
     // The paths of the patch:Set replies on the notify port so far.
     const std::vector<std::string>& notifiedpaths() const { return notified_; }
     // Called with every event on the notify port, as a host hands them to its UI.
@@ -98,6 +115,7 @@ private:
                           va_list arguments);
     void beginevent(std::uint32_t frame);
     void readnotify();
+    void readmidiout();
     float* out() { return block_.data() + canaries; }
     void checkcanaries(std::uint32_t frames) const;
     static constexpr std::size_t canaries = 1024;
@@ -118,6 +136,10 @@ private:
     LV2_Atom_Forge_Frame sequence_{};
     std::vector<std::uint8_t> control_;
     std::vector<std::uint8_t> notify_;
+    std::vector<std::uint8_t> midibuffer_;
+    bool midiconnected_ = true;
+    std::vector<MidiOutEvent> midiout_;
+    std::int64_t ran_ = 0;
     // level 0 dB, follow on, change at a step, latch on, key auto
     std::array<float, 5> controls_{0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
     // The output block between canaries that a write outside it would overwrite.

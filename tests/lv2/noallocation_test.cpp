@@ -110,6 +110,10 @@ TEST(RealTimeCalls, NeverAllocateOpenOrLock) {
     host.runfor(100000, 256);
     std::filesystem::rename(other, path); // a new render, swapped in at a bar line
     host.runfor(100000, 256);
+    // A chord while rolling: the bars in every key, the riff moved at a step, its notes out.
+    for (const std::uint8_t key : {57, 60, 64})
+        host.midi(0x90, key, 90, 7);
+    host.runfor(200000, 256);
     host.position({1.0f, 96.5f, 2, 1.0f, 3.0f}, 100); // tempo, meter and place at once
     host.runfor(200000, 512);
     host.patchget(3);
@@ -121,6 +125,7 @@ TEST(RealTimeCalls, NeverAllocateOpenOrLock) {
     host.setpattern(other, 5);
     host.runfor(10000, 64);
     EXPECT_EQ(forbiddencalls, 0);
+    EXPECT_FALSE(host.midiout().empty()); // the MIDI output was written
 }
 
 // The bracket a benchmark times holds nothing of the host's own: the output block is already

@@ -1,8 +1,10 @@
 #include "support/notifycheck.h"
 
 #include <algorithm>
+#include <functional>
 #include <lv2/atom/atom.h>
 #include <lv2/atom/util.h>
+#include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
 
 namespace plectora::testsupport {
@@ -38,8 +40,14 @@ void preparenotify(std::uint8_t* buffer, std::size_t size, std::uint32_t capacit
     *reinterpret_cast<LV2_Atom*>(buffer) = {capacity, urids.map(LV2_ATOM__Chunk)};
 }
 
-std::optional<std::string> notifyfault(const std::uint8_t* buffer, std::size_t size,
-                                       std::uint32_t capacity, UridMap& urids) {
+namespace {
+
+using EventFault = std::function<std::optional<std::string>(const LV2_Atom_Event&)>;
+
+// The sequence walked as a host's reader would, each event checked by eventfault.
+std::optional<std::string> sequencefault(const std::uint8_t* buffer, std::size_t size,
+                                         std::uint32_t capacity, UridMap& urids,
+                                         const EventFault& eventfault) {
     const std::uint8_t* past = std::find_if(buffer + sizeof(LV2_Atom) + capacity, buffer + size,
                                             [](std::uint8_t b) { return b != notifycanary; });
     if (past != buffer + size)
@@ -57,10 +65,39 @@ std::optional<std::string> notifyfault(const std::uint8_t* buffer, std::size_t s
         if (end - at < static_cast<std::ptrdiff_t>(sizeof *event) ||
             event->body.size > static_cast<std::size_t>(end - at) - sizeof *event)
             return "an event past the end of the sequence";
-        if (auto fault = patchsetfault(event->body, urids)) return fault;
+        if (auto fault = eventfault(*event)) return fault;
         at += lv2_atom_pad_size(static_cast<std::uint32_t>(sizeof *event + event->body.size));
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> notifyfault(const std::uint8_t* buffer, std::size_t size,
+                                       std::uint32_t capacity, UridMap& urids) {
+    return sequencefault(buffer, size, capacity, urids, [&](const LV2_Atom_Event& event) {
+        return patchsetfault(event.body, urids);
+    });
+}
+
+std::optional<std::string> midifault(const std::uint8_t* buffer, std::size_t size,
+                                     std::uint32_t capacity, UridMap& urids, std::uint32_t frames) {
+    std::int64_t last = 0;
+    return sequencefault(
+        buffer, size, capacity, urids,
+        [&](const LV2_Atom_Event& event) -> std::optional<std::string> {
+            const auto* message = reinterpret_cast<const std::uint8_t*>(&event.body + 1);
+            const std::uint8_t status = message[0] & 0xf0;
+            if (event.body.type != urids.map(LV2_MIDI__MidiEvent) || event.body.size != 3 ||
+                (status != LV2_MIDI_MSG_NOTE_ON && status != LV2_MIDI_MSG_NOTE_OFF))
+                return "an event that is no note-on or note-off, of type " +
+                       std::to_string(event.body.type);
+            if (event.time.frames < last || event.time.frames >= frames)
+                return "a note at frame " + std::to_string(event.time.frames) + " after " +
+                       std::to_string(last) + ", in a block of " + std::to_string(frames);
+            last = event.time.frames;
+            return std::nullopt;
+        });
 }
 
 } // namespace plectora::testsupport
