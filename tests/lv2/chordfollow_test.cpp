@@ -1,0 +1,338 @@
+// The plugin following the chord held on its MIDI input, in a lilv host: every frame it plays
+// is plectora-render --chord's bar for the chord in force, and a new chord takes effect at
+// the step, beat or bar line after its note, at the same place in the bar.
+#include "lv2/chordplayer.h"
+#include "pattern/chordmove.h"
+#include "pattern/pitchorder.h"
+#include "support/casename.h"
+#include "support/patchset.h"
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace plectora::testsupport {
+namespace {
+
+const std::vector<int> aminor{57, 60, 64};       // A C E
+const std::vector<int> gseventh{55, 59, 62, 65}; // G B D F
+const std::vector<int> cminor{60, 63};           // C Eb
+const PatternCase& shuffled = patterncases[1];   // 120 bpm, steps of unequal length
+const PatternCase& highnotes = patterncases[0];  // its notes near the top of the table
+
+struct ModeName {
+    const char* name;
+    WorkerMode mode;
+};
+const ModeName workermodes[] = {{"Immediate", WorkerMode::immediate},
+                                {"Deferred", WorkerMode::deferred}};
+
+// A case of each table for each worker.
+template <class Case> struct InMode {
+    std::string name;
+    Case row;
+    WorkerMode mode;
+};
+template <class Case> std::vector<InMode<Case>> inmodes(const std::vector<Case>& rows) {
+    std::vector<InMode<Case>> cases;
+    for (const Case& row : rows)
+        for (const ModeName& m : workermodes)
+            cases.push_back({std::string(row.name) + m.name, row, m.mode});
+    return cases;
+}
+template <class Case> void PrintTo(const InMode<Case>& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A chord first sent one frame into bar 0 takes effect at the first place after it: the
+// worker, immediate or not, has the bars in every key before the next block.
+const Place warmed[] = {{0, 2}, {0, 5}, {1, 1}}; // by the change control: step, beat, bar
+
+struct ChangeCase {
+    const char* name;
+    int change; // the change control: 0 step, 1 beat, 2 bar
+    Place note;
+    Place heard;
+};
+
+const std::vector<ChangeCase> changecases = {
+    {"OnAStep", 0, {1, 5, 0}, {1, 5}},
+    {"AFrameBeforeAStep", 0, {1, 5, -1}, {1, 5}},
+    {"AFrameAfterAStep", 0, {1, 5, 1}, {1, 6}},
+    {"OnTheBarLine", 0, {1, 1, 0}, {1, 1}},
+    {"AFrameBeforeTheBarLine", 0, {1, 1, -1}, {1, 1}},
+    {"AFrameAfterTheBarLine", 0, {1, 1, 1}, {1, 2}},
+    {"AFrameAfterStep16", 0, {1, 16, 1}, {2, 1}},
+    {"OnABeat", 1, {1, 9, 0}, {1, 9}},
+    {"AFrameBeforeABeat", 1, {1, 9, -1}, {1, 9}},
+    {"AFrameAfterABeat", 1, {1, 9, 1}, {1, 13}},
+    {"OnAStepBetweenBeats", 1, {1, 6, 0}, {1, 9}},
+    {"AFrameAfterTheLastBeat", 1, {1, 13, 1}, {2, 1}},
+    {"OnABarLine", 2, {1, 1, 0}, {1, 1}},
+    {"AFrameBeforeABarLine", 2, {1, 1, -1}, {1, 1}},
+    {"AFrameAfterABarLine", 2, {1, 1, 1}, {2, 1}},
+    {"InTheMiddleOfABar", 2, {1, 7, 0}, {2, 1}},
+};
+
+class ChangePlaces : public testing::TestWithParam<InMode<ChangeCase>> {};
+
+// From A minor to G7 (held on across the bar lines after it): A minor's bar to the place of
+// the change, G's from there at the same place in the bar.
+TEST_P(ChangePlaces, TheNewChordPlaysFromTheNextPlaceOfAChange) {
+    const ChangeCase& c = GetParam().row;
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    player.host.setcontrol(protocol::Port::change, static_cast<float>(c.change));
+    std::vector<Message> change = release(aminor);
+    const std::vector<Message> g = press(gseventh);
+    change.insert(change.end(), g.begin(), g.end());
+    player.roll({{{0, 1, 1}, press(aminor)}, {c.note, change}}, 3, 256);
+    const std::int64_t at =
+        player.firstwrong({{{0, 1}, ""}, {warmed[c.change], "Am"}, {c.heard, "G"}}, 3);
+    EXPECT_EQ(at, -1) << player.where(at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ChangePlaces, testing::ValuesIn(inmodes(changecases)), CaseName());
+
+struct HeldCase {
+    const char* name;
+    std::vector<int> notes;
+    const char* chord; // as plectora-render names it; "": the riff's own key
+    std::optional<std::string> key = std::nullopt;
+    const PatternCase* pattern = &shuffled;
+    bool follow = true;
+};
+
+const std::vector<HeldCase> heldcases = {
+    {"OneNote", {60}, "C"},
+    {"MinorThird", cminor, "Cm"},
+    {"MinorTriad", aminor, "Am"},
+    {"SeventhChord", gseventh, "G"},
+    {"NoThird", {60, 67}, "C"},
+    {"MinorThirdOctavesUp", {48, 75}, "Cm"},
+    {"BothThirdsAreMajor", {60, 63, 64}, "C"},
+    {"LowestNotPressedFirst", {64, 60, 67}, "C"},
+    {"RootAboveAThird", {52, 60, 67}, "Em"}, // E G C: G is E's minor third
+    // The key control gives the riff's own quality to a chord without a third.
+    {"OneNoteInAMinorKey", {60}, "Cm", "Am"},
+    {"MajorThirdInAMinorKey", {57, 61}, "A", "Am"},
+    {"MinorThirdInAMajorKey", {50, 53}, "Dm", "F"},
+    {"TheKeyItself", {62}, "D", "D"},
+    // Moved up, its highest notes leave the table and come back an octave lower.
+    {"FoldedBackIntoRange", {65, 69, 72}, "F", std::nullopt, &highnotes},
+    {"FollowOff", aminor, "", std::nullopt, &shuffled, false},
+};
+
+class HeldNotes : public testing::TestWithParam<InMode<HeldCase>> {};
+
+// Pressed one frame into bar 0 and released in bar 1: latched, the chord plays on across
+// the bar lines.
+TEST_P(HeldNotes, PlayTheRiffMovedIntoTheirChord) {
+    const HeldCase& c = GetParam().row;
+    ChordPlayer player(*c.pattern, cdrate, GetParam().mode, c.key);
+    player.host.setcontrol(protocol::Port::follow, c.follow ? 1.0f : 0.0f);
+    player.roll({{{0, 1, 1}, press(c.notes)}, {{1, 3, 0}, release(c.notes)}}, 3, 256);
+    if (c.follow && c.key != c.chord) {
+        ASSERT_NE(player.barframes(""), player.barframes(c.chord)) << "a chord of the own key";
+    }
+    const std::int64_t at = player.firstwrong({{{0, 1}, ""}, {{0, 2}, c.chord}}, 3);
+    EXPECT_EQ(at, -1) << player.where(at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chords, HeldNotes, testing::ValuesIn(inmodes(heldcases)), CaseName());
+
+// The fold-back case is one: moved into F, some note goes up past the table's top and
+// comes back below where it was.
+TEST(HeldNotesCases, TheFoldedRiffHasANoteMovedBelowItself) {
+    ScratchFolder folder;
+    Pattern pattern;
+    readpatternfile(writecase(folder, highnotes), pattern);
+    const std::optional<Key> own = ownkey(pattern);
+    ASSERT_TRUE(own);
+    const Key f = *keynamed("F");
+    EXPECT_LE((f.root - own->root + 12) % 12, 5) << "moved up";
+    const Pattern moved = movedtochord(pattern, *own, f);
+    bool folded = false;
+    for (int k = 1; k <= stepcount; ++k) {
+        const std::optional<int> from = pitchof(pattern.step(k).note);
+        const std::optional<int> to = pitchof(moved.step(k).note);
+        folded = folded || (from && to && *to < *from);
+    }
+    EXPECT_TRUE(folded);
+}
+
+struct ReleaseCase {
+    const char* name;
+    bool latch;
+    std::vector<Message> release;
+    const char* after; // the chord from the step after the release
+};
+
+const std::vector<ReleaseCase> releasecases = {
+    {"LatchedNoteOffs", true, release(aminor), "Am"},
+    {"LatchedVelocityZero", true, silence(aminor), "Am"},
+    {"LatchedAllNotesOff", true, allnotesoff, "Am"},
+    {"UnlatchedNoteOffs", false, release(aminor), ""},
+    {"UnlatchedVelocityZero", false, silence(aminor), ""},
+    {"UnlatchedAllNotesOff", false, allnotesoff, ""},
+    // A alone is left: A of the riff's own quality.
+    {"UnlatchedRootLeft", false, release({60, 64}), "A"},
+    {"UnlatchedThirdLeft", false, silence({57, 64}), "C"},
+};
+
+class Releases : public testing::TestWithParam<InMode<ReleaseCase>> {};
+
+// A minor pressed in bar 0 and released five frames into step 3 of bar 1.
+TEST_P(Releases, KeepTheChordLatchedElseReturnToTheOwnKey) {
+    const ReleaseCase& c = GetParam().row;
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    player.host.setcontrol(protocol::Port::latch, c.latch ? 1.0f : 0.0f);
+    player.roll({{{0, 1, 1}, press(aminor)}, {{1, 3, 5}, c.release}}, 3, 256);
+    const std::int64_t at = player.firstwrong({{{0, 1}, ""}, {{0, 2}, "Am"}, {{1, 4}, c.after}}, 3);
+    EXPECT_EQ(at, -1) << player.where(at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Latch, Releases, testing::ValuesIn(inmodes(releasecases)), CaseName());
+
+struct BlockCase {
+    std::string name;
+    std::uint32_t block;
+    WorkerMode mode;
+};
+void PrintTo(const BlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<BlockCase> blockcases() {
+    std::vector<BlockCase> cases;
+    for (const std::uint32_t block :
+         {32u, 64u, 128u, 256u, 512u, 1024u, 2048u, 4096u, 97u, 1000u, 3001u})
+        for (const ModeName& m : workermodes)
+            cases.push_back({"Blocks" + std::to_string(block) + m.name, block, m.mode});
+    return cases;
+}
+
+class BlockSizes : public testing::TestWithParam<BlockCase> {};
+
+// Changes on a step, a frame before one, a frame after one and at a bar line, the notes
+// ended every way: wherever the blocks cut the bar, each at its place.
+TEST_P(BlockSizes, EveryChangeFallsOnItsFrame) {
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    std::vector<Message> tocminor = release(gseventh);
+    const std::vector<Message> c = press(cminor);
+    tocminor.insert(tocminor.end(), c.begin(), c.end());
+    std::vector<Message> toa = allnotesoff;
+    const std::vector<Message> a = press(aminor);
+    toa.insert(toa.end(), a.begin(), a.end());
+    player.roll({{{0, 1, 1}, press(aminor)},
+                 {{0, 1, 2}, release(aminor)},
+                 {{1, 5, -1}, press(gseventh)},
+                 {{1, 9, 0}, tocminor},
+                 {{2, 1, 1}, silence(cminor)},
+                 {{2, 4, 0}, press({48})},
+                 {{2, 16, 1}, toa}},
+                4, GetParam().block);
+    const std::int64_t at = player.firstwrong({{{0, 1}, ""},
+                                               {{0, 2}, "Am"},
+                                               {{1, 5}, "G"},
+                                               {{1, 9}, "Cm"},
+                                               {{2, 4}, "C"},
+                                               {{3, 1}, "Am"}},
+                                              4);
+    EXPECT_EQ(at, -1) << player.where(at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockSizes, testing::ValuesIn(blockcases()), CaseName());
+
+class FirstChord : public testing::TestWithParam<ModeName> {};
+void PrintTo(const ModeName& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The first chord of an instance asks for the bar in every key: sent in the block that holds
+// its step, a worker that answers after the block brings it a step late, and one that answers
+// at once on its step. Every change after it falls on its step.
+TEST_P(FirstChord, ComesAStepLateOnlyFromAWorkerThatAnswersAfterTheBlock) {
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    const bool late = GetParam().mode == WorkerMode::deferred;
+    player.roll({{{0, 5, 0}, press(aminor)}, {{1, 5, 0}, press(gseventh)}}, 2, 256);
+    const std::int64_t at =
+        player.firstwrong({{{0, 1}, ""}, {{0, late ? 6 : 5}, "Am"}, {{1, 5}, "G"}}, 2);
+    EXPECT_EQ(at, -1) << player.where(at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, FirstChord, testing::ValuesIn(workermodes), CaseName());
+
+class OtherRate : public testing::TestWithParam<ModeName> {};
+
+// At 48000 Hz each chord's bar is its 44100 Hz render converted as the plugin converts every
+// bar, and the change falls on the step's frame at that rate.
+TEST_P(OtherRate, PlaysEachChordsBarConverted) {
+    ChordPlayer player(shuffled, 48000.0, GetParam().mode);
+    player.roll({{{0, 1, 1}, press(aminor)}, {{1, 5, 0}, press(gseventh)}}, 3, 512);
+    const std::int64_t at = player.firstwrong({{{0, 1}, ""}, {{0, 2}, "Am"}, {{1, 5}, "G"}}, 3);
+    EXPECT_EQ(at, -1) << player.where(at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, OtherRate, testing::ValuesIn(workermodes), CaseName());
+
+class Stopped : public testing::TestWithParam<ModeName> {};
+
+// Runs blocks of 256 frames up to the one holding frame; frame's offset in it.
+std::uint32_t runto(Lv2Host& host, std::int64_t frame) {
+    while (static_cast<std::int64_t>(host.output().size()) + 256 <= frame)
+        host.run(256);
+    return static_cast<std::uint32_t>(frame - static_cast<std::int64_t>(host.output().size()));
+}
+
+bool silent(const Lv2Host& host, std::int64_t from, std::int64_t to) {
+    return std::all_of(host.output().begin() + from, host.output().begin() + to,
+                       [](float s) { return s == 0.0f; });
+}
+
+// While stopped, a note-on auditions the riff in the chord it sets, until its note-off; the
+// editor's Play bar then plays the bar in the chord in force, latched, not in C.
+TEST_P(Stopped, NotesAndThePlayBarAuditionTheRiffInTheChord) {
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    Lv2Host& host = player.host;
+    host.setpattern(player.path);
+    host.position({0.0f, 120.0f, 0, 0.0f, 4.0f});
+    host.run(256);
+    const std::int64_t warmup = 2000, note = 10003, noteoff = 40007, play = 50011, end = 70013;
+    std::uint32_t at = runto(host, warmup);
+    for (const Message& m : press(aminor))
+        host.midi(m[0], m[1], m[2], at);
+    for (const Message& m : release(aminor))
+        host.midi(m[0], m[1], m[2], at);
+    host.run(256);
+    at = runto(host, note);
+    host.midi(0x90, 55, 100, at); // G alone: G of the riff's own quality
+    host.run(256);
+    at = runto(host, noteoff);
+    host.midi(0x80, 55, 0, at);
+    host.run(256);
+    const auto audition = [&](std::int32_t on, std::int64_t frame) {
+        std::vector<std::uint8_t> body(sizeof on);
+        std::memcpy(body.data(), &on, sizeof on);
+        const PatchSet set(host.urids().mapfeature, protocol::auditionuri, LV2_ATOM__Int, body);
+        host.atom(set.atom(), runto(host, frame));
+        host.run(256);
+    };
+    audition(1, play);
+    audition(0, end);
+    host.runfor(5000, 256);
+
+    const std::vector<float>& g = player.barframes("G");
+    EXPECT_TRUE(silent(host, warmup + 256, note));
+    EXPECT_EQ(firstdifference(host.output(), note,
+                              std::vector<float>(g.begin(), g.begin() + (noteoff - note))),
+              -1);
+    EXPECT_TRUE(silent(host, noteoff, play));
+    EXPECT_EQ(firstdifference(host.output(), play,
+                              std::vector<float>(g.begin(), g.begin() + (end - play))),
+              -1);
+    EXPECT_TRUE(silent(host, end, static_cast<std::int64_t>(host.output().size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, Stopped, testing::ValuesIn(workermodes), CaseName());
+
+} // namespace
+} // namespace plectora::testsupport
