@@ -43,7 +43,8 @@ void Plugin::schedulechange(std::int64_t frame) {
 void Plugin::trychange(std::int64_t frame) {
     const std::optional<Key> wanted = wantedchord();
     const HostBar* bar = bars_.current();
-    if (wanted == chord_ || !bar || haschord(*bar, wanted)) {
+    // With no bar yet the change waits for one, to fall on its step once the bar has the key.
+    if (wanted == chord_ || (bar && haschord(*bar, wanted))) {
         chord_ = wanted;
         changedue_ = false;
         return;

@@ -259,6 +259,24 @@ TEST_P(FirstChord, ComesAStepLateOnlyFromAWorkerThatAnswersAfterTheBlock) {
     EXPECT_EQ(at, -1) << player.where(at);
 }
 
+// A chord in the host's first block, the transport rolling from it: from a worker answering
+// after the block the bar comes a block later and without the other keys, and the chord
+// takes effect on the first step after they come, not on the block they come in.
+TEST_P(FirstChord, BeforeAnyBarFallsOnAStep) {
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    player.downbeat = 0;
+    const bool late = GetParam().mode == WorkerMode::deferred;
+    player.host.setpattern(player.path);
+    player.host.position({1.0f, 120.0f, 0, 0.0f, 4.0f});
+    for (const Message& m : press(aminor))
+        player.host.midi(m[0], m[1], m[2]);
+    player.host.runfor(barline(2, 120.0, cdrate), 256);
+    EXPECT_EQ(player.host.output()[0] == 0.0f, late) << "no bar yet";
+    const std::int64_t at = late ? player.firstwrong({{{0, 1}, ""}, {{0, 2}, "Am"}}, 2, 256)
+                                 : player.firstwrong({{{0, 1}, "Am"}}, 2);
+    EXPECT_EQ(at, -1) << player.where(at);
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, FirstChord, testing::ValuesIn(workermodes), CaseName());
 
 class OtherRate : public testing::TestWithParam<ModeName> {};

@@ -47,7 +47,7 @@ std::int64_t ChordPlayer::frame(const Place& place) const {
     const auto step = static_cast<std::size_t>(place.step - 1);
     const std::int64_t instep =
         step == 0 ? 0 : std::llround(static_cast<double>(loop_[step]) * rate / samplerate);
-    return rollsat + barline(place.bar, bpm, rate) + instep + place.offset;
+    return downbeat + barline(place.bar, bpm, rate) + instep + place.offset;
 }
 
 std::string ChordPlayer::where(std::int64_t at) const {
@@ -90,9 +90,9 @@ const std::vector<float>& ChordPlayer::barframes(const std::string& chord) {
     return bars_[chord] = lv2::hostframes(expectedbar(rendered, length), rate);
 }
 
-std::int64_t ChordPlayer::firstwrong(const std::vector<Heard>& heard, int bars) {
+std::int64_t ChordPlayer::firstwrong(const std::vector<Heard>& heard, int bars, std::int64_t from) {
     for (int k = 0; k < bars; ++k) {
-        const std::int64_t start = frame({k, 1});
+        const std::int64_t start = std::max(from, frame({k, 1}));
         const std::int64_t end = frame({k + 1, 1});
         // The bar as heard: each chord's frames from its place to the next one's.
         std::vector<float> expected;
@@ -101,7 +101,7 @@ std::int64_t ChordPlayer::firstwrong(const std::vector<Heard>& heard, int bars) 
             for (const Heard& h : heard)
                 if (frame(h.from) <= at) chord = h.chord;
             const std::vector<float>& bar = barframes(chord);
-            expected.push_back(bar.at(static_cast<std::size_t>(at - start)));
+            expected.push_back(bar.at(static_cast<std::size_t>(at - frame({k, 1}))));
         }
         if (const std::int64_t at = firstdifference(host.output(), start, expected); at >= 0)
             return at;

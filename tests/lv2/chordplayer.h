@@ -56,9 +56,9 @@ public:
     // Rolls from bar 0 to the end of bar bars - 1 in blocks of block, each message in the
     // block that holds its frame.
     void roll(const std::vector<Send>& sends, int bars, std::uint32_t block);
-    // The first frame of bars 0 to bars - 1 that is not the chord heard there at its place in
-    // the bar, or -1.
-    std::int64_t firstwrong(const std::vector<Heard>& heard, int bars);
+    // The first frame of bars 0 to bars - 1, from frame from on, that is not the chord heard
+    // there at its place in the bar, or -1.
+    std::int64_t firstwrong(const std::vector<Heard>& heard, int bars, std::int64_t from = 0);
     // The host's frames of one bar of the riff moved into chord, as the plugin converts them.
     const std::vector<float>& barframes(const std::string& chord);
 
@@ -67,6 +67,7 @@ public:
     double bpm;
     double rate;
     std::optional<std::string> key;
+    std::int64_t downbeat = rollsat; // the frame bar 0 begins on
     Lv2Host host;
 
 private:
