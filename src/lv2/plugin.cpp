@@ -243,6 +243,8 @@ void Plugin::copybar(std::int64_t first, float* out, std::uint32_t count) const 
 void Plugin::barline(std::int64_t frame) {
     clock_.passbarlines(frame);
     bars_.barline(frame);
+    // A bar of another own key gives notes without a third another chord.
+    schedulechange(frame);
 }
 
 void Plugin::requestrender(Job job) {

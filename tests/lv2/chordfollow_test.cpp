@@ -279,6 +279,51 @@ TEST_P(FirstChord, BeforeAnyBarFallsOnAStep) {
 
 INSTANTIATE_TEST_SUITE_P(Workers, FirstChord, testing::ValuesIn(workermodes), CaseName());
 
+class KeyChange : public testing::TestWithParam<ModeName> {};
+
+// C alone held, the riff in its own major key; the key control set to A minor in bar 1: the
+// bars rendered in A minor from bar 2 on play C of the riff's new quality, C minor.
+TEST_P(KeyChange, GivesAHeldChordWithoutAThirdTheNewQuality) {
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    const float aminorkey = static_cast<float>(keyindex(*keynamed("Am")) + 1);
+    player.roll({{{0, 1, 1}, press({60})}, {{1, 5}, {}, {{protocol::Port::key, aminorkey}}}}, 4,
+                256);
+    const std::int64_t at = player.firstwrong({{{0, 1}, ""}, {{0, 2}, "C"}}, 2);
+    EXPECT_EQ(at, -1) << player.where(at);
+    EXPECT_EQ(checkbars(player.host,
+                        renderpattern(player.path, pluginseed, {"--chord", "Cm", "--key", "Am"}),
+                        rollsat, 120.0, 2, 3),
+              -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, KeyChange, testing::ValuesIn(workermodes), CaseName());
+
+class TempoChange : public testing::TestWithParam<ModeName> {};
+
+// From 120 to 140 bpm on beat 3 of bar 1 with A minor held: the bar in progress plays on in A
+// minor to the new bar line, and the bars rendered at 140 come moved into A minor too.
+TEST_P(TempoChange, KeepsTheChordInTheBarsRenderedAtTheNewTempo) {
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    Lv2Host& host = player.host;
+    startrolling(host, player.path, 120.0f, 256);
+    for (const Message& m : press(aminor))
+        host.midi(m[0], m[1], m[2], 1);
+    const std::int64_t change = 88200 + 44100;
+    host.runfor(change, 256);
+    host.position({1.0f, 140.0f, 1, 2.0f, 4.0f}, 0);
+    host.runfor(3 * 75600 + 37800 + 100, 256);
+
+    const std::vector<float>& am = player.barframes("Am");
+    EXPECT_EQ(firstdifference(host.output(), rollsat + 88200,
+                              std::vector<float>(am.begin(), am.begin() + 44100 + 37800)),
+              -1);
+    const RenderedPattern at140 =
+        renderpattern(player.path, pluginseed, {"--chord", "Am", "--tempo", "140"});
+    EXPECT_EQ(checkbars(host, at140, rollsat + change + 37800, 140.0, 0, 2), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, TempoChange, testing::ValuesIn(workermodes), CaseName());
+
 class OtherRate : public testing::TestWithParam<ModeName> {};
 
 // At 48000 Hz each chord's bar is its 44100 Hz render converted as the plugin converts every

@@ -68,6 +68,7 @@ void ChordPlayer::roll(const std::vector<Send>& sends, int bars, std::uint32_t b
         for (const Send& send : sends) {
             const std::int64_t at = frame(send.at);
             if (at < done || at >= done + block) continue;
+            if (send.control) host.setcontrol(send.control->first, send.control->second);
             for (const Message& m : send.messages)
                 host.midi(m[0], m[1], m[2], static_cast<std::uint32_t>(at - done));
         }

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plectora::testsupport {
@@ -34,6 +35,8 @@ struct Place {
 struct Send {
     Place at;
     std::vector<Message> messages;
+    // A control set from the block that holds the place.
+    std::optional<std::pair<protocol::Port, float>> control = std::nullopt;
 };
 
 // From this place on the riff plays moved into chord; "" is its own key.
