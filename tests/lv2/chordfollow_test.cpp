@@ -192,6 +192,41 @@ TEST_P(Releases, KeepTheChordLatchedElseReturnToTheOwnKey) {
 
 INSTANTIATE_TEST_SUITE_P(Latch, Releases, testing::ValuesIn(inmodes(releasecases)), CaseName());
 
+struct SwitchCase {
+    const char* name;
+    std::vector<Send> switches;
+    std::vector<Heard> heard; // after A minor from step 2 of bar 0
+};
+
+const std::vector<SwitchCase> switchcases = {
+    {"LatchOffWithNothingHeld", {{{1, 9}, {}, {{protocol::Port::latch, 0.0f}}}}, {{{1, 9}, ""}}},
+    {"FollowOffAndOnAgain",
+     {{{1, 9}, {}, {{protocol::Port::follow, 0.0f}}},
+      {{2, 5}, {}, {{protocol::Port::follow, 1.0f}}}},
+     {{{1, 9}, ""}, {{2, 5}, "Am"}}},
+    {"LatchOnAgainKeepsTheOwnKey",
+     {{{1, 9}, {}, {{protocol::Port::latch, 0.0f}}}, {{2, 5}, {}, {{protocol::Port::latch, 1.0f}}}},
+     {{{1, 9}, ""}}},
+};
+
+class Switches : public testing::TestWithParam<InMode<SwitchCase>> {};
+
+// A minor pressed in bar 0 and released in bar 1, latched; a control switched in the block
+// that holds a step takes effect on that step.
+TEST_P(Switches, TakeEffectOnTheNextStep) {
+    const SwitchCase& c = GetParam().row;
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    std::vector<Send> sends = {{{0, 1, 1}, press(aminor)}, {{1, 3, 5}, release(aminor)}};
+    sends.insert(sends.end(), c.switches.begin(), c.switches.end());
+    player.roll(sends, 3, 256);
+    std::vector<Heard> heard = {{{0, 1}, ""}, {{0, 2}, "Am"}};
+    heard.insert(heard.end(), c.heard.begin(), c.heard.end());
+    const std::int64_t at = player.firstwrong(heard, 3);
+    EXPECT_EQ(at, -1) << player.where(at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, Switches, testing::ValuesIn(inmodes(switchcases)), CaseName());
+
 struct BlockCase {
     std::string name;
     std::uint32_t block;
@@ -393,6 +428,23 @@ TEST_P(Stopped, NotesAndThePlayBarAuditionTheRiffInTheChord) {
                               std::vector<float>(g.begin(), g.begin() + (end - play))),
               -1);
     EXPECT_TRUE(silent(host, end, static_cast<std::int64_t>(host.output().size())));
+}
+
+// The instance's first chord, while stopped: the audition begins at the note, in the chord
+// from there with a worker that answers at once, else from step 2, once the bar in every key
+// has come.
+TEST_P(Stopped, TheFirstNoteAuditionsInItsChordFromItsStepOn) {
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    Lv2Host& host = player.host;
+    host.setpattern(player.path);
+    host.position({0.0f, 120.0f, 0, 0.0f, 4.0f});
+    host.run(256);
+    player.downbeat = 2000;
+    host.midi(0x90, 55, 100, static_cast<std::uint32_t>(runto(host, player.downbeat)));
+    host.runfor(barline(1, 120.0, cdrate) + 256, 256);
+    const bool late = GetParam().mode == WorkerMode::deferred;
+    const std::int64_t at = player.firstwrong({{{0, 1}, late ? "" : "G"}, {{0, 2}, "G"}}, 1);
+    EXPECT_EQ(at, -1) << player.where(at);
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, Stopped, testing::ValuesIn(workermodes), CaseName());
