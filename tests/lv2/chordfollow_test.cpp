@@ -386,14 +386,19 @@ bool silent(const Lv2Host& host, std::int64_t from, std::int64_t to) {
                        [](float s) { return s == 0.0f; });
 }
 
+// The pattern set, and the transport stopped at 120 bpm, for a block.
+void stopped(ChordPlayer& player) {
+    player.host.setpattern(player.path);
+    player.host.position({0.0f, 120.0f, 0, 0.0f, 4.0f});
+    player.host.run(256);
+}
+
 // While stopped, a note-on auditions the riff in the chord it sets, until its note-off; the
 // editor's Play bar then plays the bar in the chord in force, latched, not in C.
 TEST_P(Stopped, NotesAndThePlayBarAuditionTheRiffInTheChord) {
     ChordPlayer player(shuffled, cdrate, GetParam().mode);
     Lv2Host& host = player.host;
-    host.setpattern(player.path);
-    host.position({0.0f, 120.0f, 0, 0.0f, 4.0f});
-    host.run(256);
+    stopped(player);
     const std::int64_t warmup = 2000, note = 10003, noteoff = 40007, play = 50011, end = 70013;
     std::uint32_t at = runto(host, warmup);
     for (const Message& m : press(aminor))
@@ -436,9 +441,7 @@ TEST_P(Stopped, NotesAndThePlayBarAuditionTheRiffInTheChord) {
 TEST_P(Stopped, TheFirstNoteAuditionsInItsChordFromItsStepOn) {
     ChordPlayer player(shuffled, cdrate, GetParam().mode);
     Lv2Host& host = player.host;
-    host.setpattern(player.path);
-    host.position({0.0f, 120.0f, 0, 0.0f, 4.0f});
-    host.run(256);
+    stopped(player);
     player.downbeat = 2000;
     host.midi(0x90, 55, 100, static_cast<std::uint32_t>(runto(host, player.downbeat)));
     host.runfor(barline(1, 120.0, cdrate) + 256, 256);

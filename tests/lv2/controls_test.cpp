@@ -11,12 +11,10 @@ namespace {
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinite = std::numeric_limits<float>::infinity();
 
-enum class Which { level, follow, change, latch, key };
-
 // One port connected and holding value, the others unconnected.
 struct ControlCase {
     const char* name;
-    Which port;
+    const float* ControlPorts::*port;
     float value;
     Controls expected;
 };
@@ -31,31 +29,32 @@ Controls with(auto Controls::*field, auto value) {
 }
 
 const ControlCase controlcases[] = {
-    {"LevelInRange", Which::level, -12.5f, with(&Controls::leveldb, -12.5f)},
-    {"LevelBelowTheRange", Which::level, -100.0f, with(&Controls::leveldb, minleveldb)},
-    {"LevelAboveTheRange", Which::level, 10.0f, with(&Controls::leveldb, maxleveldb)},
-    {"LevelNaN", Which::level, nan, {}},
-    {"LevelInfinite", Which::level, -infinite, {}},
-    {"FollowOff", Which::follow, 0.0f, with(&Controls::follow, false)},
-    {"FollowBelowHalf", Which::follow, 0.4f, with(&Controls::follow, false)},
-    {"FollowNegative", Which::follow, -3.0f, with(&Controls::follow, false)},
-    {"FollowNaN", Which::follow, nan, {}},
-    {"ChangeAtABeat", Which::change, 1.0f, with(&Controls::change, ChangeAt::beat)},
-    {"ChangeRoundedToABar", Which::change, 1.6f, with(&Controls::change, ChangeAt::bar)},
-    {"ChangeAboveTheRange", Which::change, 7.0f, with(&Controls::change, ChangeAt::bar)},
-    {"ChangeBelowTheRange", Which::change, -3.0f, {}},
-    {"ChangeNaN", Which::change, nan, {}},
-    {"LatchOff", Which::latch, 0.0f, with(&Controls::latch, false)},
-    {"LatchNaN", Which::latch, nan, {}},
-    {"KeyAuto", Which::key, 0.0f, {}},
-    {"KeyC", Which::key, 1.0f, with(&Controls::key, std::optional<Key>(Key{0, false}))},
-    {"KeyB", Which::key, 12.0f, with(&Controls::key, std::optional<Key>(Key{11, false}))},
-    {"KeyCm", Which::key, 13.0f, with(&Controls::key, std::optional<Key>(Key{0, true}))},
-    {"KeyAmRounded", Which::key, 21.7f, with(&Controls::key, std::optional<Key>(Key{9, true}))},
-    {"KeyAboveTheRange", Which::key, 40.0f,
+    {"LevelInRange", &ControlPorts::level, -12.5f, with(&Controls::leveldb, -12.5f)},
+    {"LevelBelowTheRange", &ControlPorts::level, -100.0f, with(&Controls::leveldb, minleveldb)},
+    {"LevelAboveTheRange", &ControlPorts::level, 10.0f, with(&Controls::leveldb, maxleveldb)},
+    {"LevelNaN", &ControlPorts::level, nan, {}},
+    {"LevelInfinite", &ControlPorts::level, -infinite, {}},
+    {"FollowOff", &ControlPorts::follow, 0.0f, with(&Controls::follow, false)},
+    {"FollowBelowHalf", &ControlPorts::follow, 0.4f, with(&Controls::follow, false)},
+    {"FollowNegative", &ControlPorts::follow, -3.0f, with(&Controls::follow, false)},
+    {"FollowNaN", &ControlPorts::follow, nan, {}},
+    {"ChangeAtABeat", &ControlPorts::change, 1.0f, with(&Controls::change, ChangeAt::beat)},
+    {"ChangeRoundedToABar", &ControlPorts::change, 1.6f, with(&Controls::change, ChangeAt::bar)},
+    {"ChangeAboveTheRange", &ControlPorts::change, 7.0f, with(&Controls::change, ChangeAt::bar)},
+    {"ChangeBelowTheRange", &ControlPorts::change, -3.0f, {}},
+    {"ChangeNaN", &ControlPorts::change, nan, {}},
+    {"LatchOff", &ControlPorts::latch, 0.0f, with(&Controls::latch, false)},
+    {"LatchNaN", &ControlPorts::latch, nan, {}},
+    {"KeyAuto", &ControlPorts::key, 0.0f, {}},
+    {"KeyC", &ControlPorts::key, 1.0f, with(&Controls::key, std::optional<Key>(Key{0, false}))},
+    {"KeyB", &ControlPorts::key, 12.0f, with(&Controls::key, std::optional<Key>(Key{11, false}))},
+    {"KeyCm", &ControlPorts::key, 13.0f, with(&Controls::key, std::optional<Key>(Key{0, true}))},
+    {"KeyAmRounded", &ControlPorts::key, 21.7f,
+     with(&Controls::key, std::optional<Key>(Key{9, true}))},
+    {"KeyAboveTheRange", &ControlPorts::key, 40.0f,
      with(&Controls::key, std::optional<Key>(Key{11, true}))},
-    {"KeyBelowTheRange", Which::key, -2.0f, {}},
-    {"KeyNaN", Which::key, nan, {}},
+    {"KeyBelowTheRange", &ControlPorts::key, -2.0f, {}},
+    {"KeyNaN", &ControlPorts::key, nan, {}},
 };
 
 class ControlPortValues : public testing::TestWithParam<ControlCase> {};
@@ -63,24 +62,7 @@ class ControlPortValues : public testing::TestWithParam<ControlCase> {};
 TEST_P(ControlPortValues, AreReadWithinTheirRanges) {
     const ControlCase& c = GetParam();
     ControlPorts ports;
-    const float* const value = &c.value;
-    switch (c.port) {
-    case Which::level:
-        ports.level = value;
-        break;
-    case Which::follow:
-        ports.follow = value;
-        break;
-    case Which::change:
-        ports.change = value;
-        break;
-    case Which::latch:
-        ports.latch = value;
-        break;
-    case Which::key:
-        ports.key = value;
-        break;
-    }
+    ports.*c.port = &c.value;
     EXPECT_EQ(ports.read(), c.expected);
 }
 
