@@ -9,11 +9,24 @@ namespace plectora::lv2 {
 
 void Plugin::takecontrols(const Controls& controls) {
     level_.target(controls.leveldb);
+    keepchord();
     if (controls == controls_) return;
     const Controls before = controls_;
     controls_ = controls;
     if (controls.latch != before.latch) held_.setlatch(controls.latch);
     if (bars_.setkey(controls.key)) requestrender(Job::render);
+    schedulechange(frame_);
+}
+
+// A bar in force without the chord in force (restored from a session, which renders it in its
+// own key alone): its other keys are asked for, and until they come the riff plays in its own
+// key, the chord due again at the next step.
+void Plugin::keepchord() {
+    HostBar* bar = bars_.mutablecurrent();
+    if (!chordsheard_ || !bar || haschord(*bar, chord_)) return;
+    askchords(bar);
+    if (haschord(*bar, chord_)) return; // a worker that answered at once
+    chord_ = std::nullopt;
     schedulechange(frame_);
 }
 

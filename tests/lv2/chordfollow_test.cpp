@@ -8,6 +8,7 @@
 #include "support/patchset.h"
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace plectora::testsupport {
@@ -358,6 +359,40 @@ TEST_P(TempoChange, KeepsTheChordInTheBarsRenderedAtTheNewTempo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, TempoChange, testing::ValuesIn(workermodes), CaseName());
+
+class Restore : public testing::TestWithParam<ModeName> {};
+
+// A session restored while A minor is latched and the transport rolls (as a host's preset
+// menu does it): the restored bar plays in A minor too. A worker that answers at once brings
+// its other keys at the next block, a deferred one the block after, and the chord then takes
+// effect on the next step.
+TEST_P(Restore, KeepsTheChordInForce) {
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    const std::string session = player.folder.path("session");
+    std::filesystem::create_directory(session);
+    {
+        Lv2Host saving(cdrate, WorkerMode::immediate);
+        saving.setpattern(player.path);
+        saving.run(64);
+        saving.savestate(session);
+    }
+    Lv2Host& host = player.host;
+    startrolling(host, player.path, 120.0f, 256);
+    for (const Message& m : press(aminor))
+        host.midi(m[0], m[1], m[2], 1);
+    const std::int64_t restoredat = rollsat + 256 * ((player.frame({1, 5, 300}) - rollsat) / 256);
+    host.runfor(restoredat - rollsat, 256);
+    host.restorestate(session);
+    host.runfor(2 * 88200, 256);
+    const bool late = GetParam().mode == WorkerMode::deferred;
+    const Place restored{1, 5, static_cast<int>(restoredat - player.frame({1, 5}))};
+    const std::int64_t at =
+        late ? player.firstwrong({{{0, 1}, ""}, {{0, 2}, "Am"}, {restored, ""}, {{1, 6}, "Am"}}, 3)
+             : player.firstwrong({{{0, 1}, ""}, {{0, 2}, "Am"}}, 3);
+    EXPECT_EQ(at, -1) << player.where(at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, Restore, testing::ValuesIn(workermodes), CaseName());
 
 class OtherRate : public testing::TestWithParam<ModeName> {};
 
