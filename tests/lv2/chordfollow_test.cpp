@@ -334,11 +334,11 @@ TEST_P(KeyChange, GivesAHeldChordWithoutAThirdTheNewQuality) {
 
 INSTANTIATE_TEST_SUITE_P(Workers, KeyChange, testing::ValuesIn(workermodes), CaseName());
 
-class TempoChange : public testing::TestWithParam<ModeName> {};
+class NewBars : public testing::TestWithParam<ModeName> {};
 
 // From 120 to 140 bpm on beat 3 of bar 1 with A minor held: the bar in progress plays on in A
 // minor to the new bar line, and the bars rendered at 140 come moved into A minor too.
-TEST_P(TempoChange, KeepsTheChordInTheBarsRenderedAtTheNewTempo) {
+TEST_P(NewBars, AtANewTempoKeepTheChord) {
     ChordPlayer player(shuffled, cdrate, GetParam().mode);
     Lv2Host& host = player.host;
     startrolling(host, player.path, 120.0f, 256);
@@ -358,7 +358,24 @@ TEST_P(TempoChange, KeepsTheChordInTheBarsRenderedAtTheNewTempo) {
     EXPECT_EQ(checkbars(host, at140, rollsat + change + 37800, 140.0, 0, 2), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, TempoChange, testing::ValuesIn(workermodes), CaseName());
+// The pattern file rewritten on beat 2 of bar 1 with A minor latched: the riff of another own
+// key plays from bar 2, moved into A minor too.
+TEST_P(NewBars, OfAnEditedFileKeepTheChordFromTheNextBar) {
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    const std::string other = writecase(player.folder, highnotes, "other.ptn");
+    const RenderedPattern edited = renderpattern(other, pluginseed, {"--chord", "Am"});
+    player.barframes(""); // rendered before the file changes
+    player.barframes("Am");
+    player.roll({{{0, 1, 1}, press(aminor)}, {{0, 1, 2}, release(aminor)}}, 1, 256);
+    player.host.runfor(22050, 256);
+    std::filesystem::rename(other, player.path);
+    player.host.runfor(88200 + 66150, 256);
+    const std::int64_t at = player.firstwrong({{{0, 1}, ""}, {{0, 2}, "Am"}}, 2);
+    EXPECT_EQ(at, -1) << player.where(at);
+    EXPECT_EQ(checkbars(player.host, edited, rollsat, 120.0, 2, 2), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, NewBars, testing::ValuesIn(workermodes), CaseName());
 
 class Restore : public testing::TestWithParam<ModeName> {};
 
