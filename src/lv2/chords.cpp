@@ -19,13 +19,15 @@ void Plugin::takecontrols(const Controls& controls) {
 }
 
 // A bar in force without the chord in force (restored from a session, which renders it in its
-// own key alone): its other keys are asked for, and until they come the riff plays in its own
-// key, the chord due again at the next step.
+// own key alone) or without the chord asked for (the host refused the job): its other keys are
+// asked for again, and until they come the riff plays in its own key, the chord due again.
 void Plugin::keepchord() {
     HostBar* bar = bars_.mutablecurrent();
-    if (!chordsheard_ || !bar || haschord(*bar, chord_)) return;
+    if (!chordsheard_ || !bar || (haschord(*bar, chord_) && haschord(*bar, wantedchord()))) return;
     askchords(bar);
-    if (haschord(*bar, chord_)) return; // a worker that answered at once
+    // The chord in force plays on (also from a worker that answered at once); the one asked
+    // for falls on a step once its bar comes.
+    if (haschord(*bar, chord_)) return;
     chord_ = std::nullopt;
     schedulechange(frame_);
 }

@@ -313,6 +313,22 @@ TEST_P(FirstChord, BeforeAnyBarFallsOnAStep) {
     EXPECT_EQ(at, -1) << player.where(at);
 }
 
+// A host whose worker queue is full refuses the job for the bar in every key: it is asked for
+// again in the next block, and the chord falls on the step after it comes.
+TEST_P(FirstChord, IsAskedForAgainWhereTheHostRefusedIt) {
+    ChordPlayer player(shuffled, cdrate, GetParam().mode);
+    Lv2Host& host = player.host;
+    startrolling(host, player.path, 120.0f, 256);
+    for (const Message& m : press(aminor))
+        host.midi(m[0], m[1], m[2], 1);
+    host.worker.refuse = true;
+    host.run(256);
+    host.worker.refuse = false;
+    host.runfor(barline(2, 120.0, cdrate), 256);
+    const std::int64_t at = player.firstwrong({{{0, 1}, ""}, {{0, 2}, "Am"}}, 2);
+    EXPECT_EQ(at, -1) << player.where(at);
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, FirstChord, testing::ValuesIn(workermodes), CaseName());
 
 class KeyChange : public testing::TestWithParam<ModeName> {};
