@@ -304,8 +304,7 @@ TEST_P(FirstChord, BeforeAnyBarFallsOnAStep) {
     const bool late = GetParam().mode == WorkerMode::deferred;
     player.host.setpattern(player.path);
     player.host.position({1.0f, 120.0f, 0, 0.0f, 4.0f});
-    for (const Message& m : press(aminor))
-        player.host.midi(m[0], m[1], m[2]);
+    player.send(press(aminor), 0);
     player.host.runfor(barline(2, 120.0, cdrate), 256);
     EXPECT_EQ(player.host.output()[0] == 0.0f, late) << "no bar yet";
     const std::int64_t at = late ? player.firstwrong({{{0, 1}, ""}, {{0, 2}, "Am"}}, 2, 256)
@@ -313,14 +312,18 @@ TEST_P(FirstChord, BeforeAnyBarFallsOnAStep) {
     EXPECT_EQ(at, -1) << player.where(at);
 }
 
+// The transport rolling, A minor pressed a frame into its first block.
+void rollinaminor(ChordPlayer& player) {
+    startrolling(player.host, player.path, 120.0f, 256);
+    player.send(press(aminor), 1);
+}
+
 // A host whose worker queue is full refuses the job for the bar in every key: it is asked for
 // again in the next block, and the chord falls on the step after it comes.
 TEST_P(FirstChord, IsAskedForAgainWhereTheHostRefusedIt) {
     ChordPlayer player(shuffled, cdrate, GetParam().mode);
     Lv2Host& host = player.host;
-    startrolling(host, player.path, 120.0f, 256);
-    for (const Message& m : press(aminor))
-        host.midi(m[0], m[1], m[2], 1);
+    rollinaminor(player);
     host.worker.refuse = true;
     host.run(256);
     host.worker.refuse = false;
@@ -357,9 +360,7 @@ class NewBars : public testing::TestWithParam<ModeName> {};
 TEST_P(NewBars, AtANewTempoKeepTheChord) {
     ChordPlayer player(shuffled, cdrate, GetParam().mode);
     Lv2Host& host = player.host;
-    startrolling(host, player.path, 120.0f, 256);
-    for (const Message& m : press(aminor))
-        host.midi(m[0], m[1], m[2], 1);
+    rollinaminor(player);
     const std::int64_t change = 88200 + 44100;
     host.runfor(change, 256);
     host.position({1.0f, 140.0f, 1, 2.0f, 4.0f}, 0);
@@ -410,9 +411,7 @@ TEST_P(Restore, KeepsTheChordInForce) {
         saving.savestate(session);
     }
     Lv2Host& host = player.host;
-    startrolling(host, player.path, 120.0f, 256);
-    for (const Message& m : press(aminor))
-        host.midi(m[0], m[1], m[2], 1);
+    rollinaminor(player);
     const std::int64_t restoredat = rollsat + 256 * ((player.frame({1, 5, 300}) - rollsat) / 256);
     host.runfor(restoredat - rollsat, 256);
     host.restorestate(session);
@@ -469,10 +468,8 @@ TEST_P(Stopped, NotesAndThePlayBarAuditionTheRiffInTheChord) {
     stopped(player);
     const std::int64_t warmup = 2000, note = 10003, noteoff = 40007, play = 50011, end = 70013;
     std::uint32_t at = runto(host, warmup);
-    for (const Message& m : press(aminor))
-        host.midi(m[0], m[1], m[2], at);
-    for (const Message& m : release(aminor))
-        host.midi(m[0], m[1], m[2], at);
+    player.send(press(aminor), at);
+    player.send(release(aminor), at);
     host.run(256);
     at = runto(host, note);
     host.midi(0x90, 55, 100, at); // G alone: G of the riff's own quality

@@ -61,6 +61,11 @@ std::string ChordPlayer::where(std::int64_t at) const {
            std::to_string(at - frame({bar, step}));
 }
 
+void ChordPlayer::send(const std::vector<Message>& messages, std::uint32_t offset) {
+    for (const Message& m : messages)
+        host.midi(m[0], m[1], m[2], offset);
+}
+
 void ChordPlayer::roll(const std::vector<Send>& sends, int bars, std::uint32_t block) {
     startrolling(host, path, static_cast<float>(bpm), block);
     const std::int64_t end = frame({bars, 1});
@@ -69,8 +74,7 @@ void ChordPlayer::roll(const std::vector<Send>& sends, int bars, std::uint32_t b
             const std::int64_t at = frame(send.at);
             if (at < done || at >= done + block) continue;
             if (send.control) host.setcontrol(send.control->first, send.control->second);
-            for (const Message& m : send.messages)
-                host.midi(m[0], m[1], m[2], static_cast<std::uint32_t>(at - done));
+            this->send(send.messages, static_cast<std::uint32_t>(at - done));
         }
         host.run(block);
     }

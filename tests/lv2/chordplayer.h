@@ -56,6 +56,8 @@ public:
     // A frame as a place, for messages: bar, step sounding by the grid, frames into it.
     std::string where(std::int64_t frame) const;
 
+    // The messages in the next block, at frame offset within it.
+    void send(const std::vector<Message>& messages, std::uint32_t offset);
     // Rolls from bar 0 to the end of bar bars - 1 in blocks of block, each message in the
     // block that holds its frame.
     void roll(const std::vector<Send>& sends, int bars, std::uint32_t block);
