@@ -9,11 +9,24 @@ namespace plectora::lv2 {
 
 void Plugin::takecontrols(const Controls& controls) {
     level_.target(controls.leveldb);
+    keepchord();
     if (controls == controls_) return;
     const Controls before = controls_;
     controls_ = controls;
     if (controls.latch != before.latch) held_.setlatch(controls.latch);
     if (bars_.setkey(controls.key)) requestrender(Job::render);
+    schedulechange(frame_);
+}
+
+// The bars in force and waiting are asked for their other keys (once; again where the host
+// refused). One without the chord in force (restored from a session, which renders it in its
+// own key alone) plays in its own key until they come, and the chord then falls on a step.
+void Plugin::keepchord() {
+    askchords(bars_.mutablecurrent());
+    askchords(bars_.mutablepending());
+    const HostBar* bar = bars_.current();
+    if (!bar || haschord(*bar, chord_)) return;
+    chord_ = std::nullopt;
     schedulechange(frame_);
 }
 
@@ -36,7 +49,8 @@ void Plugin::schedulechange(std::int64_t frame) {
 void Plugin::trychange(std::int64_t frame) {
     const std::optional<Key> wanted = wantedchord();
     const HostBar* bar = bars_.current();
-    if (wanted == chord_ || !bar || haschord(*bar, wanted)) {
+    // With no bar yet the change waits for one, to fall on its step once the bar has the key.
+    if (wanted == chord_ || (bar && haschord(*bar, wanted))) {
         chord_ = wanted;
         changedue_ = false;
         return;

@@ -81,8 +81,6 @@ void Plugin::run(std::uint32_t frames) {
         replybytes();
     }
     bars_.offerretired();
-    askchords(bars_.mutablecurrent());
-    askchords(bars_.mutablepending());
     std::uint32_t done = 0;
     if (control_ &&
         !protocol::eachevent(*control_, uris_.atom_Sequence, [&](const LV2_Atom_Event& event) {
@@ -248,6 +246,8 @@ void Plugin::copybar(std::int64_t first, float* out, std::uint32_t count) const 
 void Plugin::barline(std::int64_t frame) {
     clock_.passbarlines(frame);
     bars_.barline(frame);
+    // A bar of another own key gives notes without a third another chord.
+    schedulechange(frame);
 }
 
 void Plugin::requestrender(Job job) {

@@ -136,6 +136,7 @@ private:
     // [audio] The chord (chords.cpp): the one the notes and controls ask for (nothing: the
     // riff's own key), its change looked for from frame on, tried where it may fall.
     std::optional<Key> wantedchord() const;
+    void keepchord();
     void schedulechange(std::int64_t frame);
     void trychange(std::int64_t frame);
     std::int64_t nextchange(std::int64_t frame) const;

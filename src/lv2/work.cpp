@@ -154,7 +154,8 @@ LV2_Worker_Status Plugin::workresponse(std::uint32_t size, const void* data) {
         return LV2_WORKER_SUCCESS;
     }
     const Arrival arrival = bars_.arrive(bar, frame_, clock_.rolling());
-    if (changedue_) schedulechange(frame_);
+    // Also when none was due: a bar in force at once may be of another own key.
+    schedulechange(frame_);
     // Bytes the file brought are news to the editor; its own are not echoed.
     if ((arrival == Arrival::waiting || arrival == Arrival::inforce) &&
         bar->fileversion != announcedfile_) {
