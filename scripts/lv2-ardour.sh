@@ -228,21 +228,25 @@ checkbars() {
 checkbars120() { # CHORD CHORD CHORD CHORD
     local args=() bar=0 chord
     for chord in "$@"; do
-        args+=($((bar * bar120)) $bar120 120 "$chord")
+        args+=("$((bar * bar120))" "$bar120" 120 "$chord")
         bar=$((bar + 1))
     done
     checkbars "${args[@]}"
 }
 
 bar120=88200 bar140=75600
-# C, Am, F, G: the chords of the chords case, one a bar, by name and by their MIDI notes.
+# C, Am, F, G: the chords of the chords case, one a bar, by name and by their MIDI notes. Its
+# riff is the factory's blues shuffle: each chord moves it from its own key, and each is heard
+# to be major or minor, as the demo riff, with no third, is not.
 chordnames=(C Am F G)
-chordnotes=(48,52,55 45,48,52 41,45,48 43,47,50)
+chordnotes=("48,52,55" "45,48,52" "41,45,48" "43,47,50")
+riff=docs/demo.pat
+[ "$case" != chords ] || riff=$build/factory/blues-shuffle.pat
 if [ "$case" = stock ]; then
     export PLECTORA_URI=https://community.ardour.org/node/7596
     newsession
 else
-    cp docs/demo.pat "$work/riff.pat"
+    cp "$riff" "$work/riff.pat"
     newsession
     setpattern "$work/riff.pat"
 fi
