@@ -287,6 +287,9 @@ tempo-*)
         $((change + bar140)) $bar140 140 -
     ;;
 chords)
+    # The first chord comes on the downbeat; free-wheeling, Ardour 7.3 does the work the
+    # plugin then asks for, the bar in every key, and hands back the answer before the call
+    # returns, inside that run(): so the first bar too is in its chord from its first frame.
     ardour chords PLECTORA_FRAMES=$((4 * bar120)) PLECTORA_CHORDS="${chordnotes[*]}"
     export_master $((4 * bar120))
     checkbars120 "${chordnames[@]}"

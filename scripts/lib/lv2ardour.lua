@@ -117,7 +117,7 @@ if action == "add" then
 elseif action == "chords" then
 	local track = session:route_by_name("Strings"):to_track()
 	-- Ardour's Lua makes no empty MIDI region; the track's MIDI, bounced up to the instrument
-	-- (its playlist is still empty), is one.
+	-- (its playlist is still empty), is one; 7.3 crashes bouncing with no end point.
 	local region = track:bounce_range(0, tonumber(env("PLECTORA_FRAMES")),
 		ARDOUR.InterThreadInfo(), track:nth_plugin(0), false, "chords")
 	assert(not region:isnil() and not region:to_midiregion():isnil(), "no MIDI region")
