@@ -58,7 +58,8 @@ def which(recorded, args):
 
 
 def level(recorded, args):
-    length, db, ramp, start, end = int(args[0]), float(args[3]), int(args[4]), int(args[5]), int(args[6])
+    length, db = int(args[0]), float(args[3])
+    ramp, start, end = int(args[4]), int(args[5]), int(args[6])
     expected = bar(args[1], args[2], length)
     expected = [expected[i % length] / 32768.0 for i in range(len(recorded))]
     # The gain as the plugin holds it, a float.
