@@ -40,9 +40,13 @@ def check(recorded, args):
     for k in range(0, len(args), 5):
         start, length, loop, decay, allowed = args[k:k + 5]
         start, length, allowed = int(start), int(length), int(allowed)
-        wrong = differing(recorded, start, bar(loop, decay, length), allowed)
+        expected = bar(loop, decay, length)
+        wrong = differing(recorded, start, expected, allowed)
+        first = next((i for i in range(allowed, length)
+                      if recorded[start + i] * 32768.0 != expected[i]), None)
         print(f"bar at frame {start}: {wrong} frames differ"
-              + (f" after the first {allowed}" if allowed else ""))
+              + (f" after the first {allowed}" if allowed else "")
+              + (f", from its frame {first} on" if wrong else ""))
         failed |= wrong > 0
     return 1 if failed else 0
 
