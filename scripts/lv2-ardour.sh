@@ -12,6 +12,10 @@
 #                edit plays while the file is unchanged, and the file once it has changed
 #   tempo-N      120 bpm, 140 from bar 3 on, N frames a cycle
 #   stopped      silence on the master while stopped, before and after rolling
+#   chords       four bars at 120 bpm over a MIDI region of C, Am, F and G, a chord a bar:
+#                each bar the riff moved into its chord (plectora-render --chord)
+#   level        the level automated to -12 dB over bar 2: 0 dB bit for bit, -12 dB the
+#                render scaled, and between the two the plugin's 20 ms ramp
 #   presets      the instrument's preset menu lists every factory preset of the bundle
 #   stock        four bars exported with Ardour's own instrument (ACE Reasonable Synth)
 #                instead of the plugin, nothing checked but that Ardour completed: its
@@ -193,32 +197,56 @@ open(sys.argv[2], "wb").write(samples)
 PY
 }
 
-# Each bar against plectora-render's at its tempo: START LENGTH TEMPO ...; of the pattern
-# $expected names.
+# plectora-render's loop and decay of the pattern $expected names, at a tempo, in a chord or its
+# own key (-): in $rendered-loop.raw and $rendered-decay.raw.
 expected=$work/riff.pat
+renderbar() { # TEMPO CHORD
+    local moved=() type
+    [ "$2" = - ] || moved=(--chord "$2")
+    rendered=$work/$(basename "$expected" .pat)-$1$2
+    for type in loop decay; do
+        [ -f "$rendered-$type.raw" ] ||
+            "$build/plectora-render" --$type --seed 1 --tempo "$1" "${moved[@]}" "$expected" \
+                "$rendered-$type.raw" 2>/dev/null || fail "plectora-render failed"
+    done
+}
+
+# Each bar against plectora-render's at its tempo, in a chord or its own key (-): START LENGTH
+# TEMPO CHORD ...
 checkbars() {
-    local args=() tempo type name
-    name=$(basename "$expected" .pat)
+    local args=()
     while [ $# -gt 0 ]; do
-        tempo=$3
-        for type in loop decay; do
-            [ -f "$work/$name-$type$tempo.raw" ] ||
-                "$build/plectora-render" --$type --seed 1 --tempo "$tempo" "$expected" \
-                    "$work/$name-$type$tempo.raw" 2>/dev/null
-        done
-        args+=("$1" "$2" "$work/$name-loop$tempo.raw" "$work/$name-decay$tempo.raw" 0)
-        shift 3
+        renderbar "$3" "$4"
+        args+=("$1" "$2" "$rendered-loop.raw" "$rendered-decay.raw" 0)
+        shift 4
     done
     python3 scripts/lib/lv2bars.py check "$work/export.f32" "${args[@]}" ||
         fail "the export differs from plectora-render"
 }
 
+# Four bars at 120 bpm, each in its chord or the riff's own key (-).
+checkbars120() { # CHORD CHORD CHORD CHORD
+    local args=() bar=0 chord
+    for chord in "$@"; do
+        args+=("$((bar * bar120))" "$bar120" 120 "$chord")
+        bar=$((bar + 1))
+    done
+    checkbars "${args[@]}"
+}
+
 bar120=88200 bar140=75600
+# C, Am, F, G: the chords of the chords case, one a bar, by name and by their MIDI notes. Its
+# riff is the factory's blues shuffle: each chord moves it from its own key, and each is heard
+# to be major or minor, as the demo riff, with no third, is not.
+chordnames=(C Am F G)
+chordnotes=("48,52,55" "45,48,52" "41,45,48" "43,47,50")
+riff=docs/demo.pat
+[ "$case" != chords ] || riff=$build/factory/blues-shuffle.pat
 if [ "$case" = stock ]; then
     export PLECTORA_URI=https://community.ardour.org/node/7596
     newsession
 else
-    cp docs/demo.pat "$work/riff.pat"
+    cp "$riff" "$work/riff.pat"
     newsession
     setpattern "$work/riff.pat"
 fi
@@ -226,8 +254,7 @@ fi
 case $case in
 steady-*)
     export_master $((4 * bar120)) PLECTORA_BUFFER="${case#steady-}"
-    checkbars 0 $bar120 120 $bar120 $bar120 120 $((2 * bar120)) $bar120 120 \
-        $((3 * bar120)) $bar120 120
+    checkbars120 - - - -
     ;;
 reopened)
     ardour save
@@ -235,8 +262,7 @@ reopened)
     mv "$work/riff.pat" "$work/moved.pat"
     export_master $((4 * bar120))
     mv "$work/moved.pat" "$work/riff.pat"
-    checkbars 0 $bar120 120 $bar120 $bar120 120 $((2 * bar120)) $bar120 120 \
-        $((3 * bar120)) $bar120 120
+    checkbars120 - - - -
     ;;
 edited)
     clearstep 3 "$work/edit.pat"
@@ -245,22 +271,43 @@ edited)
     ardour save
     expected=$work/edit.pat
     export_master $((4 * bar120))
-    checkbars 0 $bar120 120 $bar120 $bar120 120 $((2 * bar120)) $bar120 120 \
-        $((3 * bar120)) $bar120 120
+    checkbars120 - - - -
     # The file changed after the save, as the program saves it: step 5 cleared.
     clearstep 5 "$work/changed.pat"
     cp "$work/changed.pat" "$work/riff.pat"
     expected=$work/changed.pat
     export_master $((4 * bar120))
-    checkbars 0 $bar120 120 $bar120 $bar120 120 $((2 * bar120)) $bar120 120 \
-        $((3 * bar120)) $bar120 120
+    checkbars120 - - - -
     ;;
 tempo-*)
     change=$((2 * bar120))
     export_master $((change + 2 * bar140)) PLECTORA_BUFFER="${case#tempo-}" \
         PLECTORA_CHANGE_BEAT=8 PLECTORA_CHANGE_BPM=140
-    checkbars 0 $bar120 120 $bar120 $bar120 120 $change $bar140 140 \
-        $((change + bar140)) $bar140 140
+    checkbars 0 $bar120 120 - $bar120 $bar120 120 - $change $bar140 140 - \
+        $((change + bar140)) $bar140 140 -
+    ;;
+chords)
+    # The first chord comes on the downbeat; free-wheeling, Ardour 7.3 does the work the
+    # plugin then asks for, the bar in every key, and hands back the answer before the call
+    # returns, inside that run(): so the first bar too is in its chord from its first frame.
+    ardour chords PLECTORA_FRAMES=$((4 * bar120)) PLECTORA_CHORDS="${chordnotes[*]}"
+    export_master $((4 * bar120))
+    checkbars120 "${chordnames[@]}"
+    ;;
+level)
+    # 0 dB, -12 dB from bar 2, 0 dB again from bar 3: each step a tick wide (1/1920 beat).
+    ticks=$((4 * 1920))
+    ardour automate PLECTORA_LEVEL="0:0 $((ticks - 1)):0 $ticks:-12 $((2 * ticks - 1)):-12 \
+$((2 * ticks)):0"
+    export_master $((4 * bar120))
+    renderbar 120 -
+    # Ardour hands the plugin the automation's value at the start of each cycle: a step
+    # reaches it at the first cycle from the step's frame on, and the plugin ramps 20 ms
+    # (882 frames) from there.
+    cycle=$PLECTORA_BUFFER
+    python3 scripts/lib/lv2bars.py level "$work/export.f32" $bar120 "$rendered-loop.raw" \
+        "$rendered-decay.raw" -12 882 $(((bar120 + cycle - 1) / cycle * cycle)) \
+        $(((2 * bar120 + cycle - 1) / cycle * cycle)) || fail "the level is not as automated"
     ;;
 stopped)
     ardour stopped

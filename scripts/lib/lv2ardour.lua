@@ -1,6 +1,9 @@
 -- Run by ardour7-lua for scripts/lv2-ardour.sh: Ardour 7 on its Dummy backend, driven by
 -- the environment:
 --   PLECTORA_ACTION   add: a MIDI track with the instrument, session saved
+--                     chords: a MIDI region on the instrument's track, one bar a chord,
+--                     session saved
+--                     automate: the instrument's level automated, played, session saved
 --                     save: the session opened and saved again
 --                     export: the master exported as 32-bit float from the downbeat
 --                     stopped: the master's peak while stopped, rolling, stopped again
@@ -11,6 +14,10 @@
 --   PLECTORA_FRAMES, PLECTORA_EXPORT   export: how many frames, into which folder
 --   PLECTORA_CHANGE_BEAT, PLECTORA_CHANGE_BPM   120 bpm, and from that beat on this tempo
 --   PLECTORA_PRESET   the uuid of the export preset naming Ardour's "BWAV 32float Export"
+--   PLECTORA_CHORDS   chords: the notes of each bar's chord, bars apart by spaces, notes
+--                     by commas ("48,52,55 45,48,52"), each held for the whole bar
+--   PLECTORA_LEVEL    automate: the level's points, "TICKS:DB" apart by spaces, at
+--                     Temporal.ticks_per_beat ticks a beat
 --   PLECTORA_URI      add: the instrument's URI (the build's plugin unless set)
 --   PLECTORA_BUNDLE   the build's bundle: with the plugin on the track, every action fails
 --                     unless the plectora.so loaded is the one in it, and no other; with
@@ -106,6 +113,39 @@ if action == "add" then
 	checkloaded(plectora)
 	local out = tracks:front():output():audio(0)
 	assert(out:connect(session:master_out():input():audio(0):name()) == 0, "not connected")
+	save()
+elseif action == "chords" then
+	local track = session:route_by_name("Strings"):to_track()
+	-- Ardour's Lua makes no empty MIDI region; the track's MIDI, bounced up to the instrument
+	-- (its playlist is still empty), is one; 7.3 crashes bouncing with no end point.
+	local region = track:bounce_range(0, tonumber(env("PLECTORA_FRAMES")),
+		ARDOUR.InterThreadInfo(), track:nth_plugin(0), false, "chords")
+	assert(not region:isnil() and not region:to_midiregion():isnil(), "no MIDI region")
+	local model = region:to_midiregion():model()
+	local diff = model:new_note_diff_command("chords")
+	local bar = 0
+	for chord in env("PLECTORA_CHORDS"):gmatch("%S+") do
+		for note in chord:gmatch("%d+") do
+			diff:add(ARDOUR.LuaAPI.new_noteptr(0, Temporal.Beats(4 * bar, 0),
+				Temporal.Beats(4, 0), tonumber(note), 100))
+		end
+		bar = bar + 1
+	end
+	model:apply_command(session, diff)
+	track:playlist():add_region(region, Temporal.timepos_t(0), 1, false, 0, 0, false)
+	save()
+elseif action == "automate" then
+	local insert = session:route_by_name("Strings"):to_track():nth_plugin(0):to_insert()
+	assert(insert:plugin(0):parameter_label(3) == "Level", "port 3 is not the level")
+	local level = insert:to_automatable():automation_control(
+		Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, 3), false)
+	assert(not level:isnil(), "the level cannot be automated")
+	local list = level:alist()
+	for point in env("PLECTORA_LEVEL"):gmatch("%S+") do
+		local ticks, db = point:match("^(%d+):(-?%d+)$")
+		list:add(Temporal.timepos_t.from_ticks(tonumber(ticks)), tonumber(db), false, false)
+	end
+	level:set_automation_state(ARDOUR.AutoState.Play)
 	save()
 elseif action == "save" then
 	save()
