@@ -9,12 +9,12 @@ namespace plectora::lv2 {
 
 void Plugin::takecontrols(const Controls& controls) {
     level_.target(controls.leveldb);
-    keepchord();
     if (controls == controls_) return;
     const Controls before = controls_;
     controls_ = controls;
     if (controls.latch != before.latch) held_.setlatch(controls.latch);
     if (bars_.setkey(controls.key)) requestrender(Job::render);
+    chordscheck_ = true; // following may have been switched on
     schedulechange(frame_);
 }
 
@@ -22,6 +22,7 @@ void Plugin::takecontrols(const Controls& controls) {
 // refused). One without the chord in force (restored from a session, which renders it in its
 // own key alone) plays in its own key until they come, and the chord then falls on a step.
 void Plugin::keepchord() {
+    chordscheck_ = false;
     askchords(bars_.mutablecurrent());
     askchords(bars_.mutablepending());
     const HostBar* bar = bars_.current();
@@ -83,6 +84,7 @@ void Plugin::askchords(HostBar* bar) {
         if (moved) return;
     chordsfor_ = bar;
     bar->chordsasked = schedule(Job::chords, bar);
+    if (!bar->chordsasked) chordscheck_ = true; // the host refused: asked again next block
 }
 
 const HostBar* Plugin::sounding() const {

@@ -2,6 +2,10 @@
 // The instrument's controls as the host sets them: read once a block from the control
 // ports, each value taken within its range, whatever the host wrote there.
 #include "pattern/chordmove.h"
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace plectora::lv2 {
@@ -31,6 +35,27 @@ struct ControlPorts {
     const float* key = nullptr;
 
     Controls read() const;
+    // True when a port holds other bits than at the last call, or was connected or left
+    // unconnected since: most blocks change no control, and read() is then skipped.
+    bool changed() {
+        // Each looked at, so that the bits seen are kept for all five.
+        bool any = seen(0, level);
+        any = seen(1, follow) || any;
+        any = seen(2, change) || any;
+        any = seen(3, latch) || any;
+        return seen(4, key) || any;
+    }
+
+private:
+    // An unconnected port reads as a NaN: read() takes both as the default.
+    bool seen(std::size_t k, const float* port) {
+        const std::uint32_t bits = port ? std::bit_cast<std::uint32_t>(*port) : 0x7fc00000u;
+        const bool changed = bits != seen_[k];
+        seen_[k] = bits;
+        return changed;
+    }
+    std::array<std::uint32_t, 5> seen_{0x7fc00000u, 0x7fc00000u, 0x7fc00000u, 0x7fc00000u,
+                                       0x7fc00000u};
 };
 
 } // namespace plectora::lv2

@@ -23,16 +23,6 @@ std::int32_t ringlength(const BarRequest& request, std::int16_t tempo) {
 
 } // namespace
 
-bool haschord(const HostBar& bar, const std::optional<Key>& chord) {
-    return !chord || !bar.ownkey || *chord == *bar.ownkey || bar.chords[keyindex(*chord)];
-}
-
-const HostBar& inchord(const HostBar& bar, const std::optional<Key>& chord) {
-    if (!chord || !bar.ownkey || *chord == *bar.ownkey) return bar;
-    const HostBar* moved = bar.chords[keyindex(*chord)];
-    return moved ? *moved : bar;
-}
-
 int stepat(const HostBar& bar, std::int64_t frame) {
     return stepfrom(bar.stepstarts, frame);
 }

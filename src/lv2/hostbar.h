@@ -46,8 +46,14 @@ struct HostBar {
 
 // The bar to play in a chord: the moved one, or the bar itself for its own key, for a riff
 // that does not sound, or while the moved one is not there yet.
-const HostBar& inchord(const HostBar& bar, const std::optional<Key>& chord);
-bool haschord(const HostBar& bar, const std::optional<Key>& chord);
+inline bool haschord(const HostBar& bar, const std::optional<Key>& chord) {
+    return !chord || !bar.ownkey || *chord == *bar.ownkey || bar.chords[keyindex(*chord)];
+}
+inline const HostBar& inchord(const HostBar& bar, const std::optional<Key>& chord) {
+    if (!chord || !bar.ownkey || *chord == *bar.ownkey) return bar;
+    const HostBar* moved = bar.chords[keyindex(*chord)];
+    return moved ? *moved : bar;
+}
 
 // The step sounding at a frame of the bar, 1 to 16.
 int stepat(const HostBar& bar, std::int64_t frame);

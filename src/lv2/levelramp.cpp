@@ -27,7 +27,7 @@ void LevelRamp::target(float db) {
     stepgain_ = (targetgain_ - gain_) / static_cast<float>(rampframes_);
 }
 
-void LevelRamp::apply(float* out, std::uint32_t count) {
+void LevelRamp::scale(float* out, std::uint32_t count) {
     std::uint32_t k = 0;
     for (; k < count && left_ > 0; ++k, --left_) {
         gain_ += stepgain_;

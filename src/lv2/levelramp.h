@@ -12,9 +12,13 @@ public:
     // The level to move to from here, in dB.
     void target(float db);
     // Scales count frames at out; called once for each stretch of a block, in order.
-    void apply(float* out, std::uint32_t count);
+    void apply(float* out, std::uint32_t count) {
+        if (left_ > 0 || gain_ != 1.0f) scale(out, count); // at 0 dB, at rest: nothing to do
+    }
 
 private:
+    void scale(float* out, std::uint32_t count);
+
     const std::uint32_t rampframes_;
     float gain_ = 1.0f;
     float targetgain_ = 1.0f;

@@ -14,7 +14,7 @@ constexpr std::uint32_t eventsize = (sizeof(LV2_Atom_Event) + messagesize + 7) &
 
 } // namespace
 
-void MidiOut::begin(LV2_Atom_Sequence* port, const protocol::Uris& uris, std::int64_t frame) {
+void MidiOut::start(LV2_Atom_Sequence* port, const protocol::Uris& uris, std::int64_t frame) {
     port_ = port;
     midievent_ = uris.midi_Event;
     blockstart_ = frame;
@@ -36,8 +36,8 @@ void MidiOut::begin(LV2_Atom_Sequence* port, const protocol::Uris& uris, std::in
     port_->body = {0, 0};
 }
 
-void MidiOut::play(const HostBar* bar, std::int64_t barstart, std::int64_t from, std::int64_t to) {
-    if (!port_ || from >= to) return;
+void MidiOut::playnotes(const HostBar* bar, std::int64_t barstart, std::int64_t from,
+                        std::int64_t to) {
     if (bar != bar_ || barstart != barstart_) follow(bar, barstart, from);
     for (;;) {
         const std::size_t first = full_ ? count_ : firstoff();

@@ -21,13 +21,19 @@ class MidiOut {
 public:
     // The block from frame on: an empty sequence in the host's buffer. Without one nothing is
     // written, and nothing is taken to sound.
-    void begin(LV2_Atom_Sequence* port, const protocol::Uris& uris, std::int64_t frame);
+    void begin(LV2_Atom_Sequence* port, const protocol::Uris& uris, std::int64_t frame) {
+        if (port || port_) start(port, uris, frame); // a host without the port pays nothing
+    }
     // Frames from to to of bar (null: none), which begins at barstart.
-    void play(const HostBar* bar, std::int64_t barstart, std::int64_t from, std::int64_t to);
+    void play(const HostBar* bar, std::int64_t barstart, std::int64_t from, std::int64_t to) {
+        if (port_ && from < to) playnotes(bar, barstart, from, to);
+    }
     // Nothing sounds from frame on: the transport stopped.
     void silence(std::int64_t frame);
 
 private:
+    void start(LV2_Atom_Sequence* port, const protocol::Uris& uris, std::int64_t frame);
+    void playnotes(const HostBar* bar, std::int64_t barstart, std::int64_t from, std::int64_t to);
     struct Sounding {
         std::int64_t off;
         std::uint8_t key;

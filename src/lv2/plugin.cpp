@@ -74,7 +74,8 @@ void Plugin::connect(Port port, void* data) {
 void Plugin::run(std::uint32_t frames) {
     notifyout_.begin(notify_, uris_);
     notesout_.begin(midiout_, uris_, frame_);
-    takecontrols(controlports_.read());
+    if (controlports_.changed()) takecontrols(controlports_.read());
+    if (chordscheck_) keepchord();
     if (announce_) {
         announce_ = false;
         replypath();
@@ -300,6 +301,7 @@ std::span<const std::uint8_t> Plugin::payload(Payload kind) const {
 }
 
 void Plugin::swapped(const HostBar& bar, std::int64_t frame) {
+    chordscheck_ = true;
     clock_.setfallbacktempo(bar.patterntempo, frame);
 }
 

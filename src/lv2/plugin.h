@@ -205,6 +205,7 @@ private:
     bool changedue_ = false;             // the chord asked for is not the one in force
     std::int64_t changeat_ = 0;          // where the change is tried next, while rolling
     const HostBar* chordsfor_ = nullptr; // the bar a chords job is asked for
+    bool chordscheck_ = true; // a bar came or changed: keepchord() is to look at the bars
 
     HostClock clock_;
     std::int64_t frame_ = 0;

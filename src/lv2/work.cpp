@@ -148,6 +148,7 @@ LV2_Worker_Status Plugin::workresponse(std::uint32_t size, const void* data) {
     if (size != sizeof(HostBar*)) return LV2_WORKER_ERR_UNKNOWN;
     HostBar* bar = nullptr;
     std::memcpy(&bar, data, sizeof bar);
+    chordscheck_ = true;
     if (bar->chordsof) {
         bars_.takechords(bar);
         if (changedue_) schedulechange(frame_);

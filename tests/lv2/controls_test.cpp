@@ -80,5 +80,27 @@ TEST(ControlPorts, UnconnectedGiveTheDefaults) {
     EXPECT_FALSE(read.key);
 }
 
+// The controls are read again only when a port's value or connection changed since the block
+// before; each port counts, the last as the first.
+TEST(ControlPorts, SeeEveryChangeAndOnlyChanges) {
+    ControlPorts ports;
+    EXPECT_FALSE(ports.changed()) << "nothing connected: the defaults, already in force";
+    float level = 0.0f, key = 0.0f;
+    ports.level = &level;
+    EXPECT_TRUE(ports.changed());
+    EXPECT_FALSE(ports.changed());
+    level = -6.0f;
+    EXPECT_TRUE(ports.changed());
+    EXPECT_FALSE(ports.changed());
+    ports.key = &key;
+    EXPECT_TRUE(ports.changed());
+    key = 3.0f;
+    EXPECT_TRUE(ports.changed());
+    EXPECT_FALSE(ports.changed());
+    ports.key = nullptr;
+    EXPECT_TRUE(ports.changed());
+    EXPECT_FALSE(ports.changed());
+}
+
 } // namespace
 } // namespace plectora::lv2
