@@ -78,10 +78,13 @@ runardour() { # ACTION [VARIABLE=VALUE...]: 0 once the action is done
 # ("double free or corruption", "free(): invalid pointer", "corrupted size vs. prev_size",
 # "malloc assertion failure"): in about one run in six on a loaded machine, as often with
 # Ardour's own instrument in place of the plugin (scripts/ardour-export-repeat.sh;
-# docs/ardour-heap.md). Such an abort, and only such, is run again, at most three times, and
-# said in the log.
+# docs/ardour-heap.md). The same broken heap at times ends it with a segmentation fault
+# instead, once the export is written whole, as the session closes. Such an end, and only
+# such, is run again, at most three times, and said in the log.
 heapabort() { # LOG: prints the abort's message, or fails when the run did not end in one
-    grep -m1 -o -E "double free or corruption [(][a-z!]*[)]|free[(][)]: invalid [a-z ]*|corrupted [a-z .-]*|malloc[(][)]: [a-z ]*|malloc_consolidate[(][)]: [a-z ]*|malloc assertion failure in [a-z_]*" "$1"
+    grep -m1 -o -E "double free or corruption [(][a-z!]*[)]|free[(][)]: invalid [a-z ]*|corrupted [a-z .-]*|malloc[(][)]: [a-z ]*|malloc_consolidate[(][)]: [a-z ]*|malloc assertion failure in [a-z_]*" "$1" ||
+        { grep -q "^lv2-ardour: exported" "$1" && grep -q "ended with status 139$" "$1" &&
+            echo "a segmentation fault closing the session after the export"; }
 }
 retries=0 # Ardour's own aborts run again, heap or track
 

@@ -157,6 +157,9 @@ elseif action == "export" then
 	assert(export:set_preset(env("PLECTORA_PRESET")), "no export preset")
 	assert(export:check_outputs(), "nothing to export")
 	assert(export:run_export(), "the export failed")
+	-- The file is whole from here: what may follow is Ardour closing its session.
+	print("lv2-ardour: exported")
+	io.stdout:flush()
 elseif action == "stopped" then
 	settempo()
 	local before = masterpeak(1)
