@@ -32,10 +32,12 @@ using protocol::Uris;
 inline constexpr double minrate = 8000.0;
 inline constexpr double maxrate = 768000.0;
 
-/// The audio thread's side only copies: run() reads the host's events, moves the bar lines
-/// and copies frames from the bar in force. Reading the file, rendering and freeing go to
-/// the worker; which bar plays when is the BarSchedule's. The file is read again a quarter
-/// of a bar before each bar line, so that an edit plays from that line.
+/// The audio thread's side only copies: run() reads the host's events and controls, moves
+/// the bar lines, puts a held chord in force at its step, and copies frames (and the notes
+/// for the MIDI output) from the bar in force in the chord in force. Reading the file,
+/// rendering (each bar in every key while chords are followed) and freeing go to the worker;
+/// which bar plays when is the BarSchedule's. The file is read again a quarter of a bar
+/// before each bar line, so that an edit plays from that line.
 ///
 /// Each function below is marked with the threading class it runs in, as LV2 names them:
 ///   [audio]  run() and work_response(), never at once, and what they call: nothing here
