@@ -22,7 +22,9 @@ constexpr std::uint32_t bufferbytes = 24576;
 // The server asks for more once a third of the buffer has been played, so the writes come
 // seldom and large, since every wake of the client thread costs the machine; the rest of the
 // buffer is shared between the server's own and the margin it keeps for a late client (50
-// plays through PipeWire beside nine busy loops on three cores had no dropout).
+// plays through PipeWire beside nine busy loops on three cores had no dropout). PulseAudio
+// keeps twice the request as that margin: at half the buffer its sink would be left no
+// latency of its own, and would wake the more often.
 constexpr std::uint32_t requestpart = 3;
 // Once everything is written, the worker beats at least this often until it has been heard,
 // so that the window knows it is alive through a decay bar that rings for seconds.

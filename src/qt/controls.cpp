@@ -18,6 +18,8 @@ constexpr QRgb shadow = qRgb(128, 128, 128);
 constexpr QRgb darkshadow = qRgb(64, 64, 64);
 constexpr QRgb highlight = qRgb(255, 255, 255);
 constexpr QRgb light = qRgb(212, 208, 200);
+// A step block's three fills, lit and not.
+constexpr std::size_t mostlooks = 6;
 // As long as a desktop's text fields blink after the last key.
 constexpr auto blinkfor = std::chrono::seconds(10);
 
@@ -51,6 +53,23 @@ void drawedge(QPainter& p, const QRect& r, int inset, QColor topleft, QColor bot
 }
 
 } // namespace
+
+const QPixmap& DrawnLooks::picture(std::uint64_t key, const QWidget& widget,
+                                   const std::function<void(QPainter&)>& draw) {
+    for (const auto& [look, picture] : pictures_)
+        if (look == key) return picture;
+    if (pictures_.size() >= mostlooks ||
+        (!pictures_.empty() && pictures_.front().second.deviceIndependentSize() != widget.size()))
+        pictures_.clear();
+    const qreal ratio = widget.devicePixelRatioF();
+    QPixmap picture(widget.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    QPainter p(&picture);
+    draw(p);
+    p.end();
+    pictures_.emplace_back(key, std::move(picture));
+    return pictures_.back().second;
+}
 
 MouseControl::MouseControl(QWidget* parent, const char* name) : QWidget(parent) {
     setObjectName(name);
@@ -141,13 +160,23 @@ void ShapeBox::setring(std::optional<QColor> ring) {
 }
 
 void ShapeBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!testAttribute(Qt::WA_OpaquePaintEvent)) {
+        drawshape(p);
+        return;
+    }
+    // A ring of no colour at all draws nothing, as no ring does.
+    const std::uint64_t look = std::uint64_t{fill_->rgba()} << 32 | (ring_ ? ring_->rgba() : 0);
+    p.drawPixmap(0, 0, drawn_.picture(look, *this, [this](QPainter& q) { drawshape(q); }));
+}
+
+void ShapeBox::drawshape(QPainter& p) const {
     QRect shape = rect();
     if (square_) {
         const int side = std::min(width(), height());
         shape = QRect(0, 0, side, side);
         shape.moveCenter(rect().center());
     }
-    QPainter p(this);
     if (fill_) p.fillRect(shape, *fill_);
     if (ring_) {
         const QRect inside = shape.adjusted(1, 1, -1, -1);
@@ -180,7 +209,7 @@ void CaptionLabel::settext(const QString& text) {
 void CaptionLabel::setcolour(QColor colour) {
     if (colour == colour_) return;
     colour_ = colour;
-    update();
+    update(ink_);
 }
 
 void CaptionLabel::fittext() {
@@ -193,19 +222,31 @@ void CaptionLabel::fittext() {
     laidout_.setText(text_);
     laidout_.setTextFormat(Qt::PlainText);
     laidout_.prepare(QTransform(), font());
+    drawn_.clear();
+    ink_ = metrics.tightBoundingRect(text_).translated(0, metrics.ascent()).adjusted(-1, -1, 1, 1) &
+           rect();
 }
 
 void CaptionLabel::setbackground(QColor background) {
     background_ = background;
+    drawn_.clear();
     setAttribute(Qt::WA_OpaquePaintEvent);
     update();
 }
 
 void CaptionLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (background_) p.fillRect(rect(), *background_);
-    p.setPen(colour_);
-    p.drawStaticText(0, 0, laidout_);
+    if (!background_) {
+        p.setPen(colour_);
+        p.drawStaticText(0, 0, laidout_);
+        return;
+    }
+    p.drawPixmap(0, 0, drawn_.picture(colour_.rgba(), *this, [this](QPainter& q) {
+        q.fillRect(rect(), *background_);
+        q.setFont(font());
+        q.setPen(colour_);
+        q.drawStaticText(0, 0, laidout_);
+    }));
 }
 
 Panel::Panel(QWidget* parent, const char* name, const QRect& place, QColor colour, Bevel bevel)

@@ -9,10 +9,28 @@
 #include <QStaticText>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace plectora {
+
+// An opaque control's pictures in each look it has taken, each drawn once and from then on
+// only copied: the playhead turns the same few step numbers and blocks lit and back at every
+// step. A handful of looks are kept.
+class DrawnLooks {
+public:
+    // The picture of the look named key, which draw paints over the whole widget the first
+    // time.
+    const QPixmap& picture(std::uint64_t key, const QWidget& widget,
+                           const std::function<void(QPainter&)>& draw);
+    void clear() { pictures_.clear(); }
+
+private:
+    std::vector<std::pair<std::uint64_t, QPixmap>> pictures_;
+};
 
 class MouseControl : public QWidget {
 public:
@@ -71,10 +89,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawshape(QPainter& p) const;
+
     bool square_;
     std::optional<QColor> outline_;
     std::optional<QColor> fill_;
     std::optional<QColor> ring_;
+    DrawnLooks drawn_; // while it is opaque
 };
 
 // One line of text on the parent's background, sized to the text. The corner is the top
@@ -98,10 +119,15 @@ private:
     void fittext();
 
     std::optional<QColor> background_;
+    DrawnLooks drawn_; // while it lies on its own background
 
     QString text_;
     // Laid out once per text: the playhead repaints the step numbers at every step.
     QStaticText laidout_;
+    // The pixels its letters may touch, their smoothed edges too: all that a new colour
+    // changes. The step numbers' top row lies under the step cursors, which thus stay as
+    // they are.
+    QRect ink_;
     QColor colour_;
     QPoint corner_;
     bool rightaligned_;

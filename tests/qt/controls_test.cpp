@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace plectora {
 namespace {
@@ -48,6 +49,9 @@ TEST(ShapeBoxDrawing, ShowsWhatLiesBeneathOnceItsFillIsGone) {
         {std::nullopt, std::nullopt, looks::maroon, looks::maroon},
         {QColor(looks::lightgreen), std::nullopt, looks::lightgreen, looks::lightgreen},
         {std::nullopt, QColor(lit), looks::maroon, lit},
+        // Looks it has taken before, as the playhead brings them back.
+        {QColor(looks::black), QColor(lit), looks::black, lit},
+        {QColor(looks::black), std::nullopt, looks::black, looks::black},
     };
     for (const Case& c : cases) {
         box->setfill(c.fill);
@@ -60,9 +64,9 @@ TEST(ShapeBoxDrawing, ShowsWhatLiesBeneathOnceItsFillIsGone) {
 }
 
 // The label as Qt's plain text drawing puts it on the same background.
-QImage astext(const QString& text, const QFont& font, QColor colour, QSize size) {
+QImage astext(const QString& text, const QFont& font, QColor colour, QSize size, QRgb background) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(looks::maroon));
+    image.fill(QColor(background));
     QPainter p(&image);
     p.setFont(font);
     p.setPen(colour);
@@ -70,10 +74,11 @@ QImage astext(const QString& text, const QFont& font, QColor colour, QSize size)
     return image;
 }
 
-void expectastext(OnPanel& w, const CaptionLabel& label, const QFont& font) {
+void expectastext(OnPanel& w, const CaptionLabel& label, const QFont& font,
+                  QRgb background = looks::maroon) {
     const QImage drawn = w.drawn().copy(label.geometry());
     EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32),
-              astext(label.text(), font, label.colour(), label.size())
+              astext(label.text(), font, label.colour(), label.size(), background)
                   .convertToFormat(QImage::Format_RGB32))
         << label.text().toStdString() << " in " << font.toString().toStdString();
 }
@@ -94,6 +99,27 @@ TEST(CaptionLabelDrawing, DrawsItsLatestTextAndColourAsPlainTextWould) {
         label->setcolour(QColor(c.colour));
         expectastext(w, *label, font);
     }
+}
+
+// A step number paints its own background, and a new colour repaints only its letters: every
+// pixel they touch must take it, in the colours it has had before too.
+TEST(CaptionLabelDrawing, AStepNumberTakesEachNewColourInEveryPixelOfItsLetters) {
+    OnPanel w;
+    const QFont font = looks::arial(13, true, true);
+    std::vector<CaptionLabel*> numbers;
+    int left = 0;
+    for (const char* text : {"1", "4", "9", "10", "16"}) {
+        numbers.push_back(
+            new CaptionLabel(&w.panel, "number", {left, 0}, text, font, QColor(looks::black)));
+        numbers.back()->setbackground(QColor(looks::lightgreen));
+        left += 40;
+    }
+    w.show();
+    for (const QRgb colour : {lit, looks::black, lit})
+        for (CaptionLabel* number : numbers) {
+            number->setcolour(QColor(colour));
+            expectastext(w, *number, font, looks::lightgreen);
+        }
 }
 
 TEST(CaptionLabelDrawing, DrawsEveryKindOfCaptionAsPlainTextWould) {
