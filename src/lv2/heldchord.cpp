@@ -2,29 +2,20 @@
 
 namespace plectora::lv2 {
 
-namespace {
-
-constexpr std::uint8_t noteoff = 0x80;
-constexpr std::uint8_t noteon = 0x90;
-constexpr std::uint8_t controlchange = 0xB0;
-constexpr std::uint8_t allnotesoff = 123;
-
-} // namespace
-
-bool HeldChord::midi(const std::uint8_t* message, std::size_t size) {
-    if (size < 3) return false;
-    const std::uint8_t kind = message[0] & 0xF0;
-    const std::uint8_t note = message[1] & 0x7F;
-    if (kind == noteon && message[2] != 0) {
-        held_.set(note);
+bool HeldChord::midi(const NoteMessage& note) {
+    switch (note.kind) {
+    case NoteMessage::press:
+        held_.set(note.key);
         return take(readheld());
-    }
-    if (kind == noteoff || kind == noteon)
-        held_.reset(note);
-    else if (kind == controlchange && message[1] == allnotesoff)
+    case NoteMessage::release:
+        held_.reset(note.key);
+        break;
+    case NoteMessage::releaseall:
         held_.reset();
-    else
+        break;
+    case NoteMessage::other:
         return false;
+    }
     // Fingers leaving the keys one after another choose no chord: latched, the one chosen
     // stays.
     return latch_ ? false : take(readheld());

@@ -3,6 +3,7 @@
 // class, minor with the minor third above it and not the major, major with the major third,
 // and otherwise of the riff's own quality. Knows no LV2 and allocates nothing, for the audio
 // thread.
+#include "lv2/notemessage.h"
 #include "pattern/chordmove.h"
 #include <bitset>
 #include <cstddef>
@@ -17,9 +18,9 @@ public:
     // chord is what is held, and with nothing held the riff returns to its own key.
     explicit HeldChord(bool latch = true) : latch_(latch) {}
 
-    // A MIDI message of any channel: note-on, note-off (a note-on of velocity 0 is one too)
-    // and all-notes-off are read, the rest ignored. True when the chord in force changed.
-    bool midi(const std::uint8_t* message, std::size_t size);
+    // A message read from MIDI of any channel: presses and releases of keys. True when the
+    // chord in force changed.
+    bool midi(const NoteMessage& note);
     // Latch switched off: the chord is again what is held. True when that changed it.
     bool setlatch(bool latch);
     // The chord in force for a riff in key own; nothing when the riff plays in its own key.

@@ -1,13 +1,13 @@
 #include "lv2/plugin.h"
 
 #include "lv2/hostposition.h"
+#include "lv2/notemessage.h"
 #include "lv2protocol/atomreader.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <lv2/core/lv2_util.h>
-#include <lv2/midi/midi.h>
 #include <lv2/urid/urid.h>
 #include <stdexcept>
 
@@ -131,15 +131,10 @@ void Plugin::handleposition(const LV2_Atom_Object& object, std::int64_t frame) {
 }
 
 void Plugin::handlemidi(const std::uint8_t* message, std::uint32_t size, std::int64_t frame) {
-    if (size < 2) return;
-    const std::uint8_t status = message[0] & 0xF0;
-    const bool noteon = status == LV2_MIDI_MSG_NOTE_ON && size >= 3 && message[2] > 0;
-    const bool noteoff = status == LV2_MIDI_MSG_NOTE_OFF || status == LV2_MIDI_MSG_NOTE_ON;
-    const bool allnotesoff =
-        status == LV2_MIDI_MSG_CONTROLLER &&
-        (message[1] == LV2_MIDI_CTL_ALL_NOTES_OFF || message[1] == LV2_MIDI_CTL_ALL_SOUNDS_OFF);
-    const bool chordmoved = held_.midi(message, size);
-    audition(noteon, noteoff || allnotesoff, frame);
+    const NoteMessage note = readnote(message, size);
+    const bool chordmoved = held_.midi(note);
+    audition(note.kind == NoteMessage::press,
+             note.kind == NoteMessage::release || note.kind == NoteMessage::releaseall, frame);
     if (chordmoved) schedulechange(frame);
 }
 

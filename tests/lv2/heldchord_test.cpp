@@ -34,7 +34,7 @@ TEST_P(HeldChords, GiveTheChordInForce) {
     HeldChord held(c.latch);
     for (const Message& m : c.messages) {
         const std::uint8_t bytes[] = {m.status, m.data1, m.data2};
-        held.midi(bytes, sizeof bytes);
+        held.midi(readnote(bytes, sizeof bytes));
     }
     EXPECT_EQ(held.chord({0, false}), c.chord);
 }
@@ -61,6 +61,7 @@ const ChordCase chordcases[] = {
     {"UnlatchedIsWhatIsHeld", false, {on(57), on(60), on(65), off(57)}, (Key{0, false})},
     {"VelocityZeroIsARelease", false, {on(57), {0x90, 57, 0}}, std::nullopt},
     {"AllNotesOffIsARelease", false, {on(57), on(60), {0xB0, 123, 0}}, std::nullopt},
+    {"AllSoundOffIsARelease", false, {on(57), on(60), {0xB0, 120, 0}}, std::nullopt},
     {"AllNotesOffLatched", true, {on(57), on(60), {0xB0, 123, 0}}, Am},
     {"NewChordAfterAllNotesOff", true, {on(57), {0xB0, 123, 0}, on(65)}, F},
     {"OtherMessagesIgnored", false, {on(57), {0xB0, 7, 100}, {0xE0, 0, 64}, {0xA0, 57, 3}}, A},
@@ -72,12 +73,12 @@ TEST(HeldChord, SaysWhenTheChordChanges) {
     HeldChord held(true);
     const std::uint8_t a[] = {0x90, 57, 100}, c[] = {0x90, 60, 100}, e[] = {0x90, 64, 100};
     const std::uint8_t aoff[] = {0x80, 57, 0};
-    EXPECT_TRUE(held.midi(a, 3));
-    EXPECT_TRUE(held.midi(c, 3));  // A to A minor
-    EXPECT_FALSE(held.midi(e, 3)); // still A minor
-    EXPECT_FALSE(held.midi(aoff, 3));
-    EXPECT_FALSE(held.midi(a, 2));     // cut short
-    EXPECT_TRUE(held.setlatch(false)); // C and E held: C major
+    EXPECT_TRUE(held.midi(readnote(a, 3)));
+    EXPECT_TRUE(held.midi(readnote(c, 3)));  // A to A minor
+    EXPECT_FALSE(held.midi(readnote(e, 3))); // still A minor
+    EXPECT_FALSE(held.midi(readnote(aoff, 3)));
+    EXPECT_FALSE(held.midi(readnote(a, 2))); // cut short
+    EXPECT_TRUE(held.setlatch(false));       // C and E held: C major
     EXPECT_EQ(held.chord({0, false}), (Key{0, false}));
 }
 
