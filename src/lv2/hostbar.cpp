@@ -35,7 +35,7 @@ std::int16_t rendertempo(const BarRequest& request, const LoadedBar& bar) {
 HostBar renderhostbar(const LoadedBar& loaded, const SampleBuffer& pluckbuf,
                       const BarRequest& request, double rate, const std::optional<Key>& chord) {
     LoadedBar bar = loaded;
-    const std::optional<Key> own = request.key ? request.key : ownkey(bar.pattern);
+    const std::optional<Key> own = riffkey(bar.pattern, request.key);
     if (chord && own) bar.pattern = movedtochord(bar.pattern, *own, *chord);
     const std::int16_t tempo = rendertempo(request, bar);
     // The loop's boundaries, whatever output type the pattern was stored with; only step 16

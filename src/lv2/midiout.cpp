@@ -1,5 +1,6 @@
 #include "lv2/midiout.h"
 
+#include "lv2/outsequence.h"
 #include <algorithm>
 #include <cstring>
 #include <lv2/midi/midi.h>
@@ -24,16 +25,8 @@ void MidiOut::start(LV2_Atom_Sequence* port, const protocol::Uris& uris, std::in
         count_ = 0;
         return;
     }
-    capacity_ = port_->atom.size;
-    // Too small for the sequence's own body: an empty sequence without one, and no room.
-    if (capacity_ < sizeof(LV2_Atom_Sequence_Body)) {
-        port_->atom = {0, uris.atom_Sequence};
-        capacity_ = 0;
-        full_ = true;
-        return;
-    }
-    port_->atom = {sizeof(LV2_Atom_Sequence_Body), uris.atom_Sequence};
-    port_->body = {0, 0};
+    capacity_ = beginsequence(*port_, uris.atom_Sequence);
+    full_ = capacity_ == 0; // no room for any event
 }
 
 void MidiOut::playnotes(const HostBar* bar, std::int64_t barstart, std::int64_t from,

@@ -1,5 +1,6 @@
 #include "lv2/notifysequence.h"
 
+#include "lv2/outsequence.h"
 #include "lv2protocol/ports.h"
 
 namespace plectora::lv2 {
@@ -7,15 +8,8 @@ namespace plectora::lv2 {
 void NotifySequence::begin(LV2_Atom_Sequence* port, const protocol::Uris& uris) {
     port_ = port;
     if (!port_) return;
-    capacity_ = port_->atom.size;
-    // Too small for the sequence's own body: an empty sequence, without one.
-    if (capacity_ < sizeof(LV2_Atom_Sequence_Body)) {
-        port_->atom = {0, uris.atom_Sequence};
-        port_ = nullptr;
-        return;
-    }
-    port_->atom = {sizeof(LV2_Atom_Sequence_Body), uris.atom_Sequence};
-    port_->body = {0, 0};
+    capacity_ = beginsequence(*port_, uris.atom_Sequence);
+    if (capacity_ == 0) port_ = nullptr; // no room for a message
 }
 
 bool NotifySequence::patchset(const protocol::Uris& uris, LV2_URID property,

@@ -79,10 +79,7 @@ std::optional<PatternBytes> PatternSource::lastfilebytes() const {
 std::optional<HostBar> PatternSource::render(const BarRequest& request, double rate) const {
     const std::lock_guard lock(mutex_);
     if (!state_.bytes) return std::nullopt;
-    const Pattern pattern = loadedpattern(*state_.bytes);
-    HostBar bar =
-        renderhostbar(loadbar(pattern, storedsettings(pattern)), pluckbuf_, request, rate);
-    bar.bytes = *state_.bytes;
+    HostBar bar = renderlocked(*state_.bytes, request, rate, std::nullopt);
     bar.fileversion = fileversion_;
     return bar;
 }
@@ -90,6 +87,11 @@ std::optional<HostBar> PatternSource::render(const BarRequest& request, double r
 HostBar PatternSource::renderchord(const PatternBytes& bytes, const BarRequest& request,
                                    const Key& chord, double rate) const {
     const std::lock_guard lock(mutex_);
+    return renderlocked(bytes, request, rate, chord);
+}
+
+HostBar PatternSource::renderlocked(const PatternBytes& bytes, const BarRequest& request,
+                                    double rate, const std::optional<Key>& chord) const {
     const Pattern pattern = loadedpattern(bytes);
     HostBar bar =
         renderhostbar(loadbar(pattern, storedsettings(pattern)), pluckbuf_, request, rate, chord);

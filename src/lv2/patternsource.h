@@ -61,6 +61,9 @@ public:
 
 private:
     ReadResult readlocked();
+    // The bar of bytes, in chord when one is given; the mutex held.
+    HostBar renderlocked(const PatternBytes& bytes, const BarRequest& request, double rate,
+                         const std::optional<Key>& chord) const;
 
     mutable std::mutex mutex_;
     SourceState state_;

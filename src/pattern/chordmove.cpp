@@ -61,6 +61,10 @@ std::optional<Key> ownkey(const Pattern& pattern) {
     return Key{pitchclass(*lowest), false};
 }
 
+std::optional<Key> riffkey(const Pattern& pattern, const std::optional<Key>& given) {
+    return given ? given : ownkey(pattern);
+}
+
 Pattern movedtochord(const Pattern& pattern, const Key& own, const Key& chord) {
     const int shift = nearest(own.root, chord.root);
     Pattern moved = pattern;

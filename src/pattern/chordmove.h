@@ -32,6 +32,9 @@ std::string keyname(const Key& key);
 // The riff's own key when none is set: the pitch class of its lowest sounding note, major;
 // nothing when no step sounds.
 std::optional<Key> ownkey(const Pattern& pattern);
+// The key the riff is moved from: the one given (the instrument's key control, the renderer's
+// --key), else ownkey().
+std::optional<Key> riffkey(const Pattern& pattern, const std::optional<Key>& given);
 
 // The riff in key own moved into chord: every note by the interval between the roots, -6 to
 // +5 semitones; from major to minor the major third and sixth above own's root down a

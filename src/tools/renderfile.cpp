@@ -40,7 +40,7 @@ LoadedBar readbar(const std::string& path, const std::function<void(const std::s
 // The riff as the instrument plays it in a chord.
 void applychord(Pattern& pattern, const RenderOptions& options) {
     if (!options.chord) return;
-    if (const std::optional<Key> own = options.key ? options.key : ownkey(pattern))
+    if (const std::optional<Key> own = riffkey(pattern, options.key))
         pattern = movedtochord(pattern, *own, *options.chord);
 }
 
