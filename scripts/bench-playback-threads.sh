@@ -22,6 +22,7 @@ done
 taskset -cp "$core" $$ >/dev/null
 source scripts/lib/xvfb.sh
 source scripts/lib/pulse.sh
+source scripts/lib/threadtimes.sh
 
 work=$(mktemp -d)
 cp docs/demo.pat "$work/pattern.pat"
@@ -29,21 +30,9 @@ trap 'pulse_stop; xvfb_stop; rm -rf "$work"' EXIT
 xvfb_start
 pulse_start
 
-# runs PID [NAME]: "TID THREAD NANOSECONDS RUNS" for every thread of the process so far,
-# each thread named NAME if given.
-runs() {
-    local task
-    for task in /proc/"$1"/task/*; do
-        printf '%s %s %s\n' "${task##*/}" "${2:-$(tr ' ' _ <"$task/comm")}" \
-            "$(cut -d' ' -f1,3 "$task/schedstat")"
-    done
-}
-# persecond BEFORE AFTER: "THREAD MICROSECONDS RUNS" a second between the two, per thread
-# name; a thread started in between counts from its start.
+# persecond BEFORE AFTER: "THREAD MICROSECONDS RUNS" a second between the two.
 persecond() {
-    awk -v s="$seconds" 'NR == FNR { t[$1] = $3; n[$1] = $4; next }
-        { us[$2] += ($3 - t[$1]) / 1e3 / s; r[$2] += ($4 - n[$1]) / s }
-        END { for (name in us) printf "%s %.1f %.1f\n", name, us[name], r[name] }' "$1" "$2"
+    threadspent "$1" "$2" | awk -v s="$seconds" '{ printf "%s %.1f %.1f\n", $1, $2 / 1e3 / s, $3 / s }'
 }
 
 # turn BUILD: one round of the build's program playing, as "THREAD MICROSECONDS RUNS" lines.
@@ -57,11 +46,11 @@ turn() {
     # Not waited for by its picture: a build under study may draw nothing while it plays.
     xdotool key space
     sleep 2
-    runs "$pid" >"$work/before"
-    runs "$XVFB_PID" Xvfb >>"$work/before"
+    threadtimes "$pid" >"$work/before"
+    threadtimes "$XVFB_PID" Xvfb >>"$work/before"
     sleep "$seconds"
-    runs "$pid" >"$work/after"
-    runs "$XVFB_PID" Xvfb >>"$work/after"
+    threadtimes "$pid" >"$work/after"
+    threadtimes "$XVFB_PID" Xvfb >>"$work/after"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     persecond "$work/before" "$work/after"

@@ -24,6 +24,7 @@ core=${4:-$(($(nproc) - 1))}
 rounds=${5:-5}
 taskset -cp "$core" $$ >/dev/null
 source scripts/lib/xvfb.sh
+source scripts/lib/threadtimes.sh
 case $server in
 pulseaudio) source scripts/lib/pulse.sh ;;
 pipewire) source scripts/lib/pipewire.sh ;;
@@ -39,21 +40,7 @@ trap '${server%audio}_stop; xvfb_stop; rm -rf "$work"' EXIT
 bytes=$(sed -n 's/.*bufferbytes = \([0-9]*\);.*/\1/p' src/audio/sinkworker.cpp)
 buffer=$((bytes * 1000 / 88200))
 
-# runtimes PID: "TID THREAD NANOSECONDS" for every thread of the process so far.
-runtimes() {
-    local task
-    for task in /proc/"$1"/task/*; do
-        printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ <"$task/comm")" \
-            "$(cut -d' ' -f1 "$task/schedstat")"
-    done
-}
-# spent BEFORE AFTER: "THREAD NANOSECONDS" taken between the two, per thread name; a thread
-# started in between counts from its start.
-spent() {
-    awk 'NR == FNR { before[$1] = $3; next }
-        { t[$2] += $3 - before[$1] } END { for (n in t) print n, t[n] }' "$1" "$2"
-}
-# total FILE: the nanoseconds of every thread in a file of spent's lines.
+# total FILE: the nanoseconds of every thread in a file of threadspent's lines.
 total() { awk '{ s += $2 } END { print s + 0 }' "$1"; }
 # share NANOSECONDS SECONDS: as a percentage of one core.
 share() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.3f", n / s / 1e7 }'; }
@@ -80,10 +67,10 @@ x_waitpixel $((CLIENT_X + 130)) $((CLIENT_Y + 17)) 0,0,0 || fail "start-up did n
 # blinks for ten seconds and then rests.
 xdotool windowfocus --sync "$(x_window "$X_MAINTITLE")"
 sleep 11
-runtimes "$pid" >"$work/idle0"
+threadtimes "$pid" >"$work/idle0"
 sleep "$((seconds * rounds))"
-runtimes "$pid" >"$work/idle1"
-spent "$work/idle0" "$work/idle1" >"$work/idle"
+threadtimes "$pid" >"$work/idle1"
+threadspent "$work/idle0" "$work/idle1" >"$work/idle"
 
 # pacat gets the bar, as plectora-render writes it, repeated for longer than it is measured.
 "$build/plectora-render" --seed 1 "$work/pattern.pat" "$work/bar.raw"
@@ -95,22 +82,22 @@ program() {
     xdotool key space
     X_WAIT=3 x_waituntil x_steplit || fail "no step is drawn lit: the bar does not play"
     sleep 1
-    runtimes "$pid" >"$work/before"
+    threadtimes "$pid" >"$work/before"
     sleep "$seconds"
-    runtimes "$pid" >"$work/after"
+    threadtimes "$pid" >"$work/after"
     xdotool key Escape
-    spent "$work/before" "$work/after" >"$work/program$1"
+    threadspent "$work/before" "$work/after" >"$work/program$1"
 }
 peer() {
     pacat --raw "${PULSE_FORMAT[@]}" --latency-msec="$buffer" "$work/loop.raw" &
     local peer=$!
     sleep 1
-    runtimes "$peer" >"$work/before"
+    threadtimes "$peer" >"$work/before"
     sleep "$seconds"
-    runtimes "$peer" >"$work/after"
+    threadtimes "$peer" >"$work/after"
     kill "$peer"
     wait "$peer" 2>/dev/null || true
-    spent "$work/before" "$work/after" >"$work/peer$1"
+    threadspent "$work/before" "$work/after" >"$work/peer$1"
 }
 pinned=$(checkpinned)
 for ((r = 0; r < rounds; r++)); do
