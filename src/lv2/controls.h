@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace plectora::lv2 {
@@ -38,24 +39,25 @@ struct ControlPorts {
     // True when a port holds other bits than at the last call, or was connected or left
     // unconnected since: most blocks change no control, and read() is then skipped.
     bool changed() {
+        bool any = false;
+        std::size_t k = 0;
         // Each looked at, so that the bits seen are kept for all five.
-        bool any = seen(0, level);
-        any = seen(1, follow) || any;
-        any = seen(2, change) || any;
-        any = seen(3, latch) || any;
-        return seen(4, key) || any;
+        for (const float* port : {level, follow, change, latch, key})
+            any = seen(k++, port) || any;
+        return any;
     }
 
 private:
     // An unconnected port reads as a NaN: read() takes both as the default.
+    static constexpr std::uint32_t unconnected = 0x7fc00000u;
     bool seen(std::size_t k, const float* port) {
-        const std::uint32_t bits = port ? std::bit_cast<std::uint32_t>(*port) : 0x7fc00000u;
+        const std::uint32_t bits = port ? std::bit_cast<std::uint32_t>(*port) : unconnected;
         const bool changed = bits != seen_[k];
         seen_[k] = bits;
         return changed;
     }
-    std::array<std::uint32_t, 5> seen_{0x7fc00000u, 0x7fc00000u, 0x7fc00000u, 0x7fc00000u,
-                                       0x7fc00000u};
+    std::array<std::uint32_t, 5> seen_{unconnected, unconnected, unconnected, unconnected,
+                                       unconnected};
 };
 
 } // namespace plectora::lv2

@@ -44,14 +44,18 @@ struct HostBar {
     const HostBar* chordsof = nullptr;
 };
 
-// The bar to play in a chord: the moved one, or the bar itself for its own key, for a riff
-// that does not sound, or while the moved one is not there yet.
-inline bool haschord(const HostBar& bar, const std::optional<Key>& chord) {
-    return !chord || !bar.ownkey || *chord == *bar.ownkey || bar.chords[keyindex(*chord)];
+// The bar that plays in a chord: the bar itself for its own key or for a riff that does not
+// sound, else the moved one; null while that is not there yet.
+inline const HostBar* movedbar(const HostBar& bar, const std::optional<Key>& chord) {
+    if (!chord || !bar.ownkey || *chord == *bar.ownkey) return &bar;
+    return bar.chords[keyindex(*chord)];
 }
+inline bool haschord(const HostBar& bar, const std::optional<Key>& chord) {
+    return movedbar(bar, chord) != nullptr;
+}
+// The bar to play in a chord: the bar itself while the moved one is not there yet.
 inline const HostBar& inchord(const HostBar& bar, const std::optional<Key>& chord) {
-    if (!chord || !bar.ownkey || *chord == *bar.ownkey) return bar;
-    const HostBar* moved = bar.chords[keyindex(*chord)];
+    const HostBar* moved = movedbar(bar, chord);
     return moved ? *moved : bar;
 }
 

@@ -51,6 +51,11 @@ int dampedlength(std::int8_t damp) {
     return d < firstdampingdamp() ? 4 * miditicksperbar : (mostdamp + 1 - d) * sixteenthticks;
 }
 
+// The end of the bar (loop) or of the ring-out's four bars (decay), in ticks.
+int barend(const BarSettings& settings) {
+    return miditicksperbar * (settings.loopmode ? 1 : 4);
+}
+
 class TrackWriter {
 public:
     void event(int tick, std::initializer_list<std::uint8_t> bytes) {
@@ -90,7 +95,7 @@ void bigendian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 } // namespace
 
 std::vector<MidiNote> midinotes(const Pattern& pattern, const BarSettings& settings) {
-    const int end = miditicksperbar * (settings.loopmode ? 1 : 4);
+    const int end = barend(settings);
     const StepBoundaries boundaries =
         steptimes(settings.tempo, settings.shuffle, settings.loopmode);
     std::vector<MidiNote> notes;
@@ -117,7 +122,7 @@ std::vector<MidiNote> midinotes(const Pattern& pattern, const BarSettings& setti
 
 std::vector<std::uint8_t> midifile(const Pattern& pattern, const BarSettings& settings,
                                    const std::string& trackname) {
-    const int end = miditicksperbar * (settings.loopmode ? 1 : 4);
+    const int end = barend(settings);
     const auto quarter = static_cast<std::uint32_t>((60'000'000 + settings.tempo / 2) /
                                                     settings.tempo); // microseconds
     TrackWriter track;
