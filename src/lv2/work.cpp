@@ -9,6 +9,11 @@ namespace plectora::lv2 {
 
 namespace {
 
+// What a bar may take in all 24 keys. 30 bpm in 4/4 at 192000 Hz takes 176 MiB; a bar beyond
+// this (a slower tempo, a longer bar, a higher rate) plays in its own key alone, rather than
+// hold gigabytes of the host's memory.
+constexpr std::size_t chordbudget = std::size_t{256} << 20;
+
 constexpr bool inorder(const auto& rules) {
     for (std::size_t k = 0; k < std::size(rules); ++k)
         if (static_cast<std::size_t>(rules[k].job) != k) return false;
@@ -115,9 +120,15 @@ Plugin::Worked Plugin::chords(const Work& work) {
 void Plugin::renderchords(HostBar& into, const PatternBytes& bytes, const BarRequest& request,
                           const std::optional<Key>& own) {
     if (!own) return; // a riff that does not sound is silent in every key
-    for (std::size_t k = 0; k < keycount; ++k)
-        if (keyat(k) != *own)
-            into.chords[k] = store_.keep(source_.renderchord(bytes, request, keyat(k), rate_));
+    bool first = true;
+    for (std::size_t k = 0; k < keycount; ++k) {
+        if (keyat(k) == *own) continue;
+        HostBar moved = source_.renderchord(bytes, request, keyat(k), rate_);
+        // The first decides: the bar is about as long in every key.
+        if (first && moved.frames.size() * sizeof(float) * keycount > chordbudget) return;
+        first = false;
+        into.chords[k] = store_.keep(std::move(moved));
+    }
 }
 
 LV2_Worker_Status Plugin::answer(const Work& work, HostBar&& bar) {

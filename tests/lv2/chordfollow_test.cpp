@@ -332,6 +332,17 @@ TEST_P(FirstChord, IsAskedForAgainWhereTheHostRefusedIt) {
 
 INSTANTIATE_TEST_SUITE_P(Workers, FirstChord, testing::ValuesIn(workermodes), CaseName());
 
+// At 30 bpm and 384000 Hz the bar in all 24 keys would take 352 MiB: the plugin holds it in
+// its own key alone, and the riff plays on in that key under a held chord.
+TEST(LongBars, PlayInTheirOwnKeyAloneUnderAChord) {
+    PatternCase slow = shuffled;
+    slow.settings.tempo = 30;
+    ChordPlayer player(slow, 384000.0, WorkerMode::immediate);
+    player.roll({{{0, 2, 0}, press(aminor)}}, 1, 4096);
+    const std::int64_t at = player.firstwrong({{{0, 1}, ""}}, 1);
+    EXPECT_EQ(at, -1) << player.where(at);
+}
+
 class KeyChange : public testing::TestWithParam<ModeName> {};
 
 // C alone held, the riff in its own major key; the key control set to A minor in bar 1: the
